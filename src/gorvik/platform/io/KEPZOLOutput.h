@@ -1,0 +1,47 @@
+#pragma once
+
+#include "gorvik/platform/io/KEPFile.h"
+
+#include <concepts>
+#include <memory>
+
+/// Text output for dumps and reports: to the standard output, a file or a string. The locale changes nothing.
+class KEP_EXPORT KEPZOLOutput {
+public:
+    /// Writes to the standard output.
+    KEPZOLOutput() = default;
+    /// Appends to the string, which must outlive the output.
+    static KEPZOLOutput ToString(std::string& text);
+    static KEPZOLOutput ToFile(const KEPUnicodeString& path);
+
+    /// The output that the whole process shares; the standard output until it is redirected.
+    static KEPZOLOutput& GetOut();
+
+    /// Sends what follows to another output (null: back to this one's own) and answers the previous redirection.
+    KEPZOLOutput* Redirect(KEPZOLOutput* target);
+    /// Sets the significant digits of real numbers, 6 at first, and answers the previous count.
+    int SetPrecision(int digits);
+
+    KEPZOLOutput& operator<<(std::string_view text);
+    KEPZOLOutput& operator<<(const char* text) { return *this << std::string_view(text ? text : ""); }
+    KEPZOLOutput& operator<<(char character) { return *this << std::string_view(&character, 1); }
+    KEPZOLOutput& operator<<(double value);
+    /// An address, as "0x" and hexadecimal digits.
+    KEPZOLOutput& operator<<(const void* address);
+    template <std::integral Integer>
+    KEPZOLOutput& operator<<(Integer value)
+    {
+        return *this << std::string_view(std::to_string(value));
+    }
+
+    bool HasFailed() const;
+    /// Pushes out what is buffered. E_FAIL when anything written so far was lost.
+    KEPStatus Flush();
+
+private:
+    std::string* _text = nullptr;
+    std::unique_ptr<KEPOutputFile> _file;
+    KEPZOLOutput* _redirection = nullptr;
+    int _precision = 6;
+    bool _failed = false;
+};
