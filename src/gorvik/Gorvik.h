@@ -2,6 +2,9 @@
 
 // The whole public interface. Written by scripts/format.
 
+#include "gorvik/body/attributes/KEPPolyBodyCheckerObserver.h"
+#include "gorvik/body/attributes/KEPPolyBodyDiagnosis.h"
+#include "gorvik/body/attributes/KEPPolyBodyFlags.h"
 #include "gorvik/geometry/containers/KEPPolyDoublyLinkedList.h"
 #include "gorvik/geometry/containers/KEPPolyPagedArray.h"
 #include "gorvik/geometry/containers/KEPPolyRedBlackTree.h"
@@ -42,6 +45,7 @@
 #include "gorvik/platform/io/KEPFile.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/platform/io/KEPPolyDumpable.h"
+#include "gorvik/platform/io/KEPRecordFacility.h"
 #include "gorvik/platform/io/KEPZOLOutput.h"
 #include "gorvik/platform/math/KEPMathBox.h"
 #include "gorvik/platform/math/KEPMathOBB.h"

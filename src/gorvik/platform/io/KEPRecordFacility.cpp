@@ -23,7 +23,8 @@ int KEPechHandle::IsMonitoringEnabled(const KEPString& name, KEPechCode code)
     return handler ? handler->IsMonitoringEnabled(name, code) : 1;
 }
 
-void KEPechHandle::ManageBehavior(const KEPString& name, KEPechCode code, void* object, KEPechExt* extension, void* context)
+void KEPechHandle::ManageBehavior(const KEPString& name, KEPechCode code, void* object, KEPechExt* extension,
+                                  void* context)
 {
     if (Handler* handler = currentHandler.load())
         handler->ManageBehavior(name, code, object, extension, context);
@@ -58,5 +59,6 @@ void KEPechParticipant::Join(void* object)
 bool KEPechParticipant::Leave()
 {
     _extension.Reset();
-    return currentHandler.load() && (KEPechHandle::IsMonitoringEnabled(_name, eKEPechDestruction) == 0 || KEPechHandle::IsPlayingBack(_name));
+    return currentHandler.load() &&
+           (KEPechHandle::IsMonitoringEnabled(_name, eKEPechDestruction) == 0 || KEPechHandle::IsPlayingBack(_name));
 }

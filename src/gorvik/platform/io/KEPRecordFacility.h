@@ -36,7 +36,8 @@ public:
 
         /// 0 when that event of that kind of operator is monitored.
         virtual int IsMonitoringEnabled(const KEPString& name, KEPechCode code) = 0;
-        virtual void ManageBehavior(const KEPString& name, KEPechCode code, void* object, KEPechExt* extension, void* context) = 0;
+        virtual void ManageBehavior(const KEPString& name, KEPechCode code, void* object, KEPechExt* extension,
+                                    void* context) = 0;
         /// Whether a recording of the polyhedral operators is being played back.
         virtual bool IsPlayBackActivated() { return false; }
         /// A new extension that plays back that kind of operator, or null.
@@ -48,7 +49,8 @@ public:
 
     /// 0 for enabled.
     static int IsMonitoringEnabled(const KEPString& name, KEPechCode code);
-    static void ManageBehavior(const KEPString& name, KEPechCode code, void* object, KEPechExt* extension, void* context);
+    static void ManageBehavior(const KEPString& name, KEPechCode code, void* object, KEPechExt* extension,
+                               void* context);
     /// Whether operators of that name are being played back. One that is being recorded is not.
     static bool IsPlayingBack(const KEPString& name);
     /// A new extension that plays back that kind of operator, or null.
