@@ -51,7 +51,8 @@ public:
 
 protected:
     KEPBVHNodeConst() = default;
-    /// A copy has the source's volumes and its mutex-free flag, but neither children nor attribute: those have one owner.
+    /// A copy has the source's volumes and its mutex-free flag, but neither children nor attribute: those have one
+    /// owner.
     KEPBVHNodeConst(const KEPBVHNodeConst& other);
     KEPBVHNodeConst& operator=(const KEPBVHNodeConst& other);
 
@@ -78,8 +79,14 @@ public:
     virtual KEPPolyBoundingVolume* GetSecondBoundingVolume() { return _secondVolume.get(); }
 
     /// Both answer the volume that was there before.
-    std::unique_ptr<KEPPolyBoundingVolume> SetBoundingVolume(std::unique_ptr<KEPPolyBoundingVolume> volume) { return std::exchange(_volume, std::move(volume)); }
-    std::unique_ptr<KEPPolyBoundingVolume> SetSecondBoundingVolume(std::unique_ptr<KEPPolyBoundingVolume> volume) { return std::exchange(_secondVolume, std::move(volume)); }
+    std::unique_ptr<KEPPolyBoundingVolume> SetBoundingVolume(std::unique_ptr<KEPPolyBoundingVolume> volume)
+    {
+        return std::exchange(_volume, std::move(volume));
+    }
+    std::unique_ptr<KEPPolyBoundingVolume> SetSecondBoundingVolume(std::unique_ptr<KEPPolyBoundingVolume> volume)
+    {
+        return std::exchange(_secondVolume, std::move(volume));
+    }
 
     /// Publishes the attribute to other threads, and deletes the former one.
     void SetAttribute(std::unique_ptr<KEPBVHAttribute> attribute);

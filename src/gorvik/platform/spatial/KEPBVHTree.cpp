@@ -34,9 +34,10 @@ void SplitAtMedian(std::span<Leaf> leaves)
         centers.AddInside(leaf.center);
     const KEPMathVector spread = centers.GetSize();
     const int axis = spread.x >= std::max(spread.y, spread.z) ? 0 : (spread.y >= spread.z ? 1 : 2);
-    std::nth_element(leaves.begin(), leaves.begin() + std::ssize(leaves) / 2, leaves.end(), [axis](const Leaf& left, const Leaf& right) {
-        return std::pair(left.center[axis], left.rank) < std::pair(right.center[axis], right.rank);
-    });
+    std::nth_element(leaves.begin(), leaves.begin() + std::ssize(leaves) / 2, leaves.end(),
+                     [axis](const Leaf& left, const Leaf& right) {
+                         return std::pair(left.center[axis], left.rank) < std::pair(right.center[axis], right.rank);
+                     });
 }
 
 std::unique_ptr<KEPBVHNode> BuildSubtree(std::span<Leaf> leaves, bool groupNeighbors)

@@ -7,7 +7,10 @@ namespace {
 
 class PlacedTree final : public KEPBVHNode {
 public:
-    PlacedTree(KEPBVHTree* sharedTree, const KEPMathTransformation* placement) : tree(KEPShare(sharedTree)) { Place(placement); }
+    PlacedTree(KEPBVHTree* sharedTree, const KEPMathTransformation* placement) : tree(KEPShare(sharedTree))
+    {
+        Place(placement);
+    }
 
     void Place(const KEPMathTransformation* placement)
     {
@@ -26,7 +29,8 @@ public:
 
 } // namespace
 
-KEPBVHTreeSet::KEPBVHTreeSet(KEPBVHTreeBuilder::SpatialOptimization optimization, KEPPolyBoundingVolume::TypeID volumeType, Type type)
+KEPBVHTreeSet::KEPBVHTreeSet(KEPBVHTreeBuilder::SpatialOptimization optimization,
+                             KEPPolyBoundingVolume::TypeID volumeType, Type type)
     : _optimization(optimization), _volumeType(volumeType), _type(type)
 {}
 

@@ -35,14 +35,18 @@ public:
 
     using NodeTable = KEPHashMap<int, std::unique_ptr<KEPBVHNode>>;
 
-    KEPBVHTreeSet(KEPBVHTreeBuilder::SpatialOptimization optimization, KEPPolyBoundingVolume::TypeID volumeType, Type type);
+    KEPBVHTreeSet(KEPBVHTreeBuilder::SpatialOptimization optimization, KEPPolyBoundingVolume::TypeID volumeType,
+                  Type type);
     KEPBVHTreeSet(const KEPBVHTreeSet&) = delete;
     /// Shares the other set's trees, under the same ids, positions and activity. Type and observers stay.
     KEPBVHTreeSet& operator=(const KEPBVHTreeSet& other);
 
     /// Adding a tree ends a walk.
     void Begin() override { _current = _nodes.begin(); }
-    bool End() const override { return _current == NodeTable::iterator() || _current == const_cast<NodeTable&>(_nodes).end(); }
+    bool End() const override
+    {
+        return _current == NodeTable::iterator() || _current == const_cast<NodeTable&>(_nodes).end();
+    }
     void operator++() override { ++_current; }
     KEPBVHNode* operator*() override { return End() ? nullptr : _current->value.get(); }
     /// Tells the observers that the set is in a state worth keeping.

@@ -1,0 +1,109 @@
+#include "gorvik/platform/io/KEPMathStream.h"
+#include "gorvik/platform/io/KEPZOLOutput.h"
+
+#include "tests/support/Files.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+const KEPMathTransformation Placement = KEPMathTransformation({{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}, {-1, -2, -3});
+
+void WriteSample(KEPMathStream& stream)
+{
+    std::int64_t outer = 0, inner = 0;
+    std::uint16_t word = 0;
+    stream.OpenWriteStreamHeader(outer, word, 1);
+    stream.WriteLong(-2);
+    stream.OpenWriteStreamHeader(inner, word, 1);
+    stream.WriteDouble(0.1);
+    stream.WritePoint({1, 2, 3});
+    stream.CloseWriteStreamHeader(inner, word);
+    stream.WriteTransformation(Placement);
+    stream.CloseWriteStreamHeader(outer, word);
+    stream.WriteBoolean(true);
+}
+
+/// Whether the sample came back. The point in the inner block is skipped.
+bool ReadSample(KEPMathStream& stream)
+{
+    std::int64_t outer = 0, inner = 0;
+    std::uint16_t word = 0;
+    KEPMathTransformation placement;
+    stream.OpenReadStreamHeader(outer, word, 1);
+    const std::uint32_t integer = stream.ReadULong();
+    stream.OpenReadStreamHeader(inner, word, 1);
+    const double real = stream.ReadDouble();
+    stream.CloseReadStreamHeader(inner, word);
+    stream.ReadTransformation(placement);
+    stream.CloseReadStreamHeader(outer, word);
+    return stream.ReadBoolean() && integer == 0xFFFFFFFE && real == 0.1 && placement == Placement;
+}
+
+TEST(MathStream, StartsWithItsMagicAndVersionAndIsLittleEndian)
+{
+    KEPMathStream stream;
+    stream.WriteLong(0x01020304);
+    const auto bytes = stream.GetBytes();
+    EXPECT_THAT(std::vector(bytes.begin(), bytes.end()),
+                testing::ElementsAre('K', 'E', 'P', 'S', 0xB3, 6, 0, 0, 4, 3, 2, 1));
+}
+
+TEST(MathStream, CarriesValuesBlocksAndItsVersionThroughAFile)
+{
+    const TemporaryFolder folder;
+    KEPMathStream output(folder.Path("sample"), eKEPWriteStream);
+    EXPECT_TRUE(output.SetVersion(999));
+    WriteSample(output);
+    EXPECT_FALSE(output.SetVersion(1700));
+    EXPECT_EQ(output.Close(), S_OK);
+
+    KEPMathStream input(folder.Path("sample"), eKEPReadStream);
+    input.GetImpl()->BootSingleVersion();
+    EXPECT_EQ(input.GetVersion(), 999);
+    EXPECT_TRUE(ReadSample(input));
+    EXPECT_FALSE(input.HasFailed());
+    EXPECT_EQ(input.GetNbBytesLeft(), 0U);
+}
+
+TEST(MathStream, FailsWhenCutAnywhereOrAskedForTooMuch)
+{
+    KEPMathStream output;
+    WriteSample(output);
+    for (std::size_t length = 0; length < output.GetBytes().size(); ++length) {
+        KEPMathStream cut(output.GetBytes().first(length));
+        EXPECT_FALSE(ReadSample(cut));
+        EXPECT_TRUE(cut.HasFailed()) << length;
+    }
+    for (const std::int64_t count : {std::int64_t(-1), std::int64_t(100), std::int64_t(1) << 62}) {
+        KEPMathStream input(output.GetBytes());
+        EXPECT_FALSE(input.Expect(count, 8));
+        EXPECT_EQ(input.ReadLong(), 0);
+    }
+}
+
+TEST(MathStream, TellsOfFilesThatCannotBeUsed)
+{
+    const TemporaryFolder folder;
+    for (const std::string& path : {folder.Path("absent"), folder.Path(""), folder.Write("text", "not a stream")})
+        EXPECT_TRUE(KEPMathStream(path, eKEPReadStream).HasFailed()) << path;
+    for (const std::string& path : {folder.Path("absent/file"), std::string("/dev/full")}) {
+        KEPMathStream output(path, eKEPWriteStream);
+        WriteSample(output);
+        EXPECT_EQ(output.Close(), E_FAIL) << path;
+    }
+}
+
+TEST(TextOutput, FormatsRedirectsAndTellsOfALoss)
+{
+    std::string text;
+    KEPZOLOutput captured = KEPZOLOutput::ToString(text);
+    KEPZOLOutput::GetOut().Redirect(&captured);
+    KEPZOLOutput::GetOut() << "n=" << -3 << ' ' << 1.0 / 3 << ' ' << reinterpret_cast<const void*>(0xAB);
+    KEPZOLOutput::GetOut().Redirect(nullptr);
+    EXPECT_EQ(text, "n=-3 0.333333 0xab");
+
+    EXPECT_EQ((KEPZOLOutput::ToFile("/dev/full") << "lost").Flush(), E_FAIL);
+}
+
+} // namespace
