@@ -1,0 +1,73 @@
+#pragma once
+
+#include "gorvik/platform/interfaces/KEPIPolyMesh.h"
+
+class KEPPolyManifoldFaceData;
+class KEPPolySurfaceFacetSupportLayer;
+
+// Walks over any mesh. None holds a reference on the mesh.
+
+/// Walks the triangles around a bar, which it asks of the neighbourhood when it was lent one, else of the mesh.
+class KEP_EXPORT KEPPolyMeshVertexVertexTriangleIterator {
+public:
+    explicit KEPPolyMeshVertexVertexTriangleIterator(
+        const KEPIPolyMesh& mesh, const KEPIPolySurfaceVertexFacetNeighborhood* neighborhood = nullptr)
+        : _mesh(&mesh), _neighborhood(neighborhood)
+    {}
+    KEPPolyMeshVertexVertexTriangleIterator(const KEPIPolyMesh& mesh, int a, int b) : _mesh(&mesh) { Begin(a, b); }
+
+    KEPPolyMeshVertexVertexTriangleIterator& Begin(int a, int b);
+    KEPPolyMeshVertexVertexTriangleIterator& Begin();
+    KEPPolyMeshVertexVertexTriangleIterator& operator++();
+    bool End() const { return _position > _triangles.Size(); }
+    int Get() const { return _triangles[_position]; }
+    int operator*() const { return Get(); }
+    int operator->() const { return Get(); }
+
+private:
+    void KeepTrianglesOf(int vertex);
+
+    const KEPIPolyMesh* _mesh;
+    const KEPIPolySurfaceVertexFacetNeighborhood* _neighborhood = nullptr;
+    KEPRawCollint _triangles;
+    int _position = 1;
+};
+
+/// Walks the vertices on the borders of holes, among all or among those of an iterator, which a copy shares.
+class KEP_EXPORT KEPPolyMeshHoleVertexIterator : public KEPIPolySurfaceVertexIterator {
+public:
+    explicit KEPPolyMeshHoleVertexIterator(const KEPIPolyMesh& mesh);
+    KEPPolyMeshHoleVertexIterator(const KEPIPolyMesh& mesh, KEPIPolySurfaceVertexIterator& vertices);
+
+    void Begin() override;
+    bool End() const override { return !_vertices || !_neighborhood || _vertices->End(); }
+    int Get() const override { return End() ? 0 : _vertices->Get(); }
+    void operator++() override;
+
+private:
+    void SkipInnerVertices();
+
+    KEPRef<KEPIPolySurfaceVertexFacetNeighborhood> _neighborhood;
+    KEPRef<KEPIPolySurfaceVertexIterator> _vertices;
+};
+
+/// Walks the faces of a mesh: the groups of triangles that are joined through bars of exactly two triangles and, when a
+/// layer is lent, have one support id. It starts on the first face.
+class KEP_EXPORT KEPPolyMeshManifoldFaceIterator {
+public:
+    explicit KEPPolyMeshManifoldFaceIterator(const KEPIPolyMesh& mesh,
+                                             const KEPPolySurfaceFacetSupportLayer* supports = nullptr);
+    ~KEPPolyMeshManifoldFaceIterator();
+    KEPPolyMeshManifoldFaceIterator(const KEPPolyMeshManifoldFaceIterator&) = delete;
+    KEPPolyMeshManifoldFaceIterator& operator=(const KEPPolyMeshManifoldFaceIterator&) = delete;
+
+    bool End() const { return !_Data; }
+    /// The triangles of the face that have not been walked yet, for the caller to release. It cannot be restarted.
+    KEPIPolyMeshTriangleIterator* Get() const;
+    /// Stays on the face until all its triangles have been walked.
+    KEPPolyMeshManifoldFaceIterator& operator++();
+
+private:
+    KEPRef<KEPIPolyMeshTriangleIterator> _seeds;
+    KEPRef<KEPPolyManifoldFaceData> _Data;
+};
