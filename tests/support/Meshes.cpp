@@ -1,0 +1,91 @@
+#include "tests/support/Meshes.h"
+
+#include "gorvik/platform/base/KEPEach.h"
+#include "gorvik/platform/interfaces/KEPPolyQueries.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+/// Two triangles for each cell of a grid whose points are numbered by vertexAt(x, y).
+template <class VertexAt>
+std::vector<Corners> TriangulateCells(int columns, int rows, VertexAt vertexAt)
+{
+    std::vector<Corners> triangles;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            triangles.push_back({vertexAt(x, y), vertexAt(x + 1, y), vertexAt(x + 1, y + 1)});
+            triangles.push_back({vertexAt(x, y), vertexAt(x + 1, y + 1), vertexAt(x, y + 1)});
+        }
+    }
+    return triangles;
+}
+
+} // namespace
+
+KEPRef<KEPPolyMeshImpl> MakeMesh(KEPIPolyObject::PrecisionVertexPosition precision, bool withNormals, bool withUVs)
+{
+    return KEPAdopt(KEPPolyMeshImpl::New(precision, withNormals, withUVs));
+}
+
+void FillMesh(KEPIPolyMesh& mesh, const std::vector<KEPMathPoint>& points, const std::vector<Corners>& triangles)
+{
+    std::vector<int> ids(points.size() + 1);
+    for (std::size_t index = 0; index < points.size(); ++index)
+        ASSERT_EQ(mesh.AddVertex(points[index], ids[index + 1]), S_OK);
+    for (const auto& [a, b, c] : triangles) {
+        const Corners vertices = {ids.at(a), ids.at(b), ids.at(c)};
+        int triangle = 0;
+        ASSERT_EQ(mesh.AddTriangle(vertices.data(), triangle), S_OK);
+    }
+}
+
+void FillGrid(KEPIPolyMesh& mesh, int columns, int rows)
+{
+    std::vector<KEPMathPoint> points;
+    for (int y = 0; y <= rows; ++y) {
+        for (int x = 0; x <= columns; ++x)
+            points.emplace_back(x, y, 0);
+    }
+    FillMesh(mesh, points, TriangulateCells(columns, rows, [&](int x, int y) { return 1 + x + y * (columns + 1); }));
+}
+
+void FillTorus(KEPIPolyMesh& mesh, int around, int across)
+{
+    constexpr double MajorRadius = 100;
+    constexpr double MinorRadius = 30;
+    std::vector<KEPMathPoint> points;
+    for (int y = 0; y < across; ++y) {
+        const double v = 2 * std::numbers::pi * y / across;
+        const double radius = MajorRadius + MinorRadius * std::cos(v);
+        for (int x = 0; x < around; ++x) {
+            const double u = 2 * std::numbers::pi * x / around;
+            points.emplace_back(radius * std::cos(u), radius * std::sin(u), MinorRadius * std::sin(v));
+        }
+    }
+    FillMesh(mesh, points,
+             TriangulateCells(around, across, [&](int x, int y) { return 1 + x % around + y % across * around; }));
+}
+
+void FillTetrahedron(KEPIPolyMesh& mesh)
+{
+    FillMesh(mesh, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{1, 3, 2}, {1, 2, 4}, {2, 3, 4}, {3, 1, 4}});
+}
+
+std::vector<Corners> CornersOf(const KEPIPolyMesh& mesh)
+{
+    std::vector<Corners> triangles;
+    for (const Corners corners : KEPEach(KEPPolyTriangleVerticesOf(mesh)))
+        triangles.push_back(corners);
+    return triangles;
+}
+
+KEPMathPoint PositionOf(const KEPIPolyMesh& mesh, int vertex)
+{
+    KEPMathPoint position;
+    EXPECT_EQ(mesh.GetVertexPosition(vertex, position), S_OK) << "vertex " << vertex;
+    return position;
+}
