@@ -1,0 +1,57 @@
+#pragma once
+
+#include "gorvik/platform/interfaces/KEPIPolyTools.h"
+#include "gorvik/platform/math/KEPMathPoint.h"
+
+/// The const tools of every curve.
+class KEP_EXPORT KEPPolyDefaultCurveConstTools final : public KEPIPolyCurveConstTools {
+public:
+    static const KEPPolyDefaultCurveConstTools& GetInstance();
+
+    /// A new math curve made by the support; null and S_FALSE when there is none.
+    KEPStatus GetMathCurve(const KEPIPolyCurve& curve, KEPPolyMathCurve*& mathCurve) const override;
+    KEPStatus GetBoundingSphere(const KEPIPolyCurve& curve, KEPPolyBoundingSphere& sphere,
+                                const KEPMathTransformation* placement) const override;
+    KEPStatus GetAABB(const KEPIPolyCurve& curve, KEPPolyAABB& aabb,
+                      const KEPMathTransformation* placement) const override;
+    KEPStatus GetOBB(const KEPIPolyCurve& curve, KEPPolyOBB& obb,
+                     const KEPMathTransformation* placement) const override;
+    KEPStatus GetAABBAndOBB(const KEPIPolyCurve& curve, KEPPolyAABB& aabb, KEPPolyOBB& obb,
+                            const KEPMathTransformation* placement) const override;
+    /// The id of the support; S_FALSE, with the id untouched, when there is none.
+    KEPStatus GetID(const KEPIPolyCurve& curve, unsigned int& id) const override;
+    unsigned int SizeOf(const KEPIPolyCurve&) const override { return 0; }
+    bool ShareDataWith(const KEPIPolyCurve& curve, const KEPIPolyCurve& other) const override
+    {
+        return &curve == &other;
+    }
+    /// Only a KEPPolyLine in single precision has one.
+    KEPStatus GetVertexPositionLayer(const KEPIPolyCurve& curve,
+                                     KEPIPolyVertexFloatPositionConstLayer*& layer) const override;
+    KEPStatus GetBaseCurve(const KEPIPolyCurve& curve, KEPIPolyCurve*& base) const override;
+};
+
+/// The tools of every editable curve. Both operations answer S_OK for a KEPPolySurfaceVertexLine and S_FALSE for any
+/// other curve, even for the other kinds of surface vertex line, which they do switch.
+class KEP_EXPORT KEPPolyDefaultCurveTools final : public KEPIPolyCurveTools {
+public:
+    static const KEPPolyDefaultCurveTools& GetInstance();
+
+    KEPStatus DisableSurfaceObserver(KEPIPolyCurve& curve) const override;
+    KEPStatus EnableSurfaceObserver(KEPIPolyCurve& curve) const override;
+};
+
+// The volumes around the vertices of any curve, placed when a transformation is given. They are empty, with S_FALSE,
+// for a curve without vertices; a position that cannot be read gives its failure.
+
+KEP_EXPORT KEPStatus KEPPolyDefaultComputeAABB(const KEPIPolyCurve& curve, KEPPolyAABB& aabb,
+                                               const KEPMathTransformation* placement = nullptr);
+KEP_EXPORT KEPStatus KEPPolyDefaultComputeBoundingSphere(const KEPIPolyCurve& curve, KEPPolyBoundingSphere& sphere,
+                                                         const KEPMathTransformation* placement = nullptr);
+KEP_EXPORT KEPStatus KEPPolyDefaultComputeOBB(const KEPIPolyCurve& curve, KEPPolyOBB& obb,
+                                              const KEPMathTransformation* placement = nullptr);
+KEP_EXPORT KEPStatus KEPPolyDefaultComputeAABBAndOBB(const KEPIPolyCurve& curve, KEPPolyAABB& aabb, KEPPolyOBB& obb,
+                                                     const KEPMathTransformation* placement = nullptr);
+
+/// A new polyline in double precision through the points, for the caller to release.
+KEP_EXPORT KEPPolyLine* KEPPolyCreatePolyLine(const KEPListValKEPMathPoint& points);

@@ -1,0 +1,100 @@
+#include "gorvik/geometry/curves/KEPPolyLine.h"
+
+namespace {
+
+class FloatPositionView final : public KEPIPolyVertexFloatPositionConstLayer {
+public:
+    explicit FloatPositionView(const KEPIPolyCurve& curve) : _curve(curve) {}
+
+    KEPStatus Get(int vertex, float& x, float& y, float& z) const override
+    {
+        KEPMathPoint position;
+        KEP_TRY(_curve.GetVertexPosition(vertex, position));
+        x = static_cast<float>(position.x);
+        y = static_cast<float>(position.y);
+        z = static_cast<float>(position.z);
+        return S_OK;
+    }
+
+private:
+    const KEPIPolyCurve& _curve;
+};
+
+} // namespace
+
+KEPIPolyVertexFloatPositionConstLayer* KEPPolyNewFloatPositionView(const KEPIPolyCurve& curve)
+{
+    return new FloatPositionView(curve);
+}
+
+KEPPolyLine* KEPPolyLine::New(PrecisionVertexPosition precision, bool withW, bool withTangents)
+{
+    auto* line = new KEPPolyLine(precision);
+    line->_vertices = KEPPolyLinkedSequence<KEPMathPoint>(withW, withTangents);
+    return line;
+}
+
+KEPPolyLine* KEPPolyLine::New(bool withW, bool withTangents)
+{
+    return New(eDoublePrecision, withW, withTangents);
+}
+
+KEPPolyLine::KEPPolyLine(const KEPListValKEPMathPoint& points)
+{
+    int vertex = 0;
+    for (const KEPMathPoint& point : points)
+        _vertices.Append(point, vertex);
+}
+
+KEPStatus KEPPolyLine::AppendVertex(const KEPMathPoint& position, int& vertex)
+{
+    return _vertices.Append(Rounded(position), vertex);
+}
+
+KEPStatus KEPPolyLine::GetVertexPositionLayer(KEPIPolyCurveVertexPositionLayer*& layer)
+{
+    return KEPPolyHandOutView<KEPMathPoint>(layer, PositionReader(), PositionWriter());
+}
+
+KEPStatus KEPPolyLine::SplitBar(int first, int second, int& newVertex)
+{
+    return _vertices.Split(first, second, newVertex);
+}
+
+KEPStatus KEPPolyLine::SetVertexPosition(int vertex, const KEPMathPoint& position)
+{
+    KEP_TRY(_vertices.Set(vertex, Rounded(position)));
+    _observer.Tell(&KEPIPolyCurveObserver::ReactToCurveVertexMoved, *this, vertex, position);
+    return S_OK;
+}
+
+KEPMathPoint KEPPolyLine::Rounded(const KEPMathPoint& position) const
+{
+    return _isFloat ? KEPMathPoint(KEPMathPointf(position)) : position;
+}
+
+KEPPolyLineConst* KEPPolyLineConst::New()
+{
+    return new KEPPolyLineConst;
+}
+
+KEPPolyLine* KEPPolyLineConst::Initialize(PrecisionVertexPosition precision, bool withW, bool withTangents)
+{
+    if (std::exchange(_isInitialized, true))
+        return nullptr;
+    KEPPolyLine* builder = KEPPolyLine::New(precision, withW, withTangents);
+    _builder = builder;
+    return builder;
+}
+
+KEPStatus KEPPolyLineConst::Finalize(KEPPolyLine*& builder)
+{
+    if (!builder || builder != _builder)
+        return S_FALSE;
+    const auto filled = KEPAdopt(std::exchange(builder, nullptr));
+    _builder = nullptr;
+    _vertices = std::exchange(filled->_vertices, KEPPolyLinkedSequence<KEPMathPoint>());
+    _isFloat = filled->_isFloat;
+    TakeSupportOf(*filled);
+    return S_OK;
+}
