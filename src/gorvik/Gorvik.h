@@ -2,9 +2,12 @@
 
 // The whole public interface. Written by scripts/format.
 
+#include "gorvik/body/attributes/KEPPolyBodyAttributes.h"
+#include "gorvik/body/attributes/KEPPolyBodyCertificate.h"
 #include "gorvik/body/attributes/KEPPolyBodyCheckerObserver.h"
 #include "gorvik/body/attributes/KEPPolyBodyDiagnosis.h"
 #include "gorvik/body/attributes/KEPPolyBodyFlags.h"
+#include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
 #include "gorvik/geometry/bars/KEPPolyBars.h"
 #include "gorvik/geometry/bars/KEPPolyBarsExtractor.h"
 #include "gorvik/geometry/bars/KEPPolyBarsIterators.h"
@@ -81,6 +84,7 @@
 #include "gorvik/platform/base/KEPPolySetOfMutex.h"
 #include "gorvik/platform/base/KEPRef.h"
 #include "gorvik/platform/base/KEPRefCounted.h"
+#include "gorvik/platform/base/KEPSoftwareConfiguration.h"
 #include "gorvik/platform/base/KEPStatus.h"
 #include "gorvik/platform/base/KEPString.h"
 #include "gorvik/platform/interfaces/KEPIPolyBodyAttributes.h"

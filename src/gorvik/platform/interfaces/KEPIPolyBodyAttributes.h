@@ -22,7 +22,8 @@ public:
     /// The diagnoses stay the attributes' own.
     virtual KEPStatus GetDiagnosis(KEPPolyBodyDiagnosis*& diagnosis) = 0;
     virtual KEPStatus GetGeoDiagnosis(KEPPolyBodyGeoDiagnosis*& diagnosis) = 0;
-    virtual KEPStatus DoesBodyContainDomainsOfDimension(unsigned int dimension) const = 0;
+    /// 1 for yes, 0 for no, -1 when unknown and -2 for a dimension above 3.
+    virtual int DoesBodyContainDomainsOfDimension(unsigned int dimension) const = 0;
     virtual KEPStatus IsValid() const = 0;
     virtual KEPStatus IsTopologicallyWatertight() const = 0;
     virtual KEPStatus IsGeometricallyWatertight() const = 0;
