@@ -17,6 +17,8 @@
 #include "gorvik/geometry/containers/KEPPolyObserverList.h"
 #include "gorvik/geometry/containers/KEPPolyPagedArray.h"
 #include "gorvik/geometry/containers/KEPPolyRedBlackTree.h"
+#include "gorvik/geometry/copy/KEPPolyMeshConcatenator.h"
+#include "gorvik/geometry/copy/KEPPolyMeshConsistentOrientationChecker.h"
 #include "gorvik/geometry/curves/KEPPolyCompactSurfaceVertexLine.h"
 #include "gorvik/geometry/curves/KEPPolyDefaultCurveTools.h"
 #include "gorvik/geometry/curves/KEPPolyLine.h"
