@@ -1,6 +1,8 @@
 #include "gorvik/geometry/meshes/editable/KEPPolyMeshImpl.h"
 
 #include "gorvik/geometry/meshes/editable/internal/KEPPolyMeshImplVertexLayers.h"
+#include "gorvik/geometry/tools/surface/KEPPolyDefaultSurfaceTools.h"
+#include "gorvik/geometry/tools/surface/KEPPolyDelegatingSurfaceConstTools.h"
 #include "gorvik/platform/interfaces/KEPIPolySupport.h"
 #include "gorvik/platform/interfaces/KEPPolyVisitors.h"
 
@@ -60,6 +62,16 @@ KEPStatus KEPPolyMeshImpl::Accept(const KEPIPolySurface& surface, KEPPolySurface
 {
     const KEPIPolyMesh* mesh = surface.CastToTriMesh();
     return mesh ? visitor.VisitConcrete(*mesh, *this) : E_FAIL;
+}
+
+const KEPIPolySurfaceConstTools* KEPPolyMeshImpl::GetConstTools() const
+{
+    return KEPPolyDelegatingSurfaceConstTools::GetInstance();
+}
+
+const KEPIPolySurfaceTools* KEPPolyMeshImpl::GetTools()
+{
+    return KEPPolyDefaultSurfaceTools::GetInstance();
 }
 
 KEPStatus KEPPolyMeshImpl::GetSupport(KEPIPolySurfaceSupport*& support) const

@@ -28,6 +28,8 @@ public:
 
     KEPStatus Accept(KEPIPolySurface& surface, KEPPolySurfaceVisitor& visitor) override;
     KEPStatus Accept(const KEPIPolySurface& surface, KEPPolySurfaceConstVisitor& visitor) const override;
+    const KEPIPolySurfaceConstTools* GetConstTools() const override;
+    const KEPIPolySurfaceTools* GetTools() override;
 
     KEPStatus GetSupport(KEPIPolySurfaceSupport*& support) const override;
     KEPStatus SetSupport(KEPIPolySurfaceSupport* support) override;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "gorvik/platform/base/KEPExport.h"
+#include "gorvik/platform/interfaces/KEPPolyVisitors.h"
+
+class KEPMathBox;
+
+// Bounding volumes of a surface under an optional placement, through its public interface.
+// For a surface that is not a triangle mesh the sphere gives S_FALSE, and the AABB and OBB S_OK, with nothing done.
+
+/// The box of the triangles of a mesh, or of the vertices of another surface. Vertices without a position are skipped.
+KEP_EXPORT KEPStatus KEPPolyDefaultComputeBoundingBox(const KEPIPolySurface& surface, KEPMathBox& box,
+                                                      const KEPMathTransformation* placement);
+KEP_EXPORT KEPStatus KEPPolyDefaultComputeAABB(const KEPIPolySurface& surface, KEPPolyAABB& aabb,
+                                               const KEPMathTransformation* placement);
+/// The sphere of the box, placed afterwards.
+KEP_EXPORT KEPStatus KEPPolyDefaultComputeBoundingSphere(const KEPIPolySurface& surface, KEPPolyBoundingSphere& sphere,
+                                                         const KEPMathTransformation* placement);
+
+/// These two hold every vertex, used or not. S_FALSE, with the volumes untouched, when there is none; E_FAIL when one
+/// cannot be read.
+KEP_EXPORT KEPStatus KEPPolyDefaultComputeOBB(const KEPIPolySurface& surface, KEPPolyOBB& obb,
+                                              const KEPMathTransformation* placement);
+KEP_EXPORT KEPStatus KEPPolyDefaultComputeAABBAndOBB(const KEPIPolySurface& surface, KEPPolyAABB& aabb, KEPPolyOBB& obb,
+                                                     const KEPMathTransformation* placement);
+
+/// Fills a box as KEPPolyDefaultComputeBoundingBox does, except that an editable mesh that is not placed gives the box
+/// of all its vertices.
+class KEP_EXPORT KEPPolySurfaceBoundingBoxVisitor final : public KEPPolySurfaceConstVisitor {
+public:
+    explicit KEPPolySurfaceBoundingBoxVisitor(KEPMathBox& box, const KEPMathTransformation* placement = nullptr)
+        : _box(box), _placement(placement)
+    {}
+
+    using KEPPolySurfaceConstVisitor::VisitConcrete;
+    using KEPPolySurfaceConstVisitor::VisitDefault;
+    KEPStatus VisitDefault(const KEPIPolySurface& surface) override;
+    KEPStatus VisitConcrete(const KEPIPolyMesh& mesh, const KEPPolyMeshImpl& editable) override;
+
+private:
+    KEPMathBox& _box;
+    const KEPMathTransformation* _placement;
+};
