@@ -11,7 +11,7 @@ using Triangle = KEPPolyTriangleTopology::Triangle;
 KEPStatus KEPPolyMeshImpl::GetVertexIndex(int triangle, int vertex, int& corner) const
 {
     const Triangle* record = _topology.Triangles().Find(triangle);
-    corner = record ? record->CornerOf(vertex) : Triangle::Absent;
+    corner = record ? record->FindCorner(vertex) : Triangle::Absent;
     return corner == Triangle::Absent ? E_FAIL : S_OK;
 }
 
@@ -62,7 +62,7 @@ KEPStatus KEPPolyMeshImpl::GetVerticesFromBarIndex(int triangle, int bar, int& a
 KEPStatus KEPPolyMeshImpl::GetBarIndex(int triangle, int a, int b, int& bar) const
 {
     const Triangle* record = _topology.Triangles().Find(triangle);
-    bar = record ? record->BarOf(a, b) : Triangle::Absent;
+    bar = record ? record->FindBar(a, b) : Triangle::Absent;
     return bar == Triangle::Absent ? E_FAIL : S_OK;
 }
 

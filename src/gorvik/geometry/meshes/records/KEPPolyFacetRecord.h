@@ -14,20 +14,34 @@ struct KEPPolyFacetRecord {
     int NextFree() const { return vertices[0]; }
     void Free(int nextFree) { vertices = {nextFree}; }
 
+    /// The facet must have the vertex.
     int CornerOf(int vertex) const
     {
-        for (int corner = 0; corner < Size; ++corner) {
-            if (vertices[corner] == vertex)
-                return corner;
-        }
-        return Absent;
+        int corner = 0;
+        while (corner < Size - 1 && vertices[corner] != vertex)
+            ++corner;
+        return corner;
     }
 
-    /// The bar that joins the two vertices, in either direction.
+    /// The bar that joins the two vertices, in either direction. The facet must have it.
     int BarOf(int a, int b) const
     {
         const int corner = CornerOf(a);
-        if (corner == Absent)
+        return vertices[Next(corner)] == b ? corner : Previous(corner);
+    }
+
+    // The same two for any vertices: Absent when the facet does not have them.
+
+    int FindCorner(int vertex) const
+    {
+        const int corner = CornerOf(vertex);
+        return vertices[corner] == vertex ? corner : Absent;
+    }
+
+    int FindBar(int a, int b) const
+    {
+        const int corner = CornerOf(a);
+        if (vertices[corner] != a)
             return Absent;
         if (vertices[Next(corner)] == b)
             return corner;
@@ -37,7 +51,7 @@ struct KEPPolyFacetRecord {
     /// The link of the bar that joins the two vertices; null when the facet has no such bar.
     const int* FindLink(int a, int b) const
     {
-        const int bar = BarOf(a, b);
+        const int bar = FindBar(a, b);
         return bar == Absent ? nullptr : &links[bar];
     }
 
