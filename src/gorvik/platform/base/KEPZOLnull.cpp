@@ -1,0 +1,3 @@
+#include "gorvik/platform/base/KEPZOLnull.h"
+
+void KEPZOLnull() {}
