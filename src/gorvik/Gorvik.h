@@ -69,6 +69,7 @@
 #include "gorvik/geometry/meshes/topology/KEPPolySurfaceVertexFacetIterator.h"
 #include "gorvik/geometry/meshes/views/KEPPolyMeshView.h"
 #include "gorvik/geometry/meshes/views/KEPPolyProxyMesh.h"
+#include "gorvik/geometry/meshes/views/KEPPolyRawBuffersMesh.h"
 #include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
 #include "gorvik/geometry/points/KEPPolyCurvePoint.h"
 #include "gorvik/geometry/points/KEPPolyCurveVertex.h"

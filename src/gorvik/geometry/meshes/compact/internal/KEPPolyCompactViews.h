@@ -4,6 +4,8 @@
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactStorage.h"
 #include "gorvik/platform/interfaces/KEPIPolyMesh.h"
 
+#include <tuple>
+
 // The layers and iterators of both compact meshes. They read the mesh's storage at each call and, unless they say so,
 // hold no reference on the mesh.
 
@@ -11,8 +13,8 @@
 template <class Storage>
 auto* KEPPolyFindCompactNormal(Storage& storage, int vertex)
 {
-    const bool isShared = storage.normalKind == KEPPolyCompactStorage::eUniqueNormal && storage.HasVertex(vertex);
-    return KEPPolyFindRecord(storage.normals, isShared ? 1 : vertex);
+    const bool isShared = storage.normalKind == KEPPolyCompactStorage::eUniqueNormal;
+    return storage.HasVertex(vertex) ? KEPPolyFindRecord(storage.normals, isShared ? 1 : vertex) : nullptr;
 }
 
 /// Null unless all vertices share one normal.
