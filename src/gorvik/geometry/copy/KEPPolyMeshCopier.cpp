@@ -18,7 +18,8 @@ using TextureLayer = KEPIPolySurfaceVertexTextureCoordLayer;
 class VertexCopier {
 public:
     VertexCopier(const Surface& source, const KEPMathTransformation* transformation, Surface& target)
-        : _target(target), _transformation(transformation),
+        : _target(target),
+          _transformation(transformation),
           _positions(source, &Surface::GetVertexPositionLayer, target, &Surface::GetVertexPositionLayer),
           _normals(source, &Surface::GetVertexNormalLayer, target, &Surface::GetVertexNormalLayer),
           _uvs(source, &Surface::GetVertexUVLayer, target, &Surface::GetVertexUVLayer)
@@ -65,13 +66,15 @@ void CopyTexture(const TextureConstLayer& from, int vertex, TextureLayer& to, in
         to.SetScale(scale);
 }
 
-KEPStatus CopyVertices(const Surface& source, const KEPMathTransformation* transformation, Surface& target, KEPMapOfIntToInt& vertexMap)
+KEPStatus CopyVertices(const Surface& source, const KEPMathTransformation* transformation, Surface& target,
+                       KEPMapOfIntToInt& vertexMap)
 {
     const auto vertices = KEPPolyVerticesOf(source);
     if (!vertices)
         return E_FAIL;
     const VertexCopier copier(source, transformation, target);
-    const KEPPolyLayerPair<Surface, TextureConstLayer, TextureLayer> textures(source, &Surface::GetVertexTextureCoordLayer, target, &Surface::GetVertexTextureCoordLayer);
+    const KEPPolyLayerPair<Surface, TextureConstLayer, TextureLayer> textures(
+        source, &Surface::GetVertexTextureCoordLayer, target, &Surface::GetVertexTextureCoordLayer);
     vertexMap.Reserve(source.GetNbVertices());
     for (const int vertex : KEPEach(vertices)) {
         int copy = 0;
@@ -84,7 +87,8 @@ KEPStatus CopyVertices(const Surface& source, const KEPMathTransformation* trans
 }
 
 /// A new set of texture coordinates, of the same kind and name, for the mapped vertices.
-KEPRef<KEPIPolyLayer> CopyTextureSet(const Surface& source, KEPIPolySurfaceVertexDataLayer& set, const KEPMapOfIntToInt& vertexMap)
+KEPRef<KEPIPolyLayer> CopyTextureSet(const Surface& source, KEPIPolySurfaceVertexDataLayer& set,
+                                     const KEPMapOfIntToInt& vertexMap)
 {
     const auto fill = [&](auto layer, auto copyValue) {
         for (const int vertex : KEPEach(KEPPolyVerticesOf(source))) {
@@ -95,19 +99,22 @@ KEPRef<KEPIPolyLayer> CopyTextureSet(const Surface& source, KEPIPolySurfaceVerte
     };
     const auto size = static_cast<unsigned int>(source.GetNbVertices());
     if (const auto* from = set.CastAsSurfaceVertexData1DConstLayer()) {
-        return fill(KEPMake<KEPPolySurfaceVertexTexCoordFloat1DLayer>(size, set.GetIdentifier()), [&](int vertex, auto& to, int copy) {
-            if (double u = 0; KEPSucceeded(from->Get(vertex, u)))
-                to.Set(copy, u);
-        });
+        return fill(KEPMake<KEPPolySurfaceVertexTexCoordFloat1DLayer>(size, set.GetIdentifier()),
+                    [&](int vertex, auto& to, int copy) {
+                        if (double u = 0; KEPSucceeded(from->Get(vertex, u)))
+                            to.Set(copy, u);
+                    });
     }
     if (const auto* from = set.CastAsSurfaceVertexData2DConstLayer()) {
-        return fill(KEPMake<KEPPolySurfaceVertexTexCoordFloat2DLayer>(size, set.GetIdentifier()), [&](int vertex, auto& to, int copy) {
-            if (double u = 0, v = 0; KEPSucceeded(from->Get(vertex, u, v)))
-                to.Set(copy, u, v);
-        });
+        return fill(KEPMake<KEPPolySurfaceVertexTexCoordFloat2DLayer>(size, set.GetIdentifier()),
+                    [&](int vertex, auto& to, int copy) {
+                        if (double u = 0, v = 0; KEPSucceeded(from->Get(vertex, u, v)))
+                            to.Set(copy, u, v);
+                    });
     }
     if (const auto* from = dynamic_cast<const TextureConstLayer*>(&set)) {
-        return fill(KEPMake<KEPPolyMeshImplTextureCoordLayer>(set.GetIdentifier()), [&](int vertex, auto& to, int copy) { CopyTexture(*from, vertex, to, copy); });
+        return fill(KEPMake<KEPPolyMeshImplTextureCoordLayer>(set.GetIdentifier()),
+                    [&](int vertex, auto& to, int copy) { CopyTexture(*from, vertex, to, copy); });
     }
     return nullptr;
 }
@@ -126,12 +133,14 @@ void CopyCertificate(const KEPPolySurfaceFlagLayer& certificate, Surface& target
     if (auto* flags = dynamic_cast<KEPPolySurfaceFlagLayer*>(found.Get()))
         flags->CopyCertificate(certificate);
     else
-        target.AddLayer(*KEPMake<KEPPolySurfaceFlagLayer>(certificate.GetCheckerVersion(), certificate.GetOriginLabel()), nullptr);
+        target.AddLayer(
+            *KEPMake<KEPPolySurfaceFlagLayer>(certificate.GetCheckerVersion(), certificate.GetOriginLabel()), nullptr);
 }
 
 } // namespace
 
-KEPStatus KEPPolyMeshCopier::Copy(const KEPIPolyMesh& source, const KEPMathTransformation* transformation, KEPIPolyMesh& target, KEPMapOfIntToInt* vertexMap, KEPMapOfIntToInt* triangleMap)
+KEPStatus KEPPolyMeshCopier::Copy(const KEPIPolyMesh& source, const KEPMathTransformation* transformation,
+                                  KEPIPolyMesh& target, KEPMapOfIntToInt* vertexMap, KEPMapOfIntToInt* triangleMap)
 {
     if (&source == &target)
         return E_FAIL;
@@ -142,7 +151,8 @@ KEPStatus KEPPolyMeshCopier::Copy(const KEPIPolyMesh& source, const KEPMathTrans
     return CopyMeshTriangles(source, target, map, triangleMap, isMirror);
 }
 
-KEPStatus KEPPolyMeshCopier::Copy(const KEPIPolyMesh& source, KEPIPolyMesh& target, KEPMapOfIntToInt* vertexMap, KEPMapOfIntToInt* triangleMap)
+KEPStatus KEPPolyMeshCopier::Copy(const KEPIPolyMesh& source, KEPIPolyMesh& target, KEPMapOfIntToInt* vertexMap,
+                                  KEPMapOfIntToInt* triangleMap)
 {
     return Copy(source, nullptr, target, vertexMap, triangleMap);
 }
@@ -152,9 +162,11 @@ KEPStatus KEPPolyMeshCopier::Copy(const KEPIPolyMesh& source, KEPIPolyMesh& targ
     return VertexCopier(source, nullptr, target).Add(vertex, newVertex);
 }
 
-KEPStatus KEPPolyMeshCopier::CopyMeshTriangles(const KEPIPolyMesh& source, KEPIPolyMesh& target, const KEPMapOfIntToInt& vertexMap, KEPMapOfIntToInt* triangleMap, bool invert)
+KEPStatus KEPPolyMeshCopier::CopyMeshTriangles(const KEPIPolyMesh& source, KEPIPolyMesh& target,
+                                               const KEPMapOfIntToInt& vertexMap, KEPMapOfIntToInt* triangleMap,
+                                               bool invert)
 {
-    return KEPPolyTransferTriangles(source, target, triangleMap, [&](int (&corners)[3]) {
+    return KEPPolyTransferTriangles(source, target, triangleMap, [&](int(&corners)[3]) {
         for (int& corner : corners)
             corner = vertexMap.GetOr(corner);
         if (invert)
@@ -163,7 +175,8 @@ KEPStatus KEPPolyMeshCopier::CopyMeshTriangles(const KEPIPolyMesh& source, KEPIP
     });
 }
 
-KEPStatus KEPPolyMeshCopier::CopyDataLayers(const KEPIPolySurface& source, const KEPMathTransformation* transformation, KEPIPolySurface& target, const KEPMapOfIntToInt& vertexMap)
+KEPStatus KEPPolyMeshCopier::CopyDataLayers(const KEPIPolySurface& source, const KEPMathTransformation* transformation,
+                                            KEPIPolySurface& target, const KEPMapOfIntToInt& vertexMap)
 {
     KEPRef<KEPIPolyLayerIterator> layers;
     const KEPStatus status = source.GetLayerIterator(layers.Out());

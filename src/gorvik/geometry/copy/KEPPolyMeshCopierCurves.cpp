@@ -16,8 +16,10 @@ KEPStatus CopyCurve(const Curve& source, Curve& target, Append append)
     const auto vertices = KEPPolyVerticesOf(source);
     if (!vertices || &source == &target)
         return E_FAIL;
-    const KEPPolyLayerPair<Curve, KEPIPolyCurveVertexTangentConstLayer, KEPIPolyCurveVertexTangentLayer> tangents(source, &Curve::GetVertexTangentLayer, target, &Curve::GetVertexTangentLayer);
-    const KEPPolyLayerPair<Curve, KEPIPolyCurveVertexWConstLayer, KEPIPolyCurveVertexWLayer> wValues(source, &Curve::GetVertexWLayer, target, &Curve::GetVertexWLayer);
+    const KEPPolyLayerPair<Curve, KEPIPolyCurveVertexTangentConstLayer, KEPIPolyCurveVertexTangentLayer> tangents(
+        source, &Curve::GetVertexTangentLayer, target, &Curve::GetVertexTangentLayer);
+    const KEPPolyLayerPair<Curve, KEPIPolyCurveVertexWConstLayer, KEPIPolyCurveVertexWLayer> wValues(
+        source, &Curve::GetVertexWLayer, target, &Curve::GetVertexWLayer);
     for (const int vertex : KEPEach(vertices)) {
         int copy = 0;
         KEP_TRY(append(vertex, copy));
@@ -41,9 +43,11 @@ KEPStatus KEPPolyMeshCopier::Copy(const KEPIPolyCurve& curve, KEPPolyLine& line,
     });
 }
 
-KEPStatus KEPPolyMeshCopier::Copy(const KEPIPolySurfaceVertexLine& source, KEPIPolySurfaceVertexLine& target, const KEPMapOfIntToInt& surfaceVertexMap)
+KEPStatus KEPPolyMeshCopier::Copy(const KEPIPolySurfaceVertexLine& source, KEPIPolySurfaceVertexLine& target,
+                                  const KEPMapOfIntToInt& surfaceVertexMap)
 {
-    const KEPPolyLayerPair<Curve, KEPIPolyCurveVertexPositionConstLayer, KEPIPolyCurveVertexPositionLayer> positions(source, &Curve::GetVertexPositionLayer, target, &Curve::GetVertexPositionLayer);
+    const KEPPolyLayerPair<Curve, KEPIPolyCurveVertexPositionConstLayer, KEPIPolyCurveVertexPositionLayer> positions(
+        source, &Curve::GetVertexPositionLayer, target, &Curve::GetVertexPositionLayer);
     return CopyCurve(source, target, [&](int vertex, int& copy) {
         const int surfaceVertex = surfaceVertexMap.GetOr(source.GetSurfaceVertex(vertex));
         if (surfaceVertex == 0)

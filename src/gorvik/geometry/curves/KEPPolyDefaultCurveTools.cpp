@@ -3,6 +3,7 @@
 #include "gorvik/geometry/curves/KEPPolyCompactSurfaceVertexLine.h"
 #include "gorvik/geometry/curves/KEPPolyLine.h"
 #include "gorvik/geometry/curves/KEPPolySurfaceVertexLine.h"
+#include "gorvik/geometry/curves/overlay/KEPPolyEditableSurfaceVertexLine.h"
 #include "gorvik/geometry/tools/KEPPolyCoordIterators.h"
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
@@ -33,7 +34,11 @@ public:
 
     explicit KEPPolyCurveSurfaceObserverVisitor(Direction direction) : _direction(direction) {}
 
-    // TODO: switch a KEPPolyEditableSurfaceVertexLine too, answering S_FALSE, once that class exists.
+    KEPStatus VisitConcrete(KEPIPolySurfaceVertexLine&, KEPPolyEditableSurfaceVertexLine& line) override
+    {
+        Switch(line);
+        return S_FALSE;
+    }
 
     KEPStatus VisitConcrete(KEPIPolySurfaceVertexLine&, KEPPolyCompactSurfaceVertexLine& line) override
     {

@@ -6,7 +6,8 @@
 template <class Object, class ConstLayer, class Layer>
 struct KEPPolyLayerPair {
     /// The target is asked only when the source has the layer, since asking may make it.
-    KEPPolyLayerPair(const Object& source, KEPStatus (Object::*getSource)(ConstLayer*&) const, Object& target, KEPStatus (Object::*getTarget)(Layer*&))
+    KEPPolyLayerPair(const Object& source, KEPStatus (Object::*getSource)(ConstLayer*&) const, Object& target,
+                     KEPStatus (Object::*getTarget)(Layer*&))
     {
         (source.*getSource)(from.Out());
         if (from)

@@ -4,7 +4,8 @@
 #include "gorvik/platform/base/KEPEach.h"
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
-KEPStatus KEPPolyMeshVertexNNormalsLayer::GetVertexNNormalsLayer(const KEPIPolyMesh& mesh, KEPPolySurfaceVertexNNormalsLayer*& layer)
+KEPStatus KEPPolyMeshVertexNNormalsLayer::GetVertexNNormalsLayer(const KEPIPolyMesh& mesh,
+                                                                 KEPPolySurfaceVertexNNormalsLayer*& layer)
 {
     layer = nullptr;
     if (const KEPPolyMeshImpl* carrier = KEPPolyMeshImpl::Cast(&mesh))

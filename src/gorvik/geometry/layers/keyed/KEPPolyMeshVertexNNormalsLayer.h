@@ -19,7 +19,9 @@ public:
 /// Moves the normals of a merged vertex to the kept one, where they replace those of the same key. It holds the layer.
 class KEP_EXPORT KEPPolyMeshVertexNNormalsLayerMeshObserver : public KEPIPolyMeshObserver {
 public:
-    KEPPolyMeshVertexNNormalsLayerMeshObserver(const KEPIPolyMesh& /*mesh*/, KEPPolySurfaceVertexNNormalsLayer& layer) : _layer(KEPShare(&layer)) {}
+    KEPPolyMeshVertexNNormalsLayerMeshObserver(const KEPIPolyMesh& /*mesh*/, KEPPolySurfaceVertexNNormalsLayer& layer)
+        : _layer(KEPShare(&layer))
+    {}
 
     KEPStatus PrepareToMergeVertices(int kept, int removed) override;
 
