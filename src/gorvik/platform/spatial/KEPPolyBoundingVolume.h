@@ -30,7 +30,7 @@ protected:
 };
 
 /// An axis-aligned box in single precision, rounded outward.
-class KEP_EXPORT KEPPolyAABB final : public KEPPolyBoundingVolume {
+class KEP_EXPORT KEPPolyAABB : public KEPPolyBoundingVolume {
 public:
     KEPPolyAABB() = default;
     explicit KEPPolyAABB(const KEPMathBox& box) { SetMathBox(box); }
