@@ -1,0 +1,176 @@
+#pragma once
+
+#include "gorvik/body/cells/KEPPolyBodyList.h"
+#include "gorvik/body/cells/KEPPolyEdge.h"
+#include "gorvik/body/cells/KEPPolyFace.h"
+#include "gorvik/body/cells/KEPPolyVertex.h"
+#include "gorvik/platform/interfaces/KEPIPolyBodyAttributes.h"
+
+#include <atomic>
+#include <optional>
+
+class KEPMutex;
+
+/// Hooks through which another library follows the lives of bodies. Both are null unless it sets them.
+struct KEP_EXPORT KEPPolyBodyLogger {
+    static void (*s_Constructor)(const KEPPolyBody& body);
+    /// Told the remaining count, before the body is destroyed when that is 0.
+    static void (*s_Release)(const KEPPolyBody& body, int count);
+};
+
+/// Vertices, edges and faces, joined by darts, over points, curves and surfaces that the body shares and never copies.
+/// The body owns its cells, its darts and its attributes. Threads may share its count, but only one may edit it.
+///
+/// An operation that is refused (null, E_FAIL or S_FALSE) changes nothing; the cells of another body are refused.
+/// None of them resets the answers that the attributes have cached.
+class KEP_EXPORT KEPPolyBody {
+public:
+    /// A body without attributes, with one reference for the caller.
+    static KEPPolyBody* New() { return new KEPPolyBody; }
+    /// The same, with native attributes.
+    static KEPPolyBody* NewNative();
+
+    KEPPolyBody();
+    KEPPolyBody(const KEPPolyBody&) = delete;
+    KEPPolyBody& operator=(const KEPPolyBody&) = delete;
+
+    void AddRef() const { _count.fetch_add(1, std::memory_order_relaxed); }
+    void Release() const;
+
+    /// When the variable "KEPPolyBodyLogger" is set, lets the logging library install its hooks. Runs at load.
+    static void ActivateLogger();
+
+    // Attributes, which are lent
+
+    KEPIPolyBodyAttributes* GetAttributes() { return _attributes.get(); }
+    const KEPIPolyBodyAttributes* GetAttributes() const { return _attributes.get(); }
+    /// Null and S_FALSE when there are none.
+    KEPStatus GetAttributes(KEPIPolyBodyAttributes*& attributes) const;
+    /// Takes the attributes over and deletes the old ones. S_FALSE for null.
+    KEPStatus AbsorbAttributes(KEPIPolyBodyAttributes* attributes);
+    KEPPolyBodyNativeAttributes* GetNativeAttributes();
+    const KEPPolyBodyNativeAttributes* GetNativeAttributes() const;
+    bool IsNative() const { return GetNativeAttributes() != nullptr; }
+
+    // Cells, oldest first
+
+    int GetNbVertices() const { return _vertices.Size(); }
+    int GetNbEdges() const { return _edges.Size(); }
+    int GetNbFaces() const { return _faces.Size(); }
+    unsigned int GetNbCells() const { return GetNbVertices() + GetNbEdges() + GetNbFaces(); }
+    /// Positions run from 1; null past the end.
+    KEPPolyVertex* GetVertex(int position) const { return _vertices.At(position); }
+    KEPPolyEdge* GetEdge(int position) const { return _edges.At(position); }
+    KEPPolyFace* GetFace(int position) const { return _faces.At(position); }
+    /// Ranges of pointers: `for (KEPPolyFace* face : body.GetFaces())`.
+    const KEPPolyBodyList<KEPPolyVertex>& GetVertices() const { return _vertices; }
+    const KEPPolyBodyList<KEPPolyEdge>& GetEdges() const { return _edges; }
+    const KEPPolyBodyList<KEPPolyFace>& GetFaces() const { return _faces; }
+    const KEPPolyBodyList<KEPPolyDart>& GetDarts() const { return _darts; }
+
+    /// An estimate of the bytes held, geometry included.
+    unsigned int SizeOf() const;
+
+    // Building
+
+    KEPPolyVertex* MakeVertex(KEPIPolyPoint& point);
+    /// S_FALSE when the vertex already has the point.
+    KEPStatus VertexAddPoint(KEPPolyVertex& vertex, KEPIPolyPoint& point);
+    /// An edge on no face, between two different vertices; the one that is already there, if any.
+    KEPPolyEdge* MakeEdge(KEPPolyVertex& start, KEPPolyVertex& end, KEPIPolyCurve& curve);
+    KEPPolyFace* MakeFace(KEPIPolySurface& surface);
+
+    /// The point must lie on the face's surface.
+    KEPPolyVertex* MakeFaceVertex(KEPPolyFace& face, KEPIPolySurfaceVertex& point);
+    /// A vertex that is already on the face must be there through this very point.
+    KEPStatus FaceAddVertex(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point);
+
+    /// An edge between two different vertices of the face, along a line of its surface. At each end it is joined to
+    /// the face's other edge there, when there is exactly one.
+    KEPPolyEdge* MakeFaceEdge(KEPPolyFace& face, KEPPolyVertex& start, KEPPolyVertex& end,
+                              KEPIPolySurfaceVertexLine& line);
+    /// The same, joined to the given edges of the face only, which may be null and must still be open at that end.
+    KEPPolyEdge* MakeFaceEdge(KEPPolyFace& face, KEPPolyVertex& start, KEPPolyEdge* previous, KEPPolyVertex& end,
+                              KEPPolyEdge* next, KEPIPolySurfaceVertexLine& line);
+    /// Gives an edge of one side a second side on the face, sewn to the first. Both its vertices must be on the face,
+    /// and the line must run the edge's way. Its ends are joined as MakeFaceEdge joins them.
+    KEPStatus FaceAddEdge(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line);
+    KEPStatus FaceAddEdge(KEPPolyFace& face, KEPPolyEdge* previous, KEPPolyEdge& edge, KEPPolyEdge* next,
+                          KEPIPolySurfaceVertexLine& line);
+    /// Sews the new side to the neighbour's. Without such a side (null too) it becomes an orbit of its own.
+    KEPStatus FaceAddEdge(KEPPolyFace& face, KEPPolyEdge* previous, KEPPolyEdge& edge, KEPPolyEdge* next,
+                          KEPIPolySurfaceVertexLine& line, KEPPolyFace* neighbour);
+
+    // Removing and deleting. A deleted cell's pointer is set to null; a null one gives S_FALSE.
+
+    /// Takes a vertex that has no edge on the face off it.
+    KEPStatus FaceRemoveVertex(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point);
+    /// Takes the side along that line off the edge. Its vertices stay on the face.
+    KEPStatus FaceRemoveEdge(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line);
+    /// S_FALSE for a vertex that has an edge, a face or several fans.
+    KEPStatus DeleteVertex(KEPPolyVertex*& vertex);
+    /// S_FALSE for an edge that has a face or several orbits. Its vertices stay.
+    KEPStatus DeleteEdge(KEPPolyEdge*& edge);
+    /// Both take the cell off the face, and then delete it unless it is still in use (S_FALSE).
+    KEPStatus DeleteFaceVertex(KEPPolyFace& face, KEPPolyVertex*& vertex, KEPIPolySurfaceVertex& point);
+    KEPStatus DeleteFaceEdge(KEPPolyFace& face, KEPPolyEdge*& edge, KEPIPolySurfaceVertexLine& line);
+    /// Also deletes the edges and vertices that only this face used. After a failure the face stays, with what is left.
+    KEPStatus DeleteFace(KEPPolyFace*& face);
+
+private:
+    friend class KEPPolyBodyTags;
+    friend class KEPPolyFace;
+
+    /// How a new side will meet a vertex of its face.
+    struct SideEnd;
+    /// No value: the edge's only side. Null: no side.
+    using Neighbour = std::optional<KEPPolyFace*>;
+
+    ~KEPPolyBody();
+
+    static KEPMutex& GetRefCountedMutex();
+    unsigned int GetCellTag() const { return _nextTag; }
+    void SetCellTag(unsigned int tag) { _nextTag = tag; }
+
+    bool Owns(const KEPPolyVertex& vertex) const { return _vertices.Contains(vertex); }
+    bool Owns(const KEPPolyEdge& edge) const { return _edges.Contains(edge); }
+    bool Owns(const KEPPolyFace& face) const { return _faces.Contains(face); }
+
+    KEPPolyDart& NewDart(KEPIPolyPoint& point);
+    KEPPolyEdge& NewEdge();
+    /// The dart must be free and represent no orbit.
+    void DeleteDart(KEPPolyDart*& dart);
+    template <class Cell>
+    KEPStatus DeleteCell(KEPPolyBodyList<Cell>& list, Cell*& cell);
+    /// Finds the loops of the faces that hold the body link.
+    void FindFaceOrbits();
+
+    /// Lays a side of the edge along the curve, between two darts without an edge, and takes it away.
+    static void EdgeSew0(KEPPolyEdge& edge, KEPIPolyCurve& curve, KEPPolyDart& a, KEPPolyDart& b);
+    static void EdgeUnsew0(KEPPolyEdge& edge, KEPPolyDart& a, KEPPolyDart& b);
+
+    KEPPolyDart& VertexAddDart(KEPPolyVertex& vertex, KEPIPolyPoint& point);
+    void FaceAddLoneDart(KEPPolyFace& face, KEPPolyDart& dart);
+    KEPPolyDart& MakeEndDart(KEPPolyFace& face, const SideEnd& end);
+    KEPPolyEdge* MakeFaceEdge(KEPPolyFace& face, const SideEnd& start, const SideEnd& end,
+                              KEPIPolySurfaceVertexLine& line);
+    KEPStatus FaceAddEdgeP(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line, const SideEnd& start,
+                           const SideEnd& end, Neighbour neighbour);
+
+    /// Both take a side off its edge; a is its dart at the start vertex. A dart that is deleted is set to null.
+    KEPStatus FaceRemoveEdgeP(KEPPolyFace& face, KEPPolyEdge& edge, KEPPolyDart*& a, KEPPolyDart*& b);
+    KEPStatus DeleteManifoldEdge(KEPPolyEdge& edge, KEPPolyDart*& a, KEPPolyDart*& b);
+    KEPStatus FaceRemoveLoneDart(KEPPolyFace& face, KEPPolyDart* dart);
+    KEPStatus DeletePseudoManifoldVertex(KEPPolyVertex& vertex, KEPPolyDart* dart);
+
+    KEPPolyBodyList<KEPPolyDart> _darts;
+    KEPPolyBodyList<KEPPolyFace> _faces;
+    KEPPolyBodyList<KEPPolyEdge> _edges;
+    KEPPolyBodyList<KEPPolyVertex> _vertices;
+    KEPHashSet<KEPPolyFace*> _linkedFaces;
+    std::unique_ptr<KEPIPolyBodyAttributes> _attributes;
+    unsigned int _nextTag = 0;
+    mutable std::atomic<int> _count = 1;
+};
+
+using KEPListPtrKEPPolyBody = KEPListPtr<KEPPolyBody>;

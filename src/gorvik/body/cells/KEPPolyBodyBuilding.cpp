@@ -1,0 +1,296 @@
+#include "gorvik/body/cells/KEPPolyBody.h"
+#include "gorvik/body/cells/internal/KEPPolyFaceClaims.h"
+#include "gorvik/body/cells/internal/KEPPolyFans.h"
+#include "gorvik/body/walks/KEPPolyEdgeIterators.h"
+#include "gorvik/geometry/points/KEPPolyCurveVertex.h"
+
+// Each operator first decides what it will do and whether it may, and only then touches the body.
+
+using KEPPolyFans::FindDart;
+using KEPPolyFans::FindFaceDart;
+
+struct KEPPolyBody::SideEnd {
+    enum Way { eTakeDart, eJoinDart, eNewFan, eCutDartAndNewFan };
+
+    /// Joins the face's only edge at the vertex. Where it has several, none is a better neighbour than another.
+    static SideEnd Guess(const KEPPolyFace& face, const KEPPolyVertex* vertex)
+    {
+        SideEnd end = Beside(face, vertex, nullptr);
+        if (end.way != eNewFan)
+            return end;
+        const auto isAnother = [&](const KEPPolyDart& other) { return other.GetFace() == &face && &other != end.dart; };
+        if (!end.dart->IsFree1())
+            end.way = eCutDartAndNewFan;
+        else if (!FindDart(*vertex, isAnother))
+            end.way = eJoinDart;
+        return end;
+    }
+
+    /// Joins that edge, or none.
+    static SideEnd Beside(const KEPPolyFace& face, const KEPPolyVertex* vertex, const KEPPolyEdge* edge)
+    {
+        if (!vertex)
+            return {};
+        if (edge) {
+            const auto isOpenEnd = [&](const KEPPolyDart& other) {
+                return other.GetFace() == &face && other.GetEdge() == edge && other.IsFree1();
+            };
+            return {FindDart(*vertex, isOpenEnd), eJoinDart};
+        }
+        KEPPolyDart* first = FindFaceDart(*vertex, face);
+        return {first, first && !first->IsFree0() ? eNewFan : eTakeDart};
+    }
+
+    /// A dart of the face at the vertex; null when the side cannot end there.
+    KEPPolyDart* dart = nullptr;
+    Way way = eTakeDart;
+};
+
+namespace {
+
+/// The start dart of the side that a new one is to be sewn to, or null for an orbit of its own.
+KEPStatus FindPartner(const KEPPolyEdge& edge, std::optional<KEPPolyFace*> neighbour, KEPPolyDart*& partner)
+{
+    partner = nullptr;
+    if (!neighbour) {
+        if (edge.HasMultipleOrbits())
+            return E_FAIL;
+        partner = edge.GetVeryFirstDart();
+    } else {
+        for (KEPPolyEdgeFaceIterator side(edge); !side.End() && !partner; ++side) {
+            if (side->GetFace() == *neighbour)
+                partner = *side;
+        }
+    }
+    return !partner || (partner->IsFree2() && partner->GetAlpha0()->IsFree2()) ? S_OK : E_FAIL;
+}
+
+/// The one fan whose representative is on no face; null when there are none or several.
+KEPPolyDart* FindOnlyWireFan(const KEPPolyVertex& vertex)
+{
+    KEPPolyDart* found = nullptr;
+    for (KEPPolyDart* representative : KEPEach(KEPPolyCellOrbitIterator(vertex))) {
+        if (!representative->GetFace() && std::exchange(found, representative))
+            return nullptr;
+    }
+    return found;
+}
+
+} // namespace
+
+KEPPolyDart& KEPPolyBody::NewDart(KEPIPolyPoint& point)
+{
+    return _darts.Append(std::make_unique<KEPPolyDart>(point));
+}
+
+KEPPolyEdge& KEPPolyBody::NewEdge()
+{
+    return _edges.Append(std::unique_ptr<KEPPolyEdge>(new KEPPolyEdge(_nextTag++)));
+}
+
+void KEPPolyBody::EdgeSew0(KEPPolyEdge& edge, KEPIPolyCurve& curve, KEPPolyDart& a, KEPPolyDart& b)
+{
+    KEPPolyDart::Sew0(a, b);
+    for (KEPPolyDart* dart : {&a, &b}) {
+        dart->SetCurve(curve);
+        dart->SetEdge(edge);
+    }
+    edge.StartObserving(curve);
+}
+
+KEPPolyVertex* KEPPolyBody::MakeVertex(KEPIPolyPoint& point)
+{
+    KEPPolyVertex& vertex = _vertices.Append(std::unique_ptr<KEPPolyVertex>(new KEPPolyVertex(_nextTag++)));
+    vertex.AddPseudoManifoldVertex(NewDart(point));
+    vertex.StartObserving(point);
+    return &vertex;
+}
+
+KEPPolyDart& KEPPolyBody::VertexAddDart(KEPPolyVertex& vertex, KEPIPolyPoint& point)
+{
+    KEPPolyDart& dart = NewDart(point);
+    // Two wire edges that meet are joined; a third parts them again.
+    if (KEPPolyDart* wireEnd = FindOnlyWireFan(vertex); wireEnd && wireEnd->GetEdge()) {
+        if (wireEnd->IsFree1()) {
+            KEPPolyFans::Extend(*wireEnd, dart);
+            return dart;
+        }
+        KEPPolyFans::Cut1(*wireEnd);
+    }
+    vertex.AddPseudoManifoldVertex(dart);
+    return dart;
+}
+
+KEPStatus KEPPolyBody::VertexAddPoint(KEPPolyVertex& vertex, KEPIPolyPoint& point)
+{
+    if (!Owns(vertex))
+        return E_FAIL;
+    if (FindDart(vertex, [&](const KEPPolyDart& dart) { return dart.GetPoint() == &point; }))
+        return S_FALSE;
+    VertexAddDart(vertex, point);
+    vertex.StartObserving(point);
+    return S_OK;
+}
+
+KEPPolyEdge* KEPPolyBody::MakeEdge(KEPPolyVertex& start, KEPPolyVertex& end, KEPIPolyCurve& curve)
+{
+    if (&start == &end || !Owns(start) || !Owns(end))
+        return nullptr;
+    KEPPolyDart* a = FindDart(
+        start, [&](const KEPPolyDart& dart) { return dart.GetPoint() && dart.GetPoint()->IsStartVertex() == &curve; });
+    KEPPolyDart* b = FindDart(
+        end, [&](const KEPPolyDart& dart) { return dart.GetPoint() && dart.GetPoint()->IsEndVertex() == &curve; });
+    if (a && a->GetAlpha0() == b)
+        return a->GetEdge();
+    if ((a && !a->IsFree0()) || (b && !b->IsFree0()))
+        return nullptr;
+
+    const auto startPoint = KEPAdopt(a ? nullptr : KEPPolyCurveVertex::New(curve, curve.GetStartVertex()));
+    const auto endPoint = KEPAdopt(b ? nullptr : KEPPolyCurveVertex::New(curve, curve.GetEndVertex()));
+    if ((!a && !startPoint) || (!b && !endPoint))
+        return nullptr;
+    if (!a)
+        a = &VertexAddDart(start, *startPoint);
+    if (!b)
+        b = &VertexAddDart(end, *endPoint);
+
+    KEPPolyEdge& edge = NewEdge();
+    EdgeSew0(edge, curve, *a, *b);
+    edge.AddManifoldEdge(*a);
+    return &edge;
+}
+
+KEPPolyFace* KEPPolyBody::MakeFace(KEPIPolySurface& surface)
+{
+    return &_faces.Append(std::unique_ptr<KEPPolyFace>(new KEPPolyFace(surface, _nextTag++)));
+}
+
+void KEPPolyBody::FaceAddLoneDart(KEPPolyFace& face, KEPPolyDart& dart)
+{
+    if (!face._darts) {
+        face.SetPolyBody(this);
+        _linkedFaces.Insert(&face);
+    }
+    if (face.IsDirty())
+        dart.SetFace(face);
+    else
+        face.AddOrbit01(dart);
+}
+
+KEPPolyVertex* KEPPolyBody::MakeFaceVertex(KEPPolyFace& face, KEPIPolySurfaceVertex& point)
+{
+    if (!Owns(face) || !point.IsLyingOn(face.GetSurface()))
+        return nullptr;
+    KEPPolyVertex* vertex = MakeVertex(point);
+    FaceAddLoneDart(face, *vertex->GetVeryFirstDart());
+    KEPPolyFaceClaims::SetVertex(face, *vertex->GetVeryFirstDart(), vertex);
+    return vertex;
+}
+
+KEPStatus KEPPolyBody::FaceAddVertex(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point)
+{
+    if (!Owns(face) || !Owns(vertex) || !point.IsLyingOn(face.GetSurface()))
+        return E_FAIL;
+    KEPPolyDart* onFace = nullptr;
+    KEPPolyDart* onPoint = nullptr;
+    for (KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(vertex))) {
+        if (dart->GetFace() == &face)
+            onFace = dart;
+        else if (dart->GetPoint() == &point)
+            onPoint = dart;
+    }
+    if (onFace ? onFace->GetPoint() != &point : onPoint && (onPoint->GetFace() || onPoint->GetEdge()))
+        return E_FAIL;
+
+    if (!onFace) {
+        onFace = onPoint ? onPoint : &NewDart(point);
+        if (!onPoint)
+            vertex.AddPseudoManifoldVertex(*onFace);
+        else if (!onPoint->IsFree1()) // It was joined to a wire, which does not come onto the face with it.
+            KEPPolyFans::Cut1(*onPoint);
+        FaceAddLoneDart(face, *onFace);
+    }
+    KEPPolyFaceClaims::SetVertex(face, *onFace, &vertex);
+    return S_OK;
+}
+
+KEPPolyDart& KEPPolyBody::MakeEndDart(KEPPolyFace& face, const SideEnd& end)
+{
+    if (end.way == SideEnd::eTakeDart)
+        return *end.dart;
+
+    KEPPolyDart& dart = NewDart(*end.dart->GetPoint());
+    dart.SetFace(face);
+    if (end.way == SideEnd::eCutDartAndNewFan)
+        KEPPolyFans::Cut1(*end.dart);
+    if (end.way == SideEnd::eJoinDart)
+        KEPPolyFans::Extend(*end.dart, dart);
+    else
+        end.dart->GetVertex()->AddPseudoManifoldVertex(dart);
+    return dart;
+}
+
+KEPStatus KEPPolyBody::FaceAddEdgeP(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line,
+                                    const SideEnd& start, const SideEnd& end, Neighbour neighbour)
+{
+    if (!Owns(edge) || !start.dart || !end.dart || !line.IsLyingOn(face.GetSurface()))
+        return E_FAIL;
+    KEPPolyDart* partner = nullptr;
+    KEP_TRY(FindPartner(edge, neighbour, partner));
+
+    face.ForgetLoops();
+    KEPPolyDart& a = MakeEndDart(face, start);
+    KEPPolyDart& b = MakeEndDart(face, end);
+    EdgeSew0(edge, line, a, b);
+    if (partner) {
+        KEPPolyFans::Sew2(a, *partner);
+        KEPPolyFans::Sew2(b, *partner->GetAlpha0());
+    } else {
+        edge.AddManifoldEdge(a);
+    }
+    KEPPolyFaceClaims::AddLine(face, edge, line);
+    return S_OK;
+}
+
+KEPPolyEdge* KEPPolyBody::MakeFaceEdge(KEPPolyFace& face, const SideEnd& start, const SideEnd& end,
+                                       KEPIPolySurfaceVertexLine& line)
+{
+    if (!Owns(face) || !start.dart || !end.dart || start.dart->GetVertex() == end.dart->GetVertex() ||
+        !line.IsLyingOn(face.GetSurface()))
+        return nullptr;
+    KEPPolyEdge& edge = NewEdge();
+    FaceAddEdgeP(face, edge, line, start, end, std::nullopt);
+    return &edge;
+}
+
+KEPPolyEdge* KEPPolyBody::MakeFaceEdge(KEPPolyFace& face, KEPPolyVertex& start, KEPPolyVertex& end,
+                                       KEPIPolySurfaceVertexLine& line)
+{
+    return MakeFaceEdge(face, SideEnd::Guess(face, &start), SideEnd::Guess(face, &end), line);
+}
+
+KEPPolyEdge* KEPPolyBody::MakeFaceEdge(KEPPolyFace& face, KEPPolyVertex& start, KEPPolyEdge* previous,
+                                       KEPPolyVertex& end, KEPPolyEdge* next, KEPIPolySurfaceVertexLine& line)
+{
+    return MakeFaceEdge(face, SideEnd::Beside(face, &start, previous), SideEnd::Beside(face, &end, next), line);
+}
+
+KEPStatus KEPPolyBody::FaceAddEdge(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line)
+{
+    return FaceAddEdgeP(face, edge, line, SideEnd::Guess(face, edge.GetStartVertex()),
+                        SideEnd::Guess(face, edge.GetEndVertex()), std::nullopt);
+}
+
+KEPStatus KEPPolyBody::FaceAddEdge(KEPPolyFace& face, KEPPolyEdge* previous, KEPPolyEdge& edge, KEPPolyEdge* next,
+                                   KEPIPolySurfaceVertexLine& line)
+{
+    return FaceAddEdgeP(face, edge, line, SideEnd::Beside(face, edge.GetStartVertex(), previous),
+                        SideEnd::Beside(face, edge.GetEndVertex(), next), std::nullopt);
+}
+
+KEPStatus KEPPolyBody::FaceAddEdge(KEPPolyFace& face, KEPPolyEdge* previous, KEPPolyEdge& edge, KEPPolyEdge* next,
+                                   KEPIPolySurfaceVertexLine& line, KEPPolyFace* neighbour)
+{
+    return FaceAddEdgeP(face, edge, line, SideEnd::Beside(face, edge.GetStartVertex(), previous),
+                        SideEnd::Beside(face, edge.GetEndVertex(), next), neighbour);
+}
