@@ -56,7 +56,8 @@ KEPStatus KEPPolyBodyBuilder::MakeVertex(KEPIPolyCurve& curve, int curveVertex, 
     return Deliver(_body ? Poly::MakeVertex(*_body, curve, curveVertex) : nullptr, vertex);
 }
 
-KEPStatus KEPPolyBodyBuilder::MakeEdge(KEPPolyVertex& start, KEPPolyVertex& end, KEPIPolyCurve& curve, KEPPolyEdge*& edge)
+KEPStatus KEPPolyBodyBuilder::MakeEdge(KEPPolyVertex& start, KEPPolyVertex& end, KEPIPolyCurve& curve,
+                                       KEPPolyEdge*& edge)
 {
     return Deliver(_body ? _body->MakeEdge(start, end, curve) : nullptr, edge);
 }
@@ -66,7 +67,8 @@ KEPStatus KEPPolyBodyBuilder::MakeFace(KEPIPolySurface& surface, KEPPolyFace*& f
     return Deliver(_body ? _body->MakeFace(surface) : nullptr, face);
 }
 
-KEPStatus KEPPolyBodyBuilder::MakeFaceVertex(KEPPolyFace& face, KEPIPolyMesh& mesh, int meshVertex, KEPPolyVertex*& vertex)
+KEPStatus KEPPolyBodyBuilder::MakeFaceVertex(KEPPolyFace& face, KEPIPolyMesh& mesh, int meshVertex,
+                                             KEPPolyVertex*& vertex)
 {
     vertex = nullptr;
     if (!_body || &face.GetSurface() != &mesh)

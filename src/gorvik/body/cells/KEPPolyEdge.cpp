@@ -18,7 +18,8 @@ const KEPIPolyCurveTools* LineToolsOf(KEPIPolyCurve& curve)
 
 } // namespace
 
-KEPStatus KEPPolyEdgeCurve::ReactToCurveVertexMoved(const KEPIPolyCurve& curve, int vertex, const KEPMathPoint& position)
+KEPStatus KEPPolyEdgeCurve::ReactToCurveVertexMoved(const KEPIPolyCurve& curve, int vertex,
+                                                    const KEPMathPoint& position)
 {
     return _edge.ReactToCurveVertexMoved(curve, vertex, position);
 }

@@ -84,7 +84,8 @@ void Log(KEPPolyBodyDiagnosis& diagnosis, const KEPPolyCell* cell, int code)
 } // namespace
 
 KEPPolySurfaceVertexCellConstLayer* KEPPolySurfaceVertexCellConstLayer::New(const KEPPolyFace& face,
-    KEPPolyBodyDiagnosis* diagnosis, KEPPolyBodyCheckerObserver* observer)
+                                                                            KEPPolyBodyDiagnosis* diagnosis,
+                                                                            KEPPolyBodyCheckerObserver* observer)
 {
     return new KEPPolySurfaceVertexCellConstLayer(Claims(face, diagnosis, observer).Take());
 }
@@ -95,7 +96,9 @@ KEPPolySurfaceVertexCellConstLayer* KEPPolySurfaceVertexCellConstLayer::NewForFa
 }
 
 KEPStatus KEPPolySurfaceVertexCellConstLayer::CompareCells(const KEPPolyCell* first, int firstIndex,
-    const KEPPolyCell* second, int secondIndex, KEPPolyBodyDiagnosis* diagnosis, KEPPolyBodyCheckerObserver* observer)
+                                                           const KEPPolyCell* second, int secondIndex,
+                                                           KEPPolyBodyDiagnosis* diagnosis,
+                                                           KEPPolyBodyCheckerObserver* observer)
 {
     if (first == second && firstIndex == secondIndex)
         return S_OK;
@@ -135,7 +138,8 @@ unsigned int KEPPolySurfaceVertexCellConstLayer::SizeOf() const
 }
 
 KEPPolySurfaceVertexCellLayer* KEPPolySurfaceVertexCellLayer::New(const KEPPolyFace& face,
-    KEPPolyBodyDiagnosis* diagnosis, KEPPolyBodyCheckerObserver* observer)
+                                                                  KEPPolyBodyDiagnosis* diagnosis,
+                                                                  KEPPolyBodyCheckerObserver* observer)
 {
     return new KEPPolySurfaceVertexCellLayer(Claims(face, diagnosis, observer).WithLoneVertices().Take());
 }

@@ -89,8 +89,8 @@ KEPStatus Poly::IsBarFree(const KEPIPolySurface& surface, int a, int b,
     return nbFacets == 0 ? E_FAIL : (nbFacets == 1 ? S_OK : S_FALSE);
 }
 
-KEPPolyEdge* Poly::IsBarOnAnEdge(const KEPIPolySurface& surface, const KEPIPolySurfaceVertexCellConstLayer& cells, int a,
-                                 int b, int& indexA, int& indexB, KEPIPolySurfaceVertexLine** line)
+KEPPolyEdge* Poly::IsBarOnAnEdge(const KEPIPolySurface& surface, const KEPIPolySurfaceVertexCellConstLayer& cells,
+                                 int a, int b, int& indexA, int& indexB, KEPIPolySurfaceVertexLine** line)
 {
     const BarEnd endA(cells, a), endB(cells, b);
     KEPPolyEdge* edge = FindEdgeAlong(surface, endA, endB);

@@ -20,7 +20,9 @@ KEP_EXPORT KEPPolyEdge* IsBarOnAnEdge(const KEPIPolySurface& surface, const KEPI
 
 /// The first edge met when turning round the pivot, through the triangles, from the border bar between the pivot and
 /// the other vertex. Null when there is none, or when the triangles on the way are no consistent fan.
-KEP_EXPORT KEPPolyEdge* GetAdjacentEdge(const KEPIPolySurface& surface, const KEPIPolySurfaceVertexCellConstLayer& cells,
-                                        const KEPIPolySurfaceVertexFacetNeighborhood& neighborhood, int pivot, int other);
+KEP_EXPORT KEPPolyEdge* GetAdjacentEdge(const KEPIPolySurface& surface,
+                                        const KEPIPolySurfaceVertexCellConstLayer& cells,
+                                        const KEPIPolySurfaceVertexFacetNeighborhood& neighborhood, int pivot,
+                                        int other);
 
 } // namespace Poly

@@ -146,8 +146,9 @@ void KEPPolyBodyUtil::ComputePolyBodyBoundingBox(const KEPPolyBody& body, KEPMat
     }
 }
 
-void KEPPolyBodyUtil::ComputePolyBodyMultiLayerBoundingBox(const KEPPolyBody& body, const KEPIPolyBodyFrameLayers& frames,
-                                                           KEPMathBox& box, const KEPMathTransformation* placement)
+void KEPPolyBodyUtil::ComputePolyBodyMultiLayerBoundingBox(const KEPPolyBody& body,
+                                                           const KEPIPolyBodyFrameLayers& frames, KEPMathBox& box,
+                                                           const KEPMathTransformation* placement)
 {
     for (KEPPolyFace* face : body.GetFaces()) {
         for (unsigned int frame = 1; frame <= frames.GetNbFrames(); ++frame) {
@@ -159,7 +160,8 @@ void KEPPolyBodyUtil::ComputePolyBodyMultiLayerBoundingBox(const KEPPolyBody& bo
 }
 
 KEPPolyEdge* KEPPolyBodyUtil::IsBarOnAnEdge(const KEPIPolySurface& surface,
-    const KEPIPolySurfaceVertexCellConstLayer& cells, int a, int b, int& indexA, int& indexB)
+                                            const KEPIPolySurfaceVertexCellConstLayer& cells, int a, int b, int& indexA,
+                                            int& indexB)
 {
     return Poly::IsBarOnAnEdge(surface, cells, a, b, indexA, indexB);
 }

@@ -65,7 +65,10 @@ struct NewEdge {
 };
 
 struct NewFace {
-    bool Accepts(const KEPPolyVertexDartIterator& walk) { return walk->GetFace() && met.Insert(walk->GetFace()) == S_OK; }
+    bool Accepts(const KEPPolyVertexDartIterator& walk)
+    {
+        return walk->GetFace() && met.Insert(walk->GetFace()) == S_OK;
+    }
     KEPSetOfPtr met;
 };
 

@@ -173,14 +173,6 @@ KEPStatus KEPPolyDefaultSurfaceConstTools::GetVertexNormalLayer(const KEPIPolySu
     return StoredMeshVisitor([&](const auto& mesh) { return mesh.GetVertexNormalLayer(layer); }).Visit(surface);
 }
 
-KEPStatus KEPPolyDefaultSurfaceConstTools::MakeVertexCellLayer(const KEPIPolySurface&, KEPPolyFace&,
-                                                               KEPIPolySurfaceVertexCellConstLayer*& layer) const
-{
-    // TODO: make the face's KEPPolySurfaceVertexCellConstLayer, in body/seams.
-    layer = nullptr;
-    return E_NOTIMPL;
-}
-
 KEPStatus KEPPolyDefaultSurfaceConstTools::GetPolyFace(const KEPIPolySurface& surface, const KEPPolyFace*& face) const
 {
     const KEPIPolyFaceSurface* record = nullptr;

@@ -141,11 +141,3 @@ KEPStatus KEPPolyDelegatingSurfaceConstTools::ReleaseSurfaceFromRefinementEngine
     const Tools* tools = parent->GetConstTools();
     return tools && tools != this ? tools->ReleaseSurfaceFromRefinementEngine(surface) : S_FALSE;
 }
-
-KEPStatus KEPPolyDelegatingSurfaceConstTools::MakeVertexCellLayer(const KEPIPolySurface&, KEPPolyFace&,
-                                                                  KEPIPolySurfaceVertexCellConstLayer*& layer) const
-{
-    // TODO: make the face's KEPPolySurfaceVertexCellLayer, in body/seams.
-    layer = nullptr;
-    return E_NOTIMPL;
-}
