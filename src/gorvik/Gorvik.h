@@ -18,6 +18,7 @@
 #include "gorvik/body/cells/KEPPolyFaceSurface.h"
 #include "gorvik/body/cells/KEPPolySurfaceVertexCellLayers.h"
 #include "gorvik/body/cells/KEPPolyVertex.h"
+#include "gorvik/body/frames/KEPPolyBodyPreAllocatedFrameLayers.h"
 #include "gorvik/body/walks/KEPPolyBarQueries.h"
 #include "gorvik/body/walks/KEPPolyBodyTriangleSet.h"
 #include "gorvik/body/walks/KEPPolyBodyUtil.h"

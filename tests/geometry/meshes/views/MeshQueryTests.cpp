@@ -1,5 +1,6 @@
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMeshConst.h"
+#include "gorvik/geometry/meshes/overlay/KEPPolyEditableMesh.h"
 #include "gorvik/geometry/meshes/views/KEPPolyProxyMesh.h"
 #include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
 #include "gorvik/geometry/tools/KEPPolyTypeVisitors.h"
@@ -41,6 +42,8 @@ KEPRef<KEPIPolyMesh> MakeGrid(MeshType type)
         mesh->Finalize(builder);
         return mesh;
     }
+    if (type == eEditableMesh)
+        return KEPAdopt(KEPPolyEditableMesh::New(*MakeGrid(eCompactMeshConst)));
     if (type == eProxyMesh)
         return Reversed(*Reversed(*MakeGrid(eCompactMesh)));
     if (type == eSubMesh) {
@@ -96,7 +99,7 @@ private:
              _mesh.GetMaxTriangleIndex());
         Note("outside", 0, _mesh.IsVertexDefined(0), _mesh.IsVertexDefined(NbVertices + 1));
         Note("dense", 0, KEPPolyHasCompactVertexRange(_mesh), KEPPolyHasCompactFacetRange(_mesh));
-        Note("layers", 0, Poly::HasFloatVertexPositionLayer(_mesh), Poly::HasVertexNormalLayer(_mesh),
+        Note("layers", 0, Poly::HasVertexNormalLayer(_mesh),
              _mesh.HasLayer(KEPIPolyVertexPositionConstLayer::ClassID()));
         for (const Corners& corners : CornersOf(_mesh))
             Note("walk", 0, corners[0], corners[1], corners[2]);
@@ -157,6 +160,7 @@ TEST_P(EveryMeshClass, AnswersAsTheEditableMeshDoesToConcurrentReaders)
     const auto expected = Answers(*MakeGrid(eMeshImpl)).all;
     const auto mesh = MakeGrid(GetParam());
     EXPECT_EQ(KEPPolyMeshTypeVisitor::Type(*mesh), GetParam());
+    EXPECT_EQ(Poly::HasFloatVertexPositionLayer(*mesh), GetParam() != eEditableMesh);
     EXPECT_EQ(KEPPolyCompactMesh::Cast(mesh.Get()) != nullptr, GetParam() == eCompactMesh);
     EXPECT_EQ(KEPPolyCompactMeshConst::Cast(mesh.Get()) != nullptr, GetParam() == eCompactMeshConst);
 
@@ -165,6 +169,7 @@ TEST_P(EveryMeshClass, AnswersAsTheEditableMeshDoesToConcurrentReaders)
         readers.emplace_back([&] { EXPECT_THAT(Answers(*mesh).all, testing::ContainerEq(expected)); });
 }
 
-INSTANTIATE_TEST_SUITE_P(, EveryMeshClass, testing::Values(eCompactMesh, eCompactMeshConst, eSubMesh, eProxyMesh));
+INSTANTIATE_TEST_SUITE_P(, EveryMeshClass,
+                         testing::Values(eCompactMesh, eCompactMeshConst, eSubMesh, eProxyMesh, eEditableMesh));
 
 } // namespace

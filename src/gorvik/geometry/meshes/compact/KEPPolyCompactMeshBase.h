@@ -11,10 +11,12 @@ public:
     /// One for the whole class. It guards the making of what readers cache.
     static KEPMutex& GetMutex();
 
-    int GetNbVertices() const final { return _storage.NbVertices(); }
+    int GetNbVertices() const final { return FinalGetNbVertices(); }
+    int FinalGetNbVertices() const { return _storage.NbVertices(); }
     int GetMinVertexIndex() const final { return 1; }
     int GetMaxVertexIndex() const final { return GetNbVertices(); }
-    bool IsVertexDefined(int vertex) const final { return _storage.HasVertex(vertex); }
+    bool IsVertexDefined(int vertex) const final { return FinalIsVertexDefined(vertex); }
+    bool FinalIsVertexDefined(int vertex) const { return _storage.HasVertex(vertex); }
     KEPStatus GetVertexPosition(int vertex, KEPMathPoint& position) const final;
     KEPStatus GetVertexIterator(KEPIPolySurfaceVertexIterator*& iterator) const final;
 
