@@ -1,5 +1,6 @@
 #include "gorvik/body/cells/KEPPolyBody.h"
 
+#include "gorvik/body/attributes/KEPPolyBodyAttributes.h"
 #include "gorvik/body/walks/KEPPolyEdgeIterators.h"
 #include "gorvik/body/walks/KEPPolyVertexIterators.h"
 #include "gorvik/platform/base/KEPEnvironment.h"
@@ -34,6 +35,13 @@ KEPMutex& KEPPolyBody::GetRefCountedMutex()
 {
     static KEPMutex mutex;
     return mutex;
+}
+
+KEPPolyBody* KEPPolyBody::NewNative()
+{
+    auto body = KEPAdopt(New());
+    body->AbsorbAttributes(new KEPPolyBodyNativeAttributes(*body));
+    return body.Detach();
 }
 
 KEPPolyBody::KEPPolyBody()
