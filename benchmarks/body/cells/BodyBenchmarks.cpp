@@ -1,0 +1,33 @@
+#include "benchmarks/support/Bodies.h"
+
+namespace {
+
+void BodyBuildGrid(benchmark::State& state)
+{
+    const FaceGrid grid(state);
+    KEPRef<KEPPolyBody> body;
+    for (auto _ : state) {
+        body = grid.Build();
+        for (const KEPPolyFace* face : body->GetFaces())
+            face->UpdateLoops();
+    }
+    SetBudget(state, 3);
+}
+GORVIK_BENCHMARK(BodyBuildGrid);
+
+void BodyDeleteEveryFace(benchmark::State& state)
+{
+    const KEPRef<KEPPolyBody> body = MakeGridBody(state);
+    for (auto _ : state) {
+        for (int left = body->GetNbFaces(); left > 0; --left) {
+            KEPPolyFace* face = body->GetFace(1);
+            body->DeleteFace(face);
+        }
+    }
+    if (body->GetNbCells() != 0)
+        state.SkipWithError("cells are left");
+    SetBudget(state, 3);
+}
+GORVIK_BENCHMARK(BodyDeleteEveryFace);
+
+} // namespace

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "gorvik/body/cells/KEPPolyBody.h"
+#include "gorvik/geometry/curves/KEPPolyCompactSurfaceVertexLine.h"
+#include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
+#include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
+
+#include "benchmarks/support/Budget.h"
+
+#include <array>
+#include <vector>
+
+/// The grid of faces that budgets speak of: 200 x 200 unit squares, or a quarter of that, each on a compact mesh of two
+/// triangles, with all their vertices and shared edges. The geometry is made beforehand, so that Build costs the body's
+/// own calls and no more. It serves one body at a time.
+class FaceGrid {
+public:
+    explicit FaceGrid(const benchmark::State& state) : FaceGrid(ScaledSide(state, 200)) {}
+    explicit FaceGrid(int side) : _side(side)
+    {
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x)
+                _squares.push_back(MakeSquare(x, y));
+        }
+    }
+
+    /// A native body, its faces row after row.
+    KEPRef<KEPPolyBody> Build() const
+    {
+        const auto body = KEPAdopt(KEPPolyBody::NewNative());
+        const int row = _side + 1;
+        std::vector<KEPPolyVertex*> vertices(row * row);
+        // Each edge is known by its start vertex and by whether it runs along x or y.
+        std::vector<std::array<KEPPolyEdge*, 2>> edges(row * row);
+        for (int index = 0; const Square& square : _squares) {
+            const int low = index + index / _side;
+            const std::array corners{low, low + 1, low + row, low + row + 1};
+            KEPPolyFace& face = *body->MakeFace(*square.mesh);
+            for (int corner = 0; corner < 4; ++corner) {
+                if (KEPPolyVertex*& vertex = vertices[corners[corner]]; vertex)
+                    body->FaceAddVertex(face, *vertex, *square.points[corner]);
+                else
+                    vertex = body->MakeFaceVertex(face, *square.points[corner]);
+            }
+            for (int side = 0; side < 4; ++side) {
+                const int start = corners[Sides[side][0]], end = corners[Sides[side][1]];
+                if (KEPPolyEdge*& edge = edges[start][side % 2]; edge)
+                    body->FaceAddEdge(face, *edge, *square.lines[side]);
+                else
+                    edge = body->MakeFaceEdge(face, *vertices[start], *vertices[end], *square.lines[side]);
+            }
+            ++index;
+        }
+        return body;
+    }
+
+private:
+    /// The corners that the bottom, right, top and left sides join.
+    static constexpr int Sides[4][2] = {{0, 1}, {1, 3}, {2, 3}, {0, 2}};
+
+    struct Square {
+        KEPRef<KEPIPolyMesh> mesh;
+        std::array<KEPRef<KEPIPolySurfaceVertex>, 4> points;
+        std::array<KEPRef<KEPIPolySurfaceVertexLine>, 4> lines;
+    };
+
+    static Square MakeSquare(int x, int y)
+    {
+        Square square;
+        square.mesh = KEPAdopt(KEPPolyCompactMesh::New(4, 2, false, false));
+        int id = 0;
+        for (int corner = 0; corner < 4; ++corner) {
+            square.mesh->AddVertex(KEPMathPoint(x + corner % 2, y + corner / 2, 0), id);
+            square.points[corner] = KEPAdopt(KEPPolySurfaceVertex::New(*square.mesh, id));
+        }
+        for (const auto& triangle : {std::array{1, 2, 4}, std::array{1, 4, 3}})
+            square.mesh->AddTriangle(triangle.data(), id);
+        for (int side = 0; side < 4; ++side) {
+            square.lines[side] = KEPAdopt(KEPPolyCompactSurfaceVertexLine::New(*square.mesh, 2));
+            for (const int corner : Sides[side])
+                square.lines[side]->AppendSurfaceVertex(corner + 1, id);
+        }
+        return square;
+    }
+
+    int _side;
+    std::vector<Square> _squares;
+};
+
+/// The grid's body, which alone holds its geometry.
+inline KEPRef<KEPPolyBody> MakeGridBody(const benchmark::State& state)
+{
+    return FaceGrid(state).Build();
+}

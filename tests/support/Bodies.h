@@ -1,0 +1,47 @@
+#pragma once
+
+#include "gorvik/body/cells/KEPPolyBody.h"
+#include "gorvik/geometry/curves/KEPPolyLine.h"
+#include "gorvik/geometry/curves/KEPPolySurfaceVertexLine.h"
+
+#include "tests/support/Meshes.h"
+
+#include <gtest/gtest.h>
+
+// The bodies are native and lie on editable meshes. Every edge has three curve vertices unless said otherwise, and
+// runs the way of the first face that has it. Faces are counter-clockwise, seen from above or from outside.
+
+/// One face for each convex polygon, given by 1-based positions in the list of points. Polygons share the vertices and
+/// edges that they have in common; a third side of an edge is an orbit of its own. In the mesh of a polygon of n
+/// corners, these are the vertices 1 to n, the middle of the side that leaves corner i is n + i, and the centre 2n + 1.
+KEPRef<KEPPolyBody> MakePolygonBody(const std::vector<KEPMathPoint>& points,
+                                    const std::vector<std::vector<int>>& polygons);
+/// The closed unit cube: 6 faces (bottom and top first), 12 edges, 8 vertices, 48 triangles.
+KEPRef<KEPPolyBody> MakeCubeBody();
+/// n x n unit squares in the plane z = 0, row after row from the origin.
+KEPRef<KEPPolyBody> MakeGridBody(int n);
+/// Three squares on edge 1, which goes from the origin to (1, 0, 0): the first two are sewn along it, the third is not.
+KEPRef<KEPPolyBody> MakeThreeFacesOnOneEdgeBody();
+/// One face, numbered as FillGrid(3, 3), without its middle square: four outer edges of four curve vertices each, then
+/// four edges of two round the hole.
+KEPRef<KEPPolyBody> MakeFaceWithHoleBody();
+/// The left and right halves of one FillGrid(2, 2) mesh. They share edge 2, along the vertices 2, 5 and 8; the edges
+/// along y = 0 and y = 2 have two curve vertices.
+KEPRef<KEPPolyBody> MakeTwoFacesOnOneMeshBody();
+/// Edges on free lines and no face, head to tail through vertices at (0, 0, 0), (1, 1, 0), (2, 4, 0)...
+/// A closed wire needs at least two edges.
+KEPRef<KEPPolyBody> MakeWireBody(int nbEdges = 3, bool closed = false);
+/// Faces without edges or vertices: the unit square at z = 0, 1, 2..., of two triangles each.
+KEPRef<KEPPolyBody> MakeFacesOnlyBody(int nbFaces = 2);
+
+KEPRef<KEPPolySurfaceVertexLine> MakeLineOn(KEPIPolySurface& surface, const std::vector<int>& surfaceVertices);
+KEPRef<KEPPolyLine> MakeFreeLine(const std::vector<KEPMathPoint>& positions);
+/// The triangle mesh that the face must lie on.
+KEPIPolyMesh& MeshOf(KEPPolyFace& face);
+
+/// Whether the involutions hold, each orbit has one representative (an end, when it is open), the walks agree with a
+/// scan of all darts, and the cell layers with a rebuild: `ASSERT_TRUE(IsSoundBody(*body))`. It brings the loops of
+/// every face up to date, and makes no layer.
+testing::AssertionResult IsSoundBody(const KEPPolyBody& body);
+/// Whether the points of each vertex are at one position, and the curves of each edge too, vertex by vertex.
+testing::AssertionResult IsGeometryTogether(const KEPPolyBody& body);
