@@ -65,7 +65,8 @@ void ObjFileToBody(benchmark::State& state)
     const double groupedSeconds = TimeBodyReading(state, TorusFile(state, 100), manyFaces);
     const TorusFile torus(state);
     for (auto _ : state)
-        ReportAtMost(state, "times slower in 10,000 groups", groupedSeconds / TimeBodyReading(state, torus, oneFace), 2);
+        ReportAtMost(state, "times slower in 10,000 groups", groupedSeconds / TimeBodyReading(state, torus, oneFace),
+                     2);
     SetBudget(state, 4.0);
 }
 GORVIK_BENCHMARK(ObjFileToBody);

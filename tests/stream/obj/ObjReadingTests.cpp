@@ -37,10 +37,13 @@ KEPMathVector NormalOf(const KEPIPolyMesh& mesh, int vertex)
 TEST_F(ObjReading, TakesWhatRealToolsWrite)
 {
     ASSERT_EQ(Read("\xEF\xBB\xBFv\t+1e1  -2.5E-1 1e-60 0.2 0.3 0.4\r\n"
-                   "# " + std::string(500, 'x') + " v 9 9 9\r\n"
+                   "# " +
+                   std::string(500, 'x') +
+                   " v 9 9 9\r\n"
                    "f 1 2 3 4 5 # a pentagon, before its vertices\r\n"
                    "v 1 0 0 v 7 7 7\r\n\r\no thing\r\ns off\r\nvp 0.5\r\nl 1 2\r\np 1\r\n"
-                   "  v 1 1 0\r\nv 0 1 0\r\nv 0 2 0"), S_OK);
+                   "  v 1 1 0\r\nv 0 1 0\r\nv 0 2 0"),
+              S_OK);
     ASSERT_EQ(_file.Get(_mesh.Get(), nullptr), S_OK);
     EXPECT_EQ(_mesh->GetNbVertices(), 5);
     EXPECT_EQ(PositionOf(*_mesh, 1), KEPMathPoint(10, -0.25, 0));
@@ -50,8 +53,9 @@ TEST_F(ObjReading, TakesWhatRealToolsWrite)
 
 TEST_F(ObjReading, RefusesBadFilesAndThenHoldsNothing)
 {
-    for (const char* bad : {"f 1 2", "f", "f 1 2 5", "f 0 1 2", "f -1 -2 -3", "f 1 2 99999999999", "f 1 2 3x", "v 1 2", "v 1e99 0 0",
-                            "vx 1", "vn 0 0 1\nf 1//2 2//1 3//1", "vt 0 0\nf 1/-1 2/1 3/1", "mtllib absent.mtl", "mtllib .", "mtllib"}) {
+    for (const char* bad :
+         {"f 1 2", "f", "f 1 2 5", "f 0 1 2", "f -1 -2 -3", "f 1 2 99999999999", "f 1 2 3x", "v 1 2", "v 1e99 0 0",
+          "vx 1", "vn 0 0 1\nf 1//2 2//1 3//1", "vt 0 0\nf 1/-1 2/1 3/1", "mtllib absent.mtl", "mtllib .", "mtllib"}) {
         ASSERT_EQ(Read(Square + "f 1 2 3\n"), S_OK);
         EXPECT_EQ(Read(Square + bad), E_FAIL) << bad;
         EXPECT_EQ(_file.FillMeshFromDefaultGroup(*_mesh, false), S_FALSE) << bad;
@@ -82,7 +86,8 @@ TEST_F(ObjReading, SharesAVertexByPositionOrByWholeCorner)
 TEST_F(ObjReading, KeysNormalsBySmoothGroupOrByTriangle)
 {
     const std::string model = Square + "vn 0 0 1\nvn 0 1 0\ng a\nf 1//1 2//1 3//1\ng b\nf 1//2 3//2 4//2\n";
-    for (const auto& [comment, keyOfFirst] : {std::pair("# OBJ_groups_are_smooth\n", 2), {"#OBJ_groups_are_smooth\n", 1}}) {
+    for (const auto& [comment, keyOfFirst] :
+         {std::pair("# OBJ_groups_are_smooth\n", 2), {"#OBJ_groups_are_smooth\n", 1}}) {
         const auto mesh = MakeMesh();
         FillTetrahedron(*mesh);
         KEPRef<KEPPolySurfaceVertexNNormalsLayer> normals;
@@ -102,7 +107,8 @@ TEST_F(ObjReading, KeysNormalsBySmoothGroupOrByTriangle)
 
 TEST_F(ObjReading, FindsTheMaterialsBesideTheFile)
 {
-    _folder.Write("my paints.mtl", "newmtl red\r\nKd 1 0 0\r\nNs 500\r\nmap_Kd x.png\r\nnewmtl glass\r\nNs 500\r\nNi 1.5");
+    _folder.Write("my paints.mtl",
+                  "newmtl red\r\nKd 1 0 0\r\nNs 500\r\nmap_Kd x.png\r\nnewmtl glass\r\nNs 500\r\nNi 1.5");
     ASSERT_EQ(Read(Square + "usemtl red\ng a\ng b\nusemtl glass\ng c\nusemtl none\nmtllib my paints.mtl\n"), S_OK);
 
     std::vector<std::string> used;

@@ -63,8 +63,9 @@ TEST_F(ObjWriting, WritesAMeshPlainlyWithTwentyDecimals)
 TEST_F(ObjWriting, ChoosesTheCornerFormFromTheLayers)
 {
     const std::tuple<bool, int, const char*> cases[] = {
-        {false, 0, "f 1 2 3\n"},         {true, 0, "f 1//1 2//2 3//3\n"}, {false, 4, "f 1/1/ 2/2/ 3/3/\n"},
-        {true, 4, "f 1/1/1 2/2/2 3/3/3\n"}, {false, 3, "f 1 2 3\n"},
+        {false, 0, "f 1 2 3\n"},          {true, 0, "f 1//1 2//2 3//3\n"},
+        {false, 4, "f 1/1/ 2/2/ 3/3/\n"}, {true, 4, "f 1/1/1 2/2/2 3/3/3\n"},
+        {false, 3, "f 1 2 3\n"},
     };
     for (const auto& [withNormals, lastTextured, expected] : cases) {
         const auto mesh = MakeTriangle(withNormals);
@@ -105,7 +106,8 @@ TEST_F(ObjWriting, NumbersTheVerticesOfABodyAcrossItsFaces)
     body->MakeFace(*MakeTriangle(true));
     body->MakeFace(*MakeTriangle(false));
     ASSERT_EQ(_file.Put(*body), S_OK);
-    EXPECT_THAT(_folder.Read("out.obj"), testing::AllOf(StartsWith("g default\ng face_1\nv "), HasSubstr("f 1 2 3\ng face_2\n"), EndsWith("f 4 5 6\n")));
+    EXPECT_THAT(_folder.Read("out.obj"), testing::AllOf(StartsWith("g default\ng face_1\nv "),
+                                                        HasSubstr("f 1 2 3\ng face_2\n"), EndsWith("f 4 5 6\n")));
 }
 
 TEST_F(ObjWriting, TellsOfEveryFileThatWasNotWritten)

@@ -87,11 +87,15 @@ public:
 
     /// Writes positions and triangles, grouped by face id.
     KEPStatus Put(const KEPIPolyMesh& mesh) const;
-    KEPStatus Put(const KEPIPolyMesh* mesh, const KEPPolySurfaceVertexNNormalsLayer* normals, bool byFace, const KEPListValKEPUnicodeString* groupNames, const char* materialLibrary) const;
-    KEPStatus Put(const KEPIPolyMesh* mesh, const KEPPolySurfaceVertexNNormalsLayer* normals, bool byFace, const char* materialLibrary) const;
+    KEPStatus Put(const KEPIPolyMesh* mesh, const KEPPolySurfaceVertexNNormalsLayer* normals, bool byFace,
+                  const KEPListValKEPUnicodeString* groupNames, const char* materialLibrary) const;
+    KEPStatus Put(const KEPIPolyMesh* mesh, const KEPPolySurfaceVertexNNormalsLayer* normals, bool byFace,
+                  const char* materialLibrary) const;
     /// By face: a group for each face id, whose corners take the given normals under that id. Else: one group, with the
     /// mesh's own normals and texture coordinates. Extra values, such as colours, are written when each vertex has one.
-    KEPStatus Put(const KEPIPolyMesh* mesh, const KEPListValKEPMathPointf& extra, const KEPPolySurfaceVertexNNormalsLayer* normals, bool byFace, const KEPListValKEPUnicodeString* groupNames, const char* materialLibrary) const;
+    KEPStatus Put(const KEPIPolyMesh* mesh, const KEPListValKEPMathPointf& extra,
+                  const KEPPolySurfaceVertexNNormalsLayer* normals, bool byFace,
+                  const KEPListValKEPUnicodeString* groupNames, const char* materialLibrary) const;
 
 private:
     KEPUnicodeString _fileName;

@@ -13,7 +13,8 @@ KEPMathVector NormalOf(const ObjContent& content, int index)
 /// Adds the vertices that corners stand for to a mesh, with as much of their data as is wanted and can be kept.
 class VertexMaker {
 public:
-    VertexMaker(const ObjContent& content, KEPIPolyMesh& mesh, bool withNormals, bool withTexture) : _content(content), _mesh(mesh)
+    VertexMaker(const ObjContent& content, KEPIPolyMesh& mesh, bool withNormals, bool withTexture)
+        : _content(content), _mesh(mesh)
     {
         if (withNormals)
             mesh.GetVertexNormalLayer(_normals.Out());
@@ -81,7 +82,9 @@ KEPStatus KEPPolyFileOBJ::FillMesh(const ObjGroup* group, KEPIPolyMesh& mesh, bo
     if (!group || _content.triangles.empty())
         return S_FALSE;
     if (oneVertexPerCorner)
-        return AddGroup(_content, *group, mesh, [](const ObjCorner& corner) { return std::array{corner.position, corner.texture, corner.normal}; });
+        return AddGroup(_content, *group, mesh, [](const ObjCorner& corner) {
+            return std::array{corner.position, corner.texture, corner.normal};
+        });
     return AddGroup(_content, *group, mesh, [](const ObjCorner& corner) { return corner.position; });
 }
 
@@ -102,7 +105,8 @@ KEPStatus KEPPolyFileOBJ::Get(KEPIPolyMesh* mesh, KEPPolySurfaceVertexNNormalsLa
     VertexMaker maker(_content, *mesh, HasUniqueNormals() && !normals, HasUniqueTextureCoord());
     std::vector<int> vertexOfPosition(_content.positions.size());
     for (int index = 1; index < std::ssize(vertexOfPosition); ++index)
-        KEP_TRY(maker.Add({index, HasUniqueTextureCoord() ? index : 0, HasUniqueNormals() ? index : 0}, vertexOfPosition[index]));
+        KEP_TRY(maker.Add({index, HasUniqueTextureCoord() ? index : 0, HasUniqueNormals() ? index : 0},
+                          vertexOfPosition[index]));
 
     for (const auto& [corners, normalKey] : _content.triangles) {
         int vertices[3];

@@ -54,7 +54,9 @@ public:
     /// A kind of index is written when all three corners have it; without their positions, nothing is.
     void PutTriangle(const Corners& corners)
     {
-        const auto allHave = [&](int ObjCorner::*index) { return corners[0].*index && corners[1].*index && corners[2].*index; };
+        const auto allHave = [&](int ObjCorner::*index) {
+            return corners[0].*index && corners[1].*index && corners[2].*index;
+        };
         if (!allHave(&ObjCorner::position))
             return;
         const bool withTexture = allHave(&ObjCorner::texture);
@@ -115,7 +117,9 @@ private:
 /// Writes one mesh, and remembers the lines that each of its vertices was given.
 class MeshWriter {
 public:
-    MeshWriter(StatementWriter& output, const KEPIPolyMesh& mesh) : _output(output), _mesh(mesh), _linesOfVertex(mesh.GetNbVertices()) {}
+    MeshWriter(StatementWriter& output, const KEPIPolyMesh& mesh)
+        : _output(output), _mesh(mesh), _linesOfVertex(mesh.GetNbVertices())
+    {}
 
     KEPStatus PutPositions(const KEPListValKEPMathPointf& extra)
     {
@@ -208,7 +212,8 @@ public:
 private:
     Corners CornersOf(const int vertices[3]) const
     {
-        return {_linesOfVertex.GetOr(vertices[0]), _linesOfVertex.GetOr(vertices[1]), _linesOfVertex.GetOr(vertices[2])};
+        return {_linesOfVertex.GetOr(vertices[0]), _linesOfVertex.GetOr(vertices[1]),
+                _linesOfVertex.GetOr(vertices[2])};
     }
 
     KEPStatus PutFace(int face, std::span<const int> triangles, const KEPPolySurfaceVertexNNormalsLayer* normals)
@@ -290,17 +295,21 @@ KEPStatus KEPPolyFileOBJ::Put(const KEPIPolyMesh& mesh) const
     return Put(&mesh, {}, nullptr, true, nullptr, nullptr);
 }
 
-KEPStatus KEPPolyFileOBJ::Put(const KEPIPolyMesh* mesh, const KEPPolySurfaceVertexNNormalsLayer* normals, bool byFace, const KEPListValKEPUnicodeString* groupNames, const char* materialLibrary) const
+KEPStatus KEPPolyFileOBJ::Put(const KEPIPolyMesh* mesh, const KEPPolySurfaceVertexNNormalsLayer* normals, bool byFace,
+                              const KEPListValKEPUnicodeString* groupNames, const char* materialLibrary) const
 {
     return Put(mesh, {}, normals, byFace, groupNames, materialLibrary);
 }
 
-KEPStatus KEPPolyFileOBJ::Put(const KEPIPolyMesh* mesh, const KEPPolySurfaceVertexNNormalsLayer* normals, bool byFace, const char* materialLibrary) const
+KEPStatus KEPPolyFileOBJ::Put(const KEPIPolyMesh* mesh, const KEPPolySurfaceVertexNNormalsLayer* normals, bool byFace,
+                              const char* materialLibrary) const
 {
     return Put(mesh, {}, normals, byFace, nullptr, materialLibrary);
 }
 
-KEPStatus KEPPolyFileOBJ::Put(const KEPIPolyMesh* mesh, const KEPListValKEPMathPointf& extra, const KEPPolySurfaceVertexNNormalsLayer* normals, bool byFace, const KEPListValKEPUnicodeString* groupNames, const char* materialLibrary) const
+KEPStatus KEPPolyFileOBJ::Put(const KEPIPolyMesh* mesh, const KEPListValKEPMathPointf& extra,
+                              const KEPPolySurfaceVertexNNormalsLayer* normals, bool byFace,
+                              const KEPListValKEPUnicodeString* groupNames, const char* materialLibrary) const
 {
     if (!mesh)
         return E_FAIL;

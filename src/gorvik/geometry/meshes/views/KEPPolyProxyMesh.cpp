@@ -1,5 +1,6 @@
 #include "gorvik/geometry/meshes/views/KEPPolyProxyMesh.h"
 
+#include "gorvik/geometry/supports/KEPPolyMathSurfaceSupport.h"
 #include "gorvik/geometry/tools/KEPPolyTypeVisitors.h"
 #include "gorvik/geometry/tools/surface/KEPPolyDelegatingSurfaceConstTools.h"
 #include "gorvik/platform/interfaces/KEPIPolySupport.h"
@@ -118,11 +119,9 @@ KEPStatus KEPPolyProxyMesh::GetVertexNormalLayer(KEPIPolySurfaceVertexNormalCons
 
 KEPStatus KEPPolyProxyMesh::GetSupport(KEPIPolySurfaceSupport*& support) const
 {
-    // TODO: hand out the tools' GetMathSurfaceSupport when there is one; it needs KEPPolyMathSurfaceSupport.
-    support = nullptr;
-    KEPRef<KEPIPolySurfaceSupport> parentSupport;
-    KEP_TRY(Parent().GetSupport(parentSupport.Out()));
-    return parentSupport && !_isAsParent ? E_NOTIMPL : KEPHandOut(parentSupport, support);
+    KEPRef<KEPPolyMathSurfaceSupport> mathSupport;
+    GetConstTools()->GetMathSurfaceSupport(*this, mathSupport.Out());
+    return mathSupport ? KEPHandOut(mathSupport, support) : Parent().GetSupport(support);
 }
 
 KEPStatus KEPPolyProxyMesh::Accept(const KEPIPolySurface& surface, KEPPolySurfaceConstVisitor& visitor) const

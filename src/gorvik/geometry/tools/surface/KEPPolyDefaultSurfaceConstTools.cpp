@@ -4,6 +4,7 @@
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMeshConst.h"
 #include "gorvik/geometry/meshes/editable/KEPPolyMeshImpl.h"
 #include "gorvik/geometry/meshes/topology/KEPPolyDefaultMeshFunctions.h"
+#include "gorvik/geometry/supports/KEPPolyMathSurfaceSupport.h"
 #include "gorvik/geometry/tools/splitting/KEPPolySubMeshShrinkerVisitor.h"
 #include "gorvik/geometry/tools/splitting/KEPPolySurfaceSplitterVisitor.h"
 #include "gorvik/geometry/tools/surface/KEPPolySurfaceVolumes.h"
@@ -84,9 +85,13 @@ KEPStatus KEPPolyDefaultSurfaceConstTools::GetMathSurface(const KEPIPolySurface&
 KEPStatus KEPPolyDefaultSurfaceConstTools::GetMathSurfaceSupport(const KEPIPolySurface& surface,
                                                                  KEPPolyMathSurfaceSupport*& support) const
 {
-    // TODO: hand out the support, or wrap its math surface; both need KEPPolyMathSurfaceSupport.
     support = nullptr;
-    return SupportOf(surface) ? E_NOTIMPL : S_FALSE;
+    const auto own = SupportOf(surface);
+    if (!own)
+        return S_FALSE;
+    if (KEPPolyMathSurfaceSupport* mathSupport = own->CastAsMathSurface())
+        return KEPHandOut(mathSupport, support);
+    return KEPHandOut(KEPPolyWrapMathSurface(*own, own->GetOrientation()), support);
 }
 
 KEPStatus KEPPolyDefaultSurfaceConstTools::IsPlanar(const KEPIPolySurface& surface) const

@@ -2,6 +2,8 @@
 
 #include "gorvik/geometry/meshes/views/KEPPolyProxyMesh.h"
 #include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
+#include "gorvik/geometry/supports/KEPPolyMathSurfaceSupport.h"
+#include "gorvik/platform/base/KEPCompareElements.h"
 
 namespace {
 
@@ -83,9 +85,11 @@ KEPStatus KEPPolyDelegatingSurfaceConstTools::GetMathSurfaceSupport(const KEPIPo
     if (proxy->GetOrientation())
         return Ask(proxy->GetParentMesh(), &Tools::GetMathSurfaceSupport, support);
 
-    // TODO: a new KEPPolyMathSurfaceSupport over the math surface of the parent's, with the opposite orientation;
-    // S_FALSE when that has no math surface.
-    return KEPPolyDefaultSurfaceConstTools::GetMathSurfaceSupport(proxy->GetParentMesh(), support);
+    KEPRef<KEPPolyMathSurfaceSupport> ofParent;
+    KEP_TRY(Ask(proxy->GetParentMesh(), &Tools::GetMathSurfaceSupport, ofParent.Out()));
+    if (!ofParent)
+        return S_FALSE;
+    return KEPHandOut(KEPPolyWrapMathSurface(*ofParent, KEPCompareValues(0, ofParent->GetOrientation())), support);
 }
 
 KEPStatus KEPPolyDelegatingSurfaceConstTools::IsPlanar(const KEPIPolySurface& surface) const

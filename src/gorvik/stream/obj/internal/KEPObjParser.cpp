@@ -128,7 +128,8 @@ public:
 
     KEPStatus Parse(ObjContent& content)
     {
-        KEP_TRY(ForEachStatement(_path, [this](std::string_view keyword, Line& line) { return ReadStatement(keyword, line); }));
+        KEP_TRY(ForEachStatement(
+            _path, [this](std::string_view keyword, Line& line) { return ReadStatement(keyword, line); }));
         KEP_TRY(CheckIndices());
         ResolveMaterials();
         std::reverse(_content.groups.begin(), _content.groups.end());
@@ -249,7 +250,9 @@ private:
     {
         for (ObjFace& triangle : _content.triangles) {
             for (ObjCorner& corner : triangle.corners) {
-                if (corner.position < 1 || corner.position >= std::ssize(_content.positions) || !SettleOptionalIndex(corner.texture, _content.textureCoords.size()) || !SettleOptionalIndex(corner.normal, _content.normals.size()))
+                if (corner.position < 1 || corner.position >= std::ssize(_content.positions) ||
+                    !SettleOptionalIndex(corner.texture, _content.textureCoords.size()) ||
+                    !SettleOptionalIndex(corner.normal, _content.normals.size()))
                     return E_FAIL;
             }
         }
