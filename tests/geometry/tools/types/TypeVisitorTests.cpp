@@ -38,6 +38,9 @@ TEST(TypeVisitors, NumberEveryClass)
     const auto mesh = MakeMesh();
     FillGrid(*mesh, 1, 1);
     const auto line = KEPAdopt(KEPPolySurfaceVertexLine::New(*mesh));
+    int vertex = 0;
+    line->AppendSurfaceVertex(1, vertex);
+    line->AppendSurfaceVertex(2, vertex);
     const auto readOnly = KEPAdopt(KEPPolyCompactMeshConst::New());
     EXPECT_THAT(TypesOf<KEPPolyMeshTypeVisitor>(KEPPolyMeshImpl::New(), KEPPolyPreAllocatedMesh::New(*mesh),
                                                 KEPPolySubMesh::New(*mesh), KEPPolyProxyMesh::New(*mesh),
@@ -51,7 +54,7 @@ TEST(TypeVisitors, NumberEveryClass)
                     KEPPolyEditableSurfaceVertexLine::New(*mesh, *line)),
                 ElementsAre(0, 1, 2, 3, 4, 5, 6, 7, 8));
     EXPECT_THAT(TypesOf<KEPPolyPointTypeVisitor>(KEPPolyPoint::New(), KEPPolyCurvePoint::New(*line),
-                                                 KEPPolyMeshPoint::New(*mesh), KEPPolyCurveVertex::New(*line, 1),
+                                                 KEPPolyMeshPoint::New(*mesh), KEPPolyCurveVertex::New(*line, vertex),
                                                  KEPPolySurfaceVertex::New(*mesh, 1)),
                 ElementsAre(0, 2, 4, 6, 8));
 }
