@@ -1,0 +1,174 @@
+#include "gorvik/voxel/grid/KEPPolyVoxelOctree.h"
+
+#include <algorithm>
+
+class KEPPolyVoxelOctreeLeafNode final : public KEPPolyVoxelOctreeNode {
+public:
+    explicit KEPPolyVoxelOctreeLeafNode(const KEPMathBox& box) : KEPPolyVoxelOctreeNode(box) {}
+
+    KEPStatus GetElements(const int*& elements, unsigned& count) const override
+    {
+        elements = IsEmpty() ? nullptr : _elements.data();
+        count = static_cast<unsigned>(_elements.size());
+        return IsEmpty() ? E_FAIL : S_OK;
+    }
+
+    KEPStatus GetChildren(KEPPolyVoxelOctreeNode* const*& children) const override
+    {
+        children = nullptr;
+        return E_FAIL;
+    }
+
+    bool IsLeaf() const override { return true; }
+    bool IsEmpty() const { return _elements.empty(); }
+
+    KEPStatus AddElement(int id)
+    {
+        if (!IsEmpty() && _elements.back() == id)
+            return E_FAIL;
+        _elements.push_back(id);
+        return S_OK;
+    }
+
+private:
+    std::vector<int> _elements;
+};
+
+namespace {
+
+using NodePtr = std::unique_ptr<KEPPolyVoxelOctreeNode>;
+
+/// The children are held as plain pointers, since they are lent out as an array of those.
+class KEPPolyVoxelOctreeInnerNode final : public KEPPolyVoxelOctreeNode {
+public:
+    explicit KEPPolyVoxelOctreeInnerNode(const KEPMathBox& box) : KEPPolyVoxelOctreeNode(box) {}
+    ~KEPPolyVoxelOctreeInnerNode() override { TakeChildren(); }
+
+    KEPStatus GetElements(const int*& elements, unsigned& count) const override
+    {
+        elements = nullptr;
+        count = 0;
+        return E_FAIL;
+    }
+
+    KEPStatus GetChildren(KEPPolyVoxelOctreeNode* const*& children) const override
+    {
+        children = _children.data();
+        return S_OK;
+    }
+
+    bool IsLeaf() const override { return false; }
+    bool HasSeveralChildren() const { return _children[1] != nullptr; }
+
+    /// Null adds nothing.
+    void AddChild(NodePtr child) { *std::ranges::find(_children, nullptr) = child.release(); }
+
+    std::array<NodePtr, MaxNbChildren> TakeChildren()
+    {
+        std::array<NodePtr, MaxNbChildren> children;
+        for (int i = 0; i < MaxNbChildren; ++i)
+            children[i].reset(std::exchange(_children[i], nullptr));
+        return children;
+    }
+
+private:
+    std::array<KEPPolyVoxelOctreeNode*, MaxNbChildren> _children = {};
+};
+
+/// Consecutive voxel indices along one axis.
+struct Run {
+    int Last() const { return first + count - 1; }
+
+    int first;
+    int count;
+};
+using Block = std::array<Run, 3>;
+
+/// The two halves of an axis that is about as long as the longest; any other axis stays whole, with an empty rest.
+std::array<Run, 2> Halve(const Block& block, int axis)
+{
+    constexpr long long LongEnoughTenths = 7;
+    const auto [first, count] = block[axis];
+    const int longest = std::max({block[0].count, block[1].count, block[2].count});
+    const int rest = count > LongEnoughTenths * longest / 10 ? count / 2 : 0;
+    return {Run{first, count - rest}, Run{first + count - rest, rest}};
+}
+
+NodePtr Build(const KEPPolyVoxelPartition& partition, const Block& block,
+              std::vector<KEPPolyVoxelOctreeLeafNode*>& leaves)
+{
+    const auto& [x, y, z] = block;
+    if (x.count == 0 || y.count == 0 || z.count == 0)
+        return nullptr;
+    KEPMathBox box;
+    partition.GetBoundingBox(x.first, x.Last(), y.first, y.Last(), z.first, z.Last(), box);
+    if (x.count * y.count * z.count == 1) {
+        auto leaf = std::make_unique<KEPPolyVoxelOctreeLeafNode>(box);
+        leaves[partition.ConvertIndex(x.first, y.first, z.first)] = leaf.get();
+        return leaf;
+    }
+
+    auto node = std::make_unique<KEPPolyVoxelOctreeInnerNode>(box);
+    for (const Run xHalf : Halve(block, 0)) {
+        for (const Run yHalf : Halve(block, 1)) {
+            for (const Run zHalf : Halve(block, 2))
+                node->AddChild(Build(partition, {xHalf, yHalf, zHalf}, leaves));
+        }
+    }
+    return node;
+}
+
+/// What takes the place of the node: itself, its only remaining child, or nothing.
+NodePtr Prune(NodePtr node)
+{
+    if (!node || node->IsLeaf())
+        return node && !static_cast<KEPPolyVoxelOctreeLeafNode&>(*node).IsEmpty() ? std::move(node) : nullptr;
+    auto& inner = static_cast<KEPPolyVoxelOctreeInnerNode&>(*node);
+    for (NodePtr& child : inner.TakeChildren())
+        inner.AddChild(Prune(std::move(child)));
+    return inner.HasSeveralChildren() ? std::move(node) : std::move(inner.TakeChildren().front());
+}
+
+/// 0 when that many voxels cannot be counted.
+unsigned NbVoxelsForDepth(unsigned depth)
+{
+    constexpr unsigned DeepestCounted = 10;
+    return depth <= DeepestCounted ? 1U << 3 * depth : 0;
+}
+
+} // namespace
+
+KEPPolyVoxelOctree::KEPPolyVoxelOctree(const KEPMathBox& box, unsigned depth)
+    : _partition(KEPMake<KEPPolyVoxelPartition>(box, NbVoxelsForDepth(depth))), _leaves(_partition->GetNbVoxels())
+{
+    const auto whole = [&](unsigned axis) { return Run{0, static_cast<int>(_partition->GetNbVoxels(axis))}; };
+    _root = Build(*_partition, {whole(0), whole(1), whole(2)}, _leaves);
+}
+
+KEPPolyVoxelOctree::~KEPPolyVoxelOctree() = default;
+
+KEPStatus KEPPolyVoxelOctree::AddElement(int id, KEPPolyVoxelPartitionIterator* voxels)
+{
+    if (_leaves.empty() || !voxels)
+        return E_FAIL;
+    for (voxels->Begin(); !voxels->End(); voxels->Next()) {
+        const unsigned voxel = voxels->GetVoxel();
+        KEP_TRY(voxel < _leaves.size() ? _leaves[voxel]->AddElement(id) : E_FAIL);
+    }
+    return S_OK;
+}
+
+KEPStatus KEPPolyVoxelOctree::Finalize()
+{
+    if (!_root)
+        return E_FAIL;
+    _leaves = decltype(_leaves)();
+    _root = Prune(std::move(_root));
+    return S_OK;
+}
+
+KEPStatus KEPPolyVoxelOctree::GetBoundingBox(KEPMathBox& box) const
+{
+    _partition->GetBoundingBox(box);
+    return S_OK;
+}
