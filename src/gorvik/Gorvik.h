@@ -203,4 +203,5 @@
 #include "gorvik/voxel/grid/KEPPolyVoxelPartition.h"
 #include "gorvik/voxel/grid/KEPPolyVoxelPartitionIterators.h"
 #include "gorvik/voxel/hybrid/KEPPolyVoxelHybridTree.h"
+#include "gorvik/voxel/subdivision/KEPPolySurfaceSubdividor.h"
 #include "gorvik/voxel/tree/KEPPolyVoxelTree.h"
