@@ -48,7 +48,8 @@ KEPBVHSmartNode::KEPBVHSmartNode(int maxPerNode, bool mutexFree, bool deleteInte
     SetMutexFree(mutexFree);
 }
 
-KEPBVHSmartNode::KEPBVHSmartNode(std::unique_ptr<KEPPolyBoundingVolume> volume, bool mutexFree, bool deleteIntermediateData)
+KEPBVHSmartNode::KEPBVHSmartNode(std::unique_ptr<KEPPolyBoundingVolume> volume, bool mutexFree,
+                                 bool deleteIntermediateData)
     : KEPBVHSmartNode(NeverExpand, mutexFree, deleteIntermediateData)
 {
     SetBoundingVolume(std::move(volume));

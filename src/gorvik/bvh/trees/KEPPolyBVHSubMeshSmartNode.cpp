@@ -34,7 +34,8 @@ void KEPPolyBVHSubMeshSmartNode::DecompressSubMesh()
         return;
 
     KEPRef<KEPIPolyMesh> subMesh;
-    if (KEPFailed(KEPPolySubMeshShrinkerVisitor::DecompressMesh(_compressed.get(), *support, subMesh.Out())) || !subMesh)
+    if (KEPFailed(KEPPolySubMeshShrinkerVisitor::DecompressMesh(_compressed.get(), *support, subMesh.Out())) ||
+        !subMesh)
         return;
     KEPRef<KEPCellId> id = _faceId ? _faceId : KEPPolyFindFaceId(_bodyAttribute, support);
     SetAttribute(std::make_unique<KEPPolyBVHSubMeshAttribute>(subMesh.Get(), _bodyAttribute, std::move(id)));

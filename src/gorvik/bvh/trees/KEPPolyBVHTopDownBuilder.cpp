@@ -21,7 +21,8 @@ const KEPPolyOBB* FindOBB(const KEPBVHNode& node)
 
 } // namespace
 
-KEPStatus KEPPolyBVHTopDownBuilder::Run(int depth, KEPBVHNode& node, const KEPMathTransformation* position, EntityType type, double inflation)
+KEPStatus KEPPolyBVHTopDownBuilder::Run(int depth, KEPBVHNode& node, const KEPMathTransformation* position,
+                                        EntityType type, double inflation)
 {
     KEP_TRACE_SCOPE("KEPPolyBVHTopDownBuilder::Run");
     _inflation = inflation;
@@ -32,7 +33,8 @@ KEPStatus KEPPolyBVHTopDownBuilder::Run(int depth, KEPBVHNode& node, const KEPMa
     return Run(_forcedMesh ? *_forcedMesh : *mesh, node, position, type, depth);
 }
 
-KEPStatus KEPPolyBVHTopDownBuilder::Run(KEPIPolyMesh& mesh, KEPBVHNode& node, const KEPMathTransformation* position, EntityType type, int depth) const
+KEPStatus KEPPolyBVHTopDownBuilder::Run(KEPIPolyMesh& mesh, KEPBVHNode& node, const KEPMathTransformation* position,
+                                        EntityType type, int depth) const
 {
     if (std::cmp_less_equal(mesh.GetNbTriangles(), _maxTriangles) || depth == 0 || depth < OnDemand)
         return S_OK;
@@ -62,7 +64,8 @@ KEPStatus KEPPolyBVHTopDownBuilder::Run(KEPIPolyMesh& mesh, KEPBVHNode& node, co
     return S_OK;
 }
 
-KEPStatus KEPPolyBVHTopDownBuilder::Split(const KEPIPolyMesh& mesh, const KEPBVHNode& node, const KEPMathTransformation* position, KEPIPolySurfaceIterator*& pieces) const
+KEPStatus KEPPolyBVHTopDownBuilder::Split(const KEPIPolyMesh& mesh, const KEPBVHNode& node,
+                                          const KEPMathTransformation* position, KEPIPolySurfaceIterator*& pieces) const
 {
     const auto maxTriangles = static_cast<int>(_maxTriangles);
     const KEPPolyOBB* obb = FindOBB(node);
@@ -73,7 +76,8 @@ KEPStatus KEPPolyBVHTopDownBuilder::Split(const KEPIPolyMesh& mesh, const KEPBVH
     return KEPPolyMeshOBBSpliter::OBBSplit(mesh, maxTriangles, _inflation, pieces);
 }
 
-std::unique_ptr<KEPBVHNode> KEPPolyBVHTopDownBuilder::MakeChild(KEPIPolyMesh& piece, const KEPMathTransformation* position, int depth) const
+std::unique_ptr<KEPBVHNode> KEPPolyBVHTopDownBuilder::MakeChild(KEPIPolyMesh& piece,
+                                                                const KEPMathTransformation* position, int depth) const
 {
     std::unique_ptr<KEPBVHNode> child;
     if (depth == OnDemand) {

@@ -23,15 +23,18 @@ public:
 
     /// A positive depth makes at most that many levels of plain nodes. The position may be null, and must outlive the
     /// smart nodes. E_INVALIDARG for a node without a mesh or a volume, and for a maximum of 0.
-    KEPStatus Run(int depth, KEPBVHNode& node, const KEPMathTransformation* position, EntityType type, double inflation);
+    KEPStatus Run(int depth, KEPBVHNode& node, const KEPMathTransformation* position, EntityType type,
+                  double inflation);
     KEPStatus Run(KEPBVHNode& node, const KEPMathTransformation* position, EntityType type, double inflation)
     {
         return Run(OnDemand, node, position, type, inflation);
     }
 
 private:
-    KEPStatus Run(KEPIPolyMesh& mesh, KEPBVHNode& node, const KEPMathTransformation* position, EntityType type, int depth) const;
-    KEPStatus Split(const KEPIPolyMesh& mesh, const KEPBVHNode& node, const KEPMathTransformation* position, KEPIPolySurfaceIterator*& pieces) const;
+    KEPStatus Run(KEPIPolyMesh& mesh, KEPBVHNode& node, const KEPMathTransformation* position, EntityType type,
+                  int depth) const;
+    KEPStatus Split(const KEPIPolyMesh& mesh, const KEPBVHNode& node, const KEPMathTransformation* position,
+                    KEPIPolySurfaceIterator*& pieces) const;
     std::unique_ptr<KEPBVHNode> MakeChild(KEPIPolyMesh& piece, const KEPMathTransformation* position, int depth) const;
     std::unique_ptr<KEPBVHAttribute> MakeAttribute(KEPIPolyMesh& piece) const;
 

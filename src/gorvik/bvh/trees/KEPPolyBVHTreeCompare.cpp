@@ -15,7 +15,8 @@ bool IsNear(double left, double right, double tolerance)
 template <class Triple>
 bool IsNear(const Triple& left, const Triple& right, double tolerance)
 {
-    return IsNear(left.x, right.x, tolerance) && IsNear(left.y, right.y, tolerance) && IsNear(left.z, right.z, tolerance);
+    return IsNear(left.x, right.x, tolerance) && IsNear(left.y, right.y, tolerance) &&
+           IsNear(left.z, right.z, tolerance);
 }
 
 KEPMathVector RoundedToFloat(const KEPMathVector& vector)
@@ -37,7 +38,8 @@ struct Likeness {
 
     bool operator()(const KEPPolyBoundingSphere& left, const KEPPolyBoundingSphere& right) const
     {
-        return IsNear(left.GetCenter(), right.GetCenter(), length) && IsNear(left.GetRadius(), right.GetRadius(), length);
+        return IsNear(left.GetCenter(), right.GetCenter(), length) &&
+               IsNear(left.GetRadius(), right.GetRadius(), length);
     }
 
     bool operator()(const KEPPolyOBB& left, const KEPPolyOBB& right) const
@@ -50,7 +52,8 @@ struct Likeness {
     bool operator()(const KEPPolyBoundingPlane& left, const KEPPolyBoundingPlane& right) const
     {
         return left.IsHalfSpace() == right.IsHalfSpace() && IsNear(left.GetNormal(), right.GetNormal(), direction) &&
-               IsNear(left.GetPoint(), right.GetPoint(), length) && IsNear(left.GetDistance(), right.GetDistance(), length);
+               IsNear(left.GetPoint(), right.GetPoint(), length) &&
+               IsNear(left.GetDistance(), right.GetDistance(), length);
     }
 
     template <class Volume>

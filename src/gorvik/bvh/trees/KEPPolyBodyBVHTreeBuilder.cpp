@@ -68,7 +68,11 @@ KEPStatus Fit(const Object& object, Position position, KEPPolyAABB& aabb, KEPPol
 class KEPPolyBodyBVHTreeBuilder::LeafMaker {
 public:
     LeafMaker(const KEPPolyBodyBVHTreeBuilder& builder, KEPPolyBVHBodyAttribute& parent, double inflation)
-        : _builder(builder), _parent(parent), _body(*parent.GetPolyBody()), _position(parent.GetPosition()), _inflation(inflation)
+        : _builder(builder),
+          _parent(parent),
+          _body(*parent.GetPolyBody()),
+          _position(parent.GetPosition()),
+          _inflation(inflation)
     {}
 
     NodeQueue Run(EntityType type)
@@ -88,7 +92,8 @@ private:
         int index = 0;
         for (KEPPolyFace* face : _body.GetFaces()) {
             const KEPIPolyMesh* mesh = face->GetSurface().CastToTriMesh();
-            Add<KEPPolyBVHFaceAttribute>(mesh ? Bound(*mesh, NewMeshNode()) : BoundCanonic(face->GetSurface()), face, ++index, &_parent);
+            Add<KEPPolyBVHFaceAttribute>(mesh ? Bound(*mesh, NewMeshNode()) : BoundCanonic(face->GetSurface()), face,
+                                         ++index, &_parent);
         }
     }
 
@@ -113,7 +118,8 @@ private:
     {
         if (_builder._maxTriangles == 0)
             return std::make_unique<KEPBVHNode>();
-        return std::make_unique<KEPBVHSmartNode>(static_cast<int>(_builder._maxTriangles), false, _builder._deleteIntermediateData);
+        return std::make_unique<KEPBVHSmartNode>(static_cast<int>(_builder._maxTriangles), false,
+                                                 _builder._deleteIntermediateData);
     }
 
     std::unique_ptr<KEPPolyBoundingVolume> Inflated(const KEPPolyBoundingVolume& volume) const
@@ -125,7 +131,8 @@ private:
 
     /// The node, with the volumes of the object; null when they cannot be had.
     template <class Object>
-    std::unique_ptr<KEPBVHNode> Bound(const Object& object, std::unique_ptr<KEPBVHNode> node = std::make_unique<KEPBVHNode>()) const
+    std::unique_ptr<KEPBVHNode> Bound(const Object& object,
+                                      std::unique_ptr<KEPBVHNode> node = std::make_unique<KEPBVHNode>()) const
     {
         const KEPPolyBoundingVolume::TypeID type = _builder._volumeType;
         KEPPolyBoundingSphere sphere;
@@ -160,7 +167,8 @@ private:
     NodeQueue _leaves;
 };
 
-KEPStatus KEPPolyBodyBVHTreeBuilder::Run(KEPPolyBody& body, const KEPMathTransformation* position, EntityType type, KEPBVHTree*& tree, bool addBodySag) const
+KEPStatus KEPPolyBodyBVHTreeBuilder::Run(KEPPolyBody& body, const KEPMathTransformation* position, EntityType type,
+                                         KEPBVHTree*& tree, bool addBodySag) const
 {
     KEP_TRACE_SCOPE("KEPPolyBodyBVHTreeBuilder::Run");
     tree = nullptr;
@@ -182,7 +190,8 @@ KEPStatus KEPPolyBodyBVHTreeBuilder::Run(KEPPolyBody& body, const KEPMathTransfo
     return S_OK;
 }
 
-KEPStatus KEPPolyBodyBVHTreeBuilder::Run(const KEPRawCollPV& bodies, const KEPRawCollPV* positions, EntityType type, KEPBVHTree*& tree, bool addBodySag) const
+KEPStatus KEPPolyBodyBVHTreeBuilder::Run(const KEPRawCollPV& bodies, const KEPRawCollPV* positions, EntityType type,
+                                         KEPBVHTree*& tree, bool addBodySag) const
 {
     tree = nullptr;
     if (type > eFacesAndEdges)

@@ -15,7 +15,10 @@ public:
     /// Face leaves expand on demand down to the maximum; with a maximum of 0 they never do.
     KEPPolyBodyBVHTreeBuilder(SpatialOptimization optimization, KEPPolyBoundingVolume::TypeID volumeType,
                               unsigned int maxTrianglesPerNode, double inflation)
-        : KEPBVHTreeBuilder(optimization), _maxTriangles(maxTrianglesPerNode), _volumeType(volumeType), _inflation(inflation)
+        : KEPBVHTreeBuilder(optimization),
+          _maxTriangles(maxTrianglesPerNode),
+          _volumeType(volumeType),
+          _inflation(inflation)
     {}
 
     /// Marks the body attributes with eBuiltWithCanonics.
@@ -24,10 +27,12 @@ public:
     void DeleteIntermediateData(bool erase) { _deleteIntermediateData = erase; }
 
     /// The tree is the caller's. The optional position is copied. E_FAIL when no cell can be bounded.
-    KEPStatus Run(KEPPolyBody& body, const KEPMathTransformation* position, EntityType type, KEPBVHTree*& tree, bool addBodySag) const;
+    KEPStatus Run(KEPPolyBody& body, const KEPMathTransformation* position, EntityType type, KEPBVHTree*& tree,
+                  bool addBodySag) const;
     /// The lists hold KEPPolyBody and KEPMathTransformation pointers. Positions are used only when each body has one.
     /// Bodies that give no tree are left out; S_FALSE, and no tree, when none is left.
-    KEPStatus Run(const KEPRawCollPV& bodies, const KEPRawCollPV* positions, EntityType type, KEPBVHTree*& tree, bool addBodySag) const;
+    KEPStatus Run(const KEPRawCollPV& bodies, const KEPRawCollPV* positions, EntityType type, KEPBVHTree*& tree,
+                  bool addBodySag) const;
 
 private:
     class LeafMaker;

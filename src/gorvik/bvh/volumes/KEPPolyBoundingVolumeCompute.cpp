@@ -45,7 +45,8 @@ KEPStatus ComputeCylinder(const KEPIPolySurface& surface, const KEPPolyMathCylin
     const double halfUnit = 0.5 / axis.SquareNorm();
     const KEPMathPoint center = cylinder->GetOrigin() + axis * ((low + high) * halfUnit);
     const double stretch = position ? position->GetMatrix().GetLargestStretch() : 1;
-    volume.Set(KEPPlace(position, center), KEPPlace(position, axis), cylinder->GetRadius() * stretch, (high - low) * halfUnit);
+    volume.Set(KEPPlace(position, center), KEPPlace(position, axis), cylinder->GetRadius() * stretch,
+               (high - low) * halfUnit);
     return S_OK;
 }
 
@@ -69,70 +70,84 @@ KEPStatus KEPPolyBodyVertexCoordIterator::Get(KEPMathPoint& point) const
     return carried ? carried->GetPosition(point) : E_FAIL;
 }
 
-KEPStatus KEPPolyBoundingVolumeCompute::ComputeAABBFromPolyMesh(const KEPIPolyMesh& mesh, KEPPolyAABB& aabb, Position position)
+KEPStatus KEPPolyBoundingVolumeCompute::ComputeAABBFromPolyMesh(const KEPIPolyMesh& mesh, KEPPolyAABB& aabb,
+                                                                Position position)
 {
     return KEPPolyGetAABB(mesh, aabb, position);
 }
 
-KEPStatus KEPPolyBoundingVolumeCompute::ComputeOBBFromPolyMesh(const KEPIPolyMesh& mesh, KEPPolyOBB& obb, Position position)
+KEPStatus KEPPolyBoundingVolumeCompute::ComputeOBBFromPolyMesh(const KEPIPolyMesh& mesh, KEPPolyOBB& obb,
+                                                               Position position)
 {
     return KEPPolyGetOBB(mesh, obb, position);
 }
 
-KEPStatus KEPPolyBoundingVolumeCompute::ComputeSphereFromPolyMesh(const KEPIPolyMesh& mesh, KEPPolyBoundingSphere& sphere, Position position)
+KEPStatus KEPPolyBoundingVolumeCompute::ComputeSphereFromPolyMesh(const KEPIPolyMesh& mesh,
+                                                                  KEPPolyBoundingSphere& sphere, Position position)
 {
     return KEPPolyGetBoundingSphere(mesh, sphere, position);
 }
 
-KEPStatus KEPPolyBoundingVolumeCompute::ComputeOBBAndAABBFromPolyMesh(const KEPIPolyMesh& mesh, KEPPolyOBB& obb, KEPPolyAABB& aabb, Position position)
+KEPStatus KEPPolyBoundingVolumeCompute::ComputeOBBAndAABBFromPolyMesh(const KEPIPolyMesh& mesh, KEPPolyOBB& obb,
+                                                                      KEPPolyAABB& aabb, Position position)
 {
     return KEPPolyGetAABBAndOBB(mesh, aabb, obb, position);
 }
 
-KEPStatus KEPPolyBoundingVolumeCompute::ComputeBoxFromPolyMesh(const KEPIPolyMesh& mesh, KEPMathBox& box, Position position)
+KEPStatus KEPPolyBoundingVolumeCompute::ComputeBoxFromPolyMesh(const KEPIPolyMesh& mesh, KEPMathBox& box,
+                                                               Position position)
 {
     return ComputeBox(mesh, box, position);
 }
 
-KEPStatus KEPPolyBoundingVolumeCompute::ComputeAABBFromPolyCurve(const KEPIPolyCurve& curve, KEPPolyAABB& aabb, Position position)
+KEPStatus KEPPolyBoundingVolumeCompute::ComputeAABBFromPolyCurve(const KEPIPolyCurve& curve, KEPPolyAABB& aabb,
+                                                                 Position position)
 {
     return KEPPolyGetAABB(curve, aabb, position);
 }
 
-KEPStatus KEPPolyBoundingVolumeCompute::ComputeOBBFromPolyCurve(const KEPIPolyCurve& curve, KEPPolyOBB& obb, Position position)
+KEPStatus KEPPolyBoundingVolumeCompute::ComputeOBBFromPolyCurve(const KEPIPolyCurve& curve, KEPPolyOBB& obb,
+                                                                Position position)
 {
     return KEPPolyGetOBB(curve, obb, position);
 }
 
-KEPStatus KEPPolyBoundingVolumeCompute::ComputeSphereFromPolyCurve(const KEPIPolyCurve& curve, KEPPolyBoundingSphere& sphere, Position position)
+KEPStatus KEPPolyBoundingVolumeCompute::ComputeSphereFromPolyCurve(const KEPIPolyCurve& curve,
+                                                                   KEPPolyBoundingSphere& sphere, Position position)
 {
     return KEPPolyGetBoundingSphere(curve, sphere, position);
 }
 
-KEPStatus KEPPolyBoundingVolumeCompute::ComputeBoxFromPolyCurve(const KEPIPolyCurve& curve, KEPMathBox& box, Position position)
+KEPStatus KEPPolyBoundingVolumeCompute::ComputeBoxFromPolyCurve(const KEPIPolyCurve& curve, KEPMathBox& box,
+                                                                Position position)
 {
     return ComputeBox(curve, box, position);
 }
 
-KEPStatus KEPPolyBoundingVolumeCompute::ComputeAABBFromPolyVertices(const KEPPolyBody& body, KEPPolyAABB& aabb, Position position)
+KEPStatus KEPPolyBoundingVolumeCompute::ComputeAABBFromPolyVertices(const KEPPolyBody& body, KEPPolyAABB& aabb,
+                                                                    Position position)
 {
     KEPPolyBodyVertexCoordIterator points(body);
     return KEPPolyBVComputeTools::ComputeAABB(points, position, aabb);
 }
 
-KEPStatus KEPPolyBoundingVolumeCompute::ComputeOBBFromPolyVertices(const KEPPolyBody& body, KEPPolyOBB& obb, Position position)
+KEPStatus KEPPolyBoundingVolumeCompute::ComputeOBBFromPolyVertices(const KEPPolyBody& body, KEPPolyOBB& obb,
+                                                                   Position position)
 {
     KEPPolyBodyVertexCoordIterator points(body);
     return KEPPolyBVComputeTools::ComputeOBB(points, position, obb, nullptr);
 }
 
-KEPStatus KEPPolyBoundingVolumeCompute::ComputeSphereFromPolyVertices(const KEPPolyBody& body, KEPPolyBoundingSphere& sphere, Position position)
+KEPStatus KEPPolyBoundingVolumeCompute::ComputeSphereFromPolyVertices(const KEPPolyBody& body,
+                                                                      KEPPolyBoundingSphere& sphere, Position position)
 {
     KEPPolyBodyVertexCoordIterator points(body);
     return KEPPolyBVComputeTools::ComputeSphere(points, position, sphere);
 }
 
-KEPStatus KEPPolyBoundingVolumeCompute::ComputeBVFromPolyCanonicSurface(const KEPIPolySurface& surface, KEPPolyBoundingVolume*& volume, Position position)
+KEPStatus KEPPolyBoundingVolumeCompute::ComputeBVFromPolyCanonicSurface(const KEPIPolySurface& surface,
+                                                                        KEPPolyBoundingVolume*& volume,
+                                                                        Position position)
 {
     volume = nullptr;
     KEPRef<KEPPolyMathSurface> math;

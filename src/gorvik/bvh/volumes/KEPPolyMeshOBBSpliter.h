@@ -9,9 +9,11 @@ class KEPIPolySurfaceIterator;
 /// S_FALSE, and no iterator, when there is nothing to cut.
 class KEP_EXPORT KEPPolyMeshOBBSpliter {
 public:
-    static KEPStatus OBBSplit(const KEPIPolyMesh& mesh, const KEPPolyOBB& obb, int maxTriangles, KEPIPolySurfaceIterator*& pieces);
+    static KEPStatus OBBSplit(const KEPIPolyMesh& mesh, const KEPPolyOBB& obb, int maxTriangles,
+                              KEPIPolySurfaceIterator*& pieces);
     /// Along the mesh's own box.
-    static KEPStatus OBBSplit(const KEPIPolyMesh& mesh, int maxTriangles, double inflation, KEPIPolySurfaceIterator*& pieces);
+    static KEPStatus OBBSplit(const KEPIPolyMesh& mesh, int maxTriangles, double inflation,
+                              KEPIPolySurfaceIterator*& pieces);
     static KEPStatus OBBSplit(const KEPIPolyMesh& mesh, int maxTriangles, KEPIPolySurfaceIterator*& pieces)
     {
         return OBBSplit(mesh, maxTriangles, 0.0, pieces);
