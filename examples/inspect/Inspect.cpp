@@ -1,0 +1,89 @@
+// Reads an OBJ file, or builds a sample body, and reports on it.
+
+#include "SampleBody.h"
+
+#include "gorvik/body/attributes/KEPPolyBodyDiagnosis.h"
+#include "gorvik/operations/checks/KEPPolyBodyValidity.h"
+#include "gorvik/platform/interfaces/KEPIPolySurface.h"
+#include "gorvik/stream/obj/KEPPolyBodyFromOBJReader.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+int CountTriangles(const KEPPolyBody& body)
+{
+    int count = 0;
+    for (const KEPPolyFace* face : body.GetFaces())
+        count += face->GetSurface().GetNbFacets();
+    return count;
+}
+
+KEPStatus PrintCells(const KEPPolyBody& body)
+{
+    std::printf("Cells: %d faces (%d triangles), %d edges, %d vertices\n", body.GetNbFaces(), CountTriangles(body),
+                body.GetNbEdges(), body.GetNbVertices());
+    return S_OK;
+}
+
+/// A check answers S_OK for yes and S_FALSE for no. It fails only when it cannot tell.
+KEPStatus PrintAnswer(const char* question, KEPStatus answer)
+{
+    KEP_TRY(answer);
+    std::printf("%s: %s\n", question, answer == S_OK ? "yes" : "no");
+    return S_OK;
+}
+
+KEPStatus PrintChecks(const KEPPolyBody& body)
+{
+    KEP_TRY(PrintAnswer("Valid", KEPPolyIsValid(body)));
+    KEP_TRY(PrintAnswer("Closed by its edges", KEPPolyIsTopologicallyWatertight(body)));
+    return PrintAnswer("Closed by its positions", KEPPolyIsGeometricallyWatertight(body));
+}
+
+KEPStatus PrintDiagnosis(const KEPPolyBody& body)
+{
+    constexpr const char* KindOfDimension[] = {"vertex", "edge", "face"};
+    const KEPPolyBodyDiagnosis& diagnosis = *KEPPolyGetDiagnosis(body);
+    std::printf("Diagnosis: code %#x for the body, findings on %d cells\n", diagnosis.GetError(),
+                diagnosis.GetNbCellErrors());
+    KEPPolyBodyDiagnosis::Iterator finding(diagnosis);
+    for (finding.Begin(); !finding.End(); ++finding) {
+        const KEPPolyCell& cell = *finding.GetCell();
+        std::printf("  %s %u: code %#x\n", KindOfDimension[cell.GetDimension()], cell.GetCellTag(), finding.GetError());
+    }
+    return S_OK;
+}
+
+KEPStatus Inspect(KEPPolyBody& body)
+{
+    KEP_TRY(PrintCells(body));
+    KEP_TRY(PrintChecks(body));
+    return PrintDiagnosis(body);
+}
+
+int Fail(const char* model, const char* reason)
+{
+    std::fprintf(stderr, "inspect: %s: %s\n", model, reason);
+    return EXIT_FAILURE;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 2)
+        return Fail("usage", "inspect [model.obj]");
+
+    const bool hasFile = argc == 2;
+    const char* model = hasFile ? argv[1] : "the sample tetrahedron";
+    KEPRef<KEPPolyBody> body;
+    if ((hasFile ? KEPPolyBodyFromOBJReader::Read(model, body.Out()) : MakeSampleBody(body)) < 0)
+        return Fail(model, "cannot be read: it or its material library is missing or malformed");
+    if (!body)
+        return Fail(model, "holds no triangle");
+
+    std::printf("Model: %s\n", model);
+    return Inspect(*body) < 0 ? Fail(model, "cannot be inspected") : EXIT_SUCCESS;
+}

@@ -1,0 +1,140 @@
+#include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
+#include "gorvik/body/attributes/KEPPolyBodyQueries.h"
+
+#include "tests/support/Bodies.h"
+
+#include <random>
+
+namespace {
+
+using enum KEPPolyBodyFlags::Flag;
+using Helper = KEPPolyBodyGeoServicesHelper;
+
+KEPPolyBodyFlags& FlagsOf(KEPPolyBody& body)
+{
+    return Helper::GetFlags(*body.GetNativeAttributes());
+}
+
+TEST(BodyFlags, KeepTheLayoutThatStreamsStore)
+{
+    KEPPolyBodyFlags flags;
+    flags.SetValidityFlag(eTrue);
+    flags.SetGeometryWatertightness(eFalse);
+    flags.SetGeoValidityFlag(eFalse);
+    flags.SetDomainDimension(KEPPolyBodyFlags::eSkin, eTrue);
+    flags.SetSelfIntersectionsFlag(eError);
+    flags.SetCheckerVersion(0x85);
+    EXPECT_EQ(flags.GetFlags(), 1u | 5u << 2 | 2u << 5 | 1u << 10 | 3u << 12 | 5u << 18);
+}
+
+TEST(BodyFlags, NeverHoldABodyClosedByItsEdgesYetOpenByItsPositions)
+{
+    std::mt19937 random(1);
+    KEPPolyBodyFlags flags;
+    for (int step = 0; step < 500; ++step) {
+        const auto answer = random() % 2 ? eTrue : eFalse;
+        if (random() % 2) {
+            flags.SetTopologyWatertightness(answer);
+            ASSERT_EQ(flags.GetTopologyWatertightness(), answer);
+        } else {
+            flags.SetGeometryWatertightness(answer);
+            ASSERT_EQ(flags.GetGeometryWatertightness(), answer);
+        }
+        ASSERT_FALSE(flags.GetTopologyWatertightness() == eTrue && flags.GetGeometryWatertightness() != eTrue);
+        ASSERT_EQ(flags.GetFlags() & ~0x1Cu, 0u);
+    }
+}
+
+TEST(BodyAttributes, AnswerFromTheCacheUntilItIsReset)
+{
+    const auto body = MakeCubeBody();
+    KEPPolyBodyNativeAttributes& attributes = *body->GetNativeAttributes();
+    attributes.SetDomainDimension(KEPPolyBodyFlags::eSolid, true);
+    FlagsOf(*body).SetValidityFlag(eFalse);
+    FlagsOf(*body).SetGeometryWatertightness(eFalse);
+    KEPPolyGetDiagnosis(*body)->LogError(body->GetFace(1), KEPPolyBodyDiagnosis::eBadFace_BadTriangles);
+    KEPIPolySurface& surface = body->GetFace(2)->GetSurface();
+    ASSERT_EQ(Helper::UpdateOrPutCertificate(surface, 3, Poly::eGeoValidOrigin), S_OK);
+
+    EXPECT_EQ(attributes.IsValid(), S_FALSE);
+    EXPECT_EQ(attributes.IsTopologicallyWatertight(), S_FALSE);
+    EXPECT_EQ(Helper::IsGeoValid(surface), S_OK);
+    FlagsOf(*body).SetValidityFlag(eError);
+    EXPECT_EQ(attributes.IsValid(), E_FAIL);
+
+    ASSERT_EQ(Helper::UnsetFlags(*body), S_OK);
+    EXPECT_EQ(FlagsOf(*body).GetValidityFlag(), eUnknown);
+    EXPECT_EQ(FlagsOf(*body).GetTopologyWatertightness(), eUnknown);
+    EXPECT_EQ(FlagsOf(*body).GetGeometryWatertightness(), eUnknown);
+    EXPECT_EQ(KEPPolyGetDiagnosis(*body)->GetNbCellErrors(), 0);
+    EXPECT_EQ(Helper::IsGeoValid(surface), S_FALSE);
+    EXPECT_EQ(KEPPolyIsSolidBody(*body), S_OK);
+}
+
+TEST(BodyAttributes, AGeometricVerdictHoldsForItsToleranceOnly)
+{
+    const auto body = MakeFacesOnlyBody();
+    unsigned char mustCheck = 0;
+    EXPECT_EQ(Helper::IsGeoValid(*body, 0.1, mustCheck), S_OK);
+    EXPECT_TRUE(mustCheck);
+
+    FlagsOf(*body).SetGeoValidityFlag(eFalse);
+    KEPPolyGetGeoDiagnosis(*body)->SetToleranceUsed(0.1);
+    for (const double tolerance : {0.1, -1.0}) {
+        EXPECT_EQ(Helper::IsGeoValid(*body, tolerance, mustCheck), S_FALSE);
+        EXPECT_FALSE(mustCheck);
+    }
+    EXPECT_EQ(Helper::IsGeoValid(*body, 0.2, mustCheck), S_OK);
+    EXPECT_TRUE(mustCheck);
+}
+
+TEST(BodyAttributes, ABodyIsOfOneDimensionOnlyWhenItHasNoOther)
+{
+    const auto body = MakeWireBody();
+    EXPECT_EQ(KEPPolyIsWireBody(*body), S_FALSE);
+    body->GetNativeAttributes()->SetDomainDimension(KEPPolyBodyFlags::eWire, true);
+    EXPECT_EQ(KEPPolyIsWireBody(*body), S_OK);
+    EXPECT_EQ(KEPPolyIsSkinBody(*body), S_FALSE);
+    body->GetNativeAttributes()->SetDomainDimension(KEPPolyBodyFlags::ePoint, true);
+    EXPECT_EQ(KEPPolyIsWireBody(*body), S_FALSE);
+}
+
+TEST(BodyAttributes, ABodyWithoutThemAnswersNothing)
+{
+    const auto body = KEPAdopt(KEPPolyBody::New());
+    unsigned int id = 7;
+    EXPECT_EQ(KEPPolyGetID(*body, id), S_FALSE);
+    EXPECT_EQ(id, 7u);
+    EXPECT_EQ(KEPPolyGetDiagnosis(*body), nullptr);
+    EXPECT_EQ(Helper::UnsetFlags(*body), E_INVALIDARG);
+}
+
+TEST(BodyDiagnosis, JoinsTheCodesOfACellAndForgetsADeletedOne)
+{
+    using Diagnosis = KEPPolyBodyDiagnosis;
+    using GeoDiagnosis = KEPPolyBodyGeoDiagnosis;
+    const auto body = MakeFacesOnlyBody(3);
+    KEPPolyFace* first = body->GetFace(1);
+    KEPPolyFace* second = body->GetFace(2);
+    KEPPolyFace* third = body->GetFace(3);
+
+    Diagnosis& diagnosis = *KEPPolyGetDiagnosis(*body);
+    diagnosis.LogError(first, Diagnosis::eBadFace_BadTriangles);
+    diagnosis.LogError(second, Diagnosis::eBadFace_BadTriangles);
+    diagnosis.LogError(second, Diagnosis::eBadFace_DuplicateTriangles);
+    GeoDiagnosis& geoDiagnosis = *KEPPolyGetGeoDiagnosis(*body);
+    geoDiagnosis.LogError(first, second, GeoDiagnosis::eBadFaceFaceContact);
+    geoDiagnosis.LogError(third, second, GeoDiagnosis::eBadFaceFaceContact);
+    geoDiagnosis.LogError(second, third, GeoDiagnosis::eBadFaceFaceIntersection);
+    EXPECT_EQ(geoDiagnosis.GetNbCellErrors(), 2);
+
+    ASSERT_EQ(body->DeleteFace(first), S_OK);
+    Diagnosis::Iterator finding(diagnosis);
+    EXPECT_EQ(diagnosis.GetNbCellErrors(), 1);
+    EXPECT_EQ(finding.GetCell(), second);
+    EXPECT_EQ(finding.GetError(), 0x500042);
+    EXPECT_EQ(geoDiagnosis.GetNbCellErrors(), 1);
+    EXPECT_EQ(geoDiagnosis.GetError(third, second), 0xC0106);
+}
+
+} // namespace
