@@ -1,11 +1,11 @@
 // Reads an OBJ file, or builds a sample body, and reports on it.
 
-#include "SampleBody.h"
-
 #include "gorvik/body/attributes/KEPPolyBodyDiagnosis.h"
 #include "gorvik/operations/checks/KEPPolyBodyValidity.h"
 #include "gorvik/platform/interfaces/KEPIPolySurface.h"
 #include "gorvik/stream/obj/KEPPolyBodyFromOBJReader.h"
+
+#include "SampleBody.h"
 
 #include <cstdio>
 #include <cstdlib>

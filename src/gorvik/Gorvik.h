@@ -2,6 +2,11 @@
 
 // The whole public interface. Written by scripts/format.
 
+#include "gorvik/bargraph/graph/KEPPolyBarGraph.h"
+#include "gorvik/bargraph/graph/KEPPolyBarGraphIterators.h"
+#include "gorvik/bargraph/graph/KEPPolyBarGraphNode.h"
+#include "gorvik/bargraph/graph/KEPPolyBarGraphNodePositionLayer.h"
+#include "gorvik/bargraph/graph/KEPPolyBarGraphObserver.h"
 #include "gorvik/body/attributes/KEPPolyBodyAttributes.h"
 #include "gorvik/body/attributes/KEPPolyBodyCertificate.h"
 #include "gorvik/body/attributes/KEPPolyBodyCheckerObserver.h"
