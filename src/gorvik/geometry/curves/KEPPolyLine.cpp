@@ -20,6 +20,13 @@ private:
     const KEPIPolyCurve& _curve;
 };
 
+/// The volatile keeps the rounding: the vectorizer of GCC 12 drops a narrowing that is widened again at once.
+double RoundedToFloat(double value)
+{
+    const volatile float rounded = static_cast<float>(value);
+    return rounded;
+}
+
 } // namespace
 
 KEPIPolyVertexFloatPositionConstLayer* KEPPolyNewFloatPositionView(const KEPIPolyCurve& curve)
@@ -70,7 +77,9 @@ KEPStatus KEPPolyLine::SetVertexPosition(int vertex, const KEPMathPoint& positio
 
 KEPMathPoint KEPPolyLine::Rounded(const KEPMathPoint& position) const
 {
-    return _isFloat ? KEPMathPoint(KEPMathPointf(position)) : position;
+    if (!_isFloat)
+        return position;
+    return {RoundedToFloat(position.x), RoundedToFloat(position.y), RoundedToFloat(position.z)};
 }
 
 KEPPolyLineConst* KEPPolyLineConst::New()
