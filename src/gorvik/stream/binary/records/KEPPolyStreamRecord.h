@@ -1,0 +1,129 @@
+#pragma once
+
+#include "gorvik/platform/base/KEPCompareElements.h"
+#include "gorvik/platform/interfaces/KEPIPolyCurve.h"
+#include "gorvik/platform/interfaces/KEPIPolyMesh.h"
+#include "gorvik/platform/interfaces/KEPIPolyPoint.h"
+#include "gorvik/stream/binary/records/KEPPolyStreamNumbering.h"
+
+#include <memory>
+
+/// What the streams of one exchange have written so far, each object under a tag by which later records refer to it.
+/// It holds no reference: the objects must stay alive, and keep their ids, for as long as it is in use.
+class KEP_EXPORT KEPPolyStreamRecord {
+public:
+    /// The first tag is 1.
+    unsigned int GenerateTag() { return ++_currentTag; }
+    unsigned int GetCurrentTag() const { return _currentTag; }
+
+    /// An object that is already there keeps its first tag, and gives S_FALSE. The current tag does not change.
+    KEPStatus Record(const KEPPolyCell* cell, unsigned int tag) { return _tags.Insert(cell, tag); }
+    KEPStatus Record(const KEPIPolyCurve* curve, unsigned int tag) { return _tags.Insert(curve, tag); }
+    KEPStatus Record(const KEPIPolyPoint* point, unsigned int tag) { return _tags.Insert(point, tag); }
+    KEPStatus Record(const KEPIPolySurface* surface, unsigned int tag) { return _tags.Insert(surface, tag); }
+
+    /// False, with tag 0, for an object that is not recorded.
+    bool Find(const KEPPolyCell* cell, unsigned int& tag) const { return FindAddress(cell, tag); }
+    bool Find(const KEPIPolyCurve* curve, unsigned int& tag) const { return FindAddress(curve, tag); }
+    bool Find(const KEPIPolyPoint* point, unsigned int& tag) const { return FindAddress(point, tag); }
+    bool Find(const KEPIPolySurface* surface, unsigned int& tag) const { return FindAddress(surface, tag); }
+
+    /// Tags the geometry of a body without writing it: the surfaces of the faces, then the curves of each face's
+    /// edges, then the curves that lie on no surface. Faces and edges go by the tags that they have in this record.
+    KEPStatus RecordAllEntities(const KEPPolyBody& body);
+
+    /// How a surface or a curve was numbered when it was first written; null when it was not written.
+    using Numbering = std::shared_ptr<const KEPPolyStreamNumbering>;
+    Numbering FindNumbering(const KEPIPolyObject& object) const { return _numberings.GetOr(&object); }
+    void RecordNumbering(const KEPIPolyObject& object, Numbering numbering)
+    {
+        _numberings.Insert(&object, std::move(numbering));
+    }
+    /// Lends the mapper of a surface that was written; null for any other, and when its vertices keep their ids.
+    const KEPPolySurfaceCompactVertexIndexMapper* GetVertexMapper(const KEPIPolySurface& surface) const;
+
+private:
+    friend class KEPPolyStreamTagCompare;
+
+    bool FindAddress(const void* address, unsigned int& tag) const;
+
+    KEPHashMap<const void*, unsigned int> _tags;
+    KEPHashMap<const void*, Numbering> _numberings;
+    unsigned int _currentTag = 0;
+};
+
+using KEPMapOfIDToPolyCurve = KEPHashMap<int, KEPRef<KEPIPolyCurve>>;
+using KEPMapOfIDToPolyPoint = KEPHashMap<int, KEPRef<KEPIPolyPoint>>;
+using KEPMapOfIDToPolySurface = KEPHashMap<int, KEPRef<KEPIPolySurface>>;
+
+/// What the streams of one exchange have made so far, by tag. It holds a reference on each surface, curve and point,
+/// and none on cells.
+class KEP_EXPORT KEPPolyUnstreamRecord {
+public:
+    /// One more than the highest tag so far.
+    unsigned int GenerateTag() { return ++_highestTag; }
+
+    /// E_FAIL for null, and for a tag that another object of the same kind has.
+    KEPStatus Record(unsigned int tag, KEPIPolyCurve* curve);
+    KEPStatus Record(unsigned int tag, KEPIPolyPoint* point);
+    KEPStatus Record(unsigned int tag, KEPIPolySurface* surface);
+    /// S_FALSE for null, and for a tag that another cell has.
+    KEPStatus Record(unsigned int tag, KEPPolyCell* cell);
+
+    /// They lend the object; false, with null, when the tag names none of that kind.
+    bool Find(int tag, KEPIPolyCurve*& curve) const;
+    bool Find(int tag, KEPIPolyPoint*& point) const;
+    bool Find(int tag, KEPIPolySurface*& surface) const;
+    bool Find(int tag, KEPPolyCell*& cell) const;
+
+    /// Gives the geometry of a body the tags that the stream record gave it, the first of which was the start tag.
+    KEPStatus RecordAllEntities(unsigned int startTag, const KEPPolyBody& body);
+
+    /// The ids by rank, as the object's iterator gave them when they were first asked for.
+    const std::vector<int>& GetTrianglesByRank(const KEPIPolyMesh& mesh);
+    const std::vector<int>& GetVerticesByRank(const KEPIPolyCurve& curve);
+
+protected:
+    KEPMapOfIDToPolyCurve* GetMapOfTagsToCurves() { return &_curves; }
+    KEPMapOfIDToPolyPoint* GetMapOfTagsToPoints() { return &_points; }
+    KEPMapOfIDToPolySurface* GetMapOfTagsToSurfaces() { return &_surfaces; }
+
+private:
+    struct IdsByRank {
+        KEPRef<const KEPIPolyObject> owner; ///< So that no other object takes its address.
+        std::vector<int> ids;
+    };
+
+    template <class Object>
+    KEPStatus RecordIn(KEPHashMap<int, KEPRef<Object>>& map, unsigned int tag, Object* object);
+
+    KEPHashMap<int, KEPPolyCell*> _cells;
+    KEPMapOfIDToPolySurface _surfaces;
+    KEPMapOfIDToPolyCurve _curves;
+    KEPMapOfIDToPolyPoint _points;
+    KEPHashMap<const void*, IdsByRank> _idsByRank;
+    unsigned int _highestTag = 0;
+};
+
+/// Orders objects by their tags in a stream record, which must outlive it. An object that has none counts as tag 0.
+class KEP_EXPORT KEPPolyStreamTagCompare final : public KEPCompareElements {
+public:
+    explicit KEPPolyStreamTagCompare(const KEPPolyStreamRecord& record) : _record(record) {}
+
+    int Compare(const void* left, const void* right) const override
+    {
+        return KEPCompareValues(TagOf(left), TagOf(right));
+    }
+    unsigned int Hash(const void* element) const override { return TagOf(element); }
+
+private:
+    unsigned int TagOf(const void* element) const { return _record._tags.GetOr(element); }
+
+    const KEPPolyStreamRecord& _record;
+};
+
+class KEP_EXPORT KEPPolyStreamRecordTags {
+public:
+    /// The tag that follows this one.
+    static int GenerateTag(int tag) { return static_cast<int>(static_cast<unsigned int>(tag) + 1); }
+};
