@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gorvik/platform/base/KEPEach.h"
+#include "gorvik/platform/base/KEPExport.h"
 #include "gorvik/platform/base/KEPHashTable.h"
 #include "gorvik/platform/interfaces/KEPPolyForward.h"
 

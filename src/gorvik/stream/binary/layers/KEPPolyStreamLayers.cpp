@@ -1,0 +1,13 @@
+#include "gorvik/stream/binary/layers/KEPPolyStreamLayers.h"
+
+const _GUID& KEPPolyBlackBoxLayer::GetBlackBoxClassID()
+{
+    static constexpr _GUID id = {0x2F25C3CA, 0xBDFF, 0x4906, {0x91, 0x57, 0xDF, 0xA4, 0x34, 0xAD, 0xEA, 0x86}};
+    return id;
+}
+
+const _GUID& KEPPolyDummyLayer::GetDummyClassID()
+{
+    static constexpr _GUID id = {0x550A3B05, 0x2048, 0x43D7, {0xA3, 0x46, 0xF5, 0xA4, 0x0C, 0x79, 0xFA, 0xC5}};
+    return id;
+}

@@ -1,0 +1,153 @@
+#include "gorvik/stream/binary/objects/internal/KEPPolyRecordWriter.h"
+
+#include "gorvik/geometry/meshes/overlay/KEPPolyEditableMesh.h"
+#include "gorvik/geometry/meshes/views/KEPPolyProxyMesh.h"
+#include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
+#include "gorvik/geometry/tools/KEPPolyTypeVisitors.h"
+
+using namespace KEPPolyRecordFormat;
+
+void KEPPolyRecordWriter::Begin(Header& header)
+{
+    WriteHeader(header);
+    WriteID(header);
+}
+
+void KEPPolyRecordWriter::WriteHeader(Header& header)
+{
+    header.tag = _record ? _record->GenerateTag() : 0;
+    _stream.WriteULong(header.tag);
+    _stream.WriteULong(header.word);
+}
+
+void KEPPolyRecordWriter::WriteID(const Header& header)
+{
+    if (header.word & HasID)
+        _stream.WriteULong(header.id);
+}
+
+KEPPolyRecordWriter::Numbering KEPPolyRecordWriter::NumberAsItIs(const KEPIPolySurface& surface)
+{
+    return std::make_shared<KEPPolyStreamNumbering>(KEPPolyStreamNumbering{
+        .vertices = KEPPolySurfaceCompactVertexIndexMapper(surface),
+        .triangles = KEPPolyIdRanks(KEPPolyCollectIds(KEPPolyFacetsOf(surface), surface.GetNbFacets())),
+        .keepsVertexIds = true,
+        .keepsTriangleIds = true});
+}
+
+KEPPolyRecordWriter::Numbering KEPPolyRecordWriter::NumberingOf(const KEPIPolySurface& surface)
+{
+    Numbering numbering = _record->FindNumbering(surface);
+    if (!numbering) {
+        numbering = NumberAsItIs(Poly::GetRootSurface(surface));
+        _record->RecordNumbering(surface, numbering);
+    }
+    return numbering;
+}
+
+KEPPolyRecordWriter::Numbering KEPPolyRecordWriter::NumberingOf(const KEPIPolyCurve& curve)
+{
+    if (Numbering numbering = _record->FindNumbering(curve))
+        return numbering;
+    const auto numbering = std::make_shared<KEPPolyStreamNumbering>();
+    numbering->vertices = KEPPolySurfaceCompactVertexIndexMapper(KEPPolyCollectIds(KEPPolyVerticesOf(curve)));
+    numbering->keepsVertexIds = true;
+    _record->RecordNumbering(curve, numbering);
+    return numbering;
+}
+
+KEPStatus KEPPolyRecordWriter::WriteSurfaceVertex(const KEPPolyStreamNumbering& numbering, int vertex)
+{
+    const int asRead = numbering.VertexAsRead(vertex);
+    if (asRead == 0)
+        return E_FAIL;
+    _stream.WriteULong(static_cast<std::uint32_t>(asRead) - 1);
+    return S_OK;
+}
+
+KEPStatus KEPPolyRecordWriter::WriteMeshPointDef(const KEPPolyStreamNumbering& numbering,
+                                                 KEPPolyMeshPointDef definition)
+{
+    const int triangle = numbering.TriangleAsRead(definition.triangle);
+    if (triangle == 0 && definition.triangle != 0)
+        return E_FAIL;
+    for (int& vertex : definition.vertices) {
+        const int asRead = numbering.VertexAsRead(vertex);
+        if (asRead == 0 && vertex != 0)
+            return E_FAIL;
+        vertex = asRead;
+    }
+    _stream.WriteLong(triangle);
+    _stream.WriteArray(definition.vertices, std::size(definition.vertices));
+    _stream.WriteArray(definition.weights, std::size(definition.weights));
+    return S_OK;
+}
+
+KEPStatus KEPPolyRecordWriter::Write(const KEPIPolySurface& surface)
+{
+    const KEPIPolyMesh* mesh = surface.CastToTriMesh();
+    if (!mesh)
+        return E_FAIL;
+    if (const KEPStatus status = WriteBackReference(surface, SurfaceKind); status != S_OK)
+        return status;
+
+    const Word code = MeshCodeOf(*mesh);
+    Header header{.word = SurfaceKind | code};
+    AddID(surface, header);
+    if (code != SubMeshCode && code != ProxyMeshCode && code != OverlayCode)
+        return WriteMesh(*mesh, header);
+    if (!CanBeParent(*ParentOf(surface)))
+        return E_FAIL;
+    if (code == SubMeshCode)
+        return WriteSubMesh(*KEPPolySubMesh::Cast(mesh), header);
+    if (code == ProxyMeshCode)
+        return WriteProxy(*KEPPolyProxyMesh::Cast(mesh), header);
+    return WriteOverlay(*KEPPolyEditableMesh::Cast(mesh), header);
+}
+
+Word KEPPolyRecordWriter::MeshCodeOf(const KEPIPolyMesh& mesh) const
+{
+    using enum KEPPolyMeshTypeVisitor::MeshType;
+    const Word inFull = Supports(Poly::eMeshCurveLevel) ? CompactMeshConstCode : CompactMeshCode;
+    switch (KEPPolyMeshTypeVisitor::Type(mesh)) {
+    case eMeshImpl:
+        return MeshImplCode;
+    case eCompactMesh:
+        return CompactMeshCode;
+    case eCompactMeshConst:
+        return CompactMeshConstCode;
+    case eSubMesh:
+        return Supports(Poly::eSubMeshLevel) ? SubMeshCode : inFull;
+    case eProxyMesh:
+        return Supports(Poly::eReferenceLevel) ? ProxyMeshCode : inFull;
+    case eEditableMesh:
+        return Poly::AreOverlaysStreamed(_stream) ? OverlayCode : inFull;
+    default:
+        return inFull;
+    }
+}
+
+KEPStatus KEPPolyRecordWriter::WriteSubMesh(const KEPPolySubMesh& subMesh, Header& header)
+{
+    const KEPIPolySurface& parent = subMesh.GetParentMesh();
+    KEP_TRY(BeginOn(&parent, header));
+    const Numbering numbering = NumberingOf(parent);
+    _stream.WriteULong(subMesh.GetNbVertices());
+    _stream.WriteULong(subMesh.GetNbTriangles());
+    for (const int triangle : KEPEach(KEPPolyTrianglesOf(subMesh))) {
+        const int rank = numbering->triangles.RankOf(triangle);
+        if (rank == KEPPolyIdRanks::NoRank)
+            return E_FAIL;
+        _stream.WriteLong(rank);
+    }
+    return Finish<KEPIPolySurface>(subMesh, header, numbering);
+}
+
+KEPStatus KEPPolyRecordWriter::WriteProxy(const KEPPolyProxyMesh& proxy, Header& header)
+{
+    const KEPIPolySurface& parent = proxy.GetParentMesh();
+    KEP_TRY(BeginOn(&parent, header));
+    _stream.WriteBoolean(proxy.GetOrientation());
+    _stream.WriteBoolean(proxy.AreNormalsAlsoInverted());
+    return Finish<KEPIPolySurface>(proxy, header, NumberingOf(parent));
+}
