@@ -13,6 +13,8 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wno-overloaded-virtual -Wnon-virtual-dtor)
 # The exact predicates need every product rounded by itself, and results must not vary with the processor.
 add_compile_options(-ffp-contract=off)
+# When GCC 12 packs neighbouring conversions into one, it drops a rounding to float that is followed by a widening.
+add_compile_options($<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-fno-tree-slp-vectorize>)
 
 if(GORVIK_SANITIZERS)
     add_compile_options(-fsanitize=${GORVIK_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)

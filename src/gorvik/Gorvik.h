@@ -2,11 +2,19 @@
 
 // The whole public interface. Written by scripts/format.
 
+#include "gorvik/bargraph/bodies/KEPPolyBodyBarGraph.h"
+#include "gorvik/bargraph/bodies/KEPPolyBodyBarGraphChecker.h"
+#include "gorvik/bargraph/bodies/KEPPolyBodyBarGraphIterators.h"
+#include "gorvik/bargraph/bodies/KEPPolyBodyBarGraphObserver.h"
+#include "gorvik/bargraph/building/KEPPolyBodyBarGraphBuilder.h"
+#include "gorvik/bargraph/building/KEPPolyBodyBarGraphBuilderLayerUpdater.h"
 #include "gorvik/bargraph/graph/KEPPolyBarGraph.h"
 #include "gorvik/bargraph/graph/KEPPolyBarGraphIterators.h"
 #include "gorvik/bargraph/graph/KEPPolyBarGraphNode.h"
 #include "gorvik/bargraph/graph/KEPPolyBarGraphNodePositionLayer.h"
 #include "gorvik/bargraph/graph/KEPPolyBarGraphObserver.h"
+#include "gorvik/bargraph/layers/KEPPolyBodyBarGraphCellLayers.h"
+#include "gorvik/bargraph/layers/KEPPolyBodyBarGraphSurfaceLayers.h"
 #include "gorvik/body/attributes/KEPPolyBodyAttributes.h"
 #include "gorvik/body/attributes/KEPPolyBodyCertificate.h"
 #include "gorvik/body/attributes/KEPPolyBodyCheckerObserver.h"

@@ -1,0 +1,44 @@
+#include "gorvik/bargraph/building/KEPPolyBodyBarGraphBuilder.h"
+#include "gorvik/geometry/meshes/editable/KEPPolyMeshImpl.h"
+
+#include "benchmarks/support/Torus.h"
+
+namespace {
+
+KEPRef<KEPPolyBody> MakeTorusBodyWithNormals(const benchmark::State& state)
+{
+    const auto mesh = KEPAdopt(KEPPolyMeshImpl::New(true, false));
+    FillTorus(*mesh, state);
+    const auto body = KEPAdopt(KEPPolyBody::NewNative());
+    body->MakeFace(*mesh);
+    return body;
+}
+
+void BarGraphBuild(benchmark::State& state)
+{
+    const auto body = MakeTorusBodyWithNormals(state);
+    KEPPolyBodyBarGraph graph;
+    for (auto _ : state) {
+        if (KEPPolyBodyBarGraphBuilder(true, 0).AddPolyBody(*body, nullptr, graph) != S_OK)
+            state.SkipWithError("the build failed");
+    }
+    SetBudget(state, 8);
+}
+GORVIK_BENCHMARK(BarGraphBuild);
+
+void BarGraphMergeNodes(benchmark::State& state)
+{
+    KEPPolyBodyBarGraph graph;
+    KEPPolyBodyBarGraphBuilder(true, 0).AddPolyBody(*MakeTorusBodyWithNormals(state), nullptr, graph);
+    const KEPPolyBarGraph& bars = graph.GetBarGraph();
+    for (auto _ : state) {
+        // Bars far enough apart that few merges meet.
+        for (unsigned int bar = 1, left = ScaledCount(state, 100'000); left > 0 && bar <= bars.GetMaxBarIndex();
+             bar += 13)
+            left -= graph.MergeNodes(bars.Node0(bar), bars.Node1(bar)) == S_OK;
+    }
+    SetBudget(state, 3);
+}
+GORVIK_BENCHMARK(BarGraphMergeNodes);
+
+} // namespace
