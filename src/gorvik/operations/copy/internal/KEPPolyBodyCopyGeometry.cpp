@@ -1,0 +1,103 @@
+#include "gorvik/body/walks/KEPPolyCellQueries.h"
+#include "gorvik/geometry/copy/KEPPolyMeshCopier.h"
+#include "gorvik/geometry/layers/transfer/KEPPolyLayerCopiers.h"
+#include "gorvik/operations/copy/internal/KEPPolyBodyCopy.h"
+#include "gorvik/platform/interfaces/KEPPolyQueries.h"
+#include "gorvik/platform/math/KEPMathTransformation.h"
+
+namespace {
+
+/// Copies the point or the vector of each mapped vertex that has one, under an optional transformation.
+template <class Value, class From, class To>
+void CopyPlaced(const From& from, To& to, const KEPMapOfIntToInt& vertexMap, const KEPMathTransformation* transformation)
+{
+    for (const auto& [vertex, newVertex] : vertexMap) {
+        if (Value value; KEPSucceeded(from.Get(vertex, value)))
+            to.Set(newVertex, KEPPlace(transformation, value));
+    }
+}
+
+template <class Geometry>
+KEPRef<KEPIPolyVertexPositionConstLayer> PositionsOf(KEPPolyCell& cell, const Geometry& geometry, const KEPIPolyBodyFrameLayers* frameLayers, unsigned int frame)
+{
+    if (!frameLayers)
+        return KEPPolyPositionsOf(geometry);
+    KEPRef<KEPIPolyVertexPositionConstLayer> positions;
+    frameLayers->GetVertexPositionLayer(&cell, frame, positions.Out());
+    return positions;
+}
+
+} // namespace
+
+void KEPPolyBodyCopy::CopyGeometry()
+{
+    for (const auto& [face, copy] : _faces)
+        CopyPositions(*face, copy);
+    for (const auto& [edge, copy] : _edges)
+        CopyPositions(*edge, *copy);
+
+    for (const auto& [face, copy] : _faces) {
+        CopyNormals(*face, copy);
+        KEPPolyMeshCopier::CopyDataLayers(face->GetSurface(), _request.transformation, copy.face->GetSurface(), copy.vertexMap);
+        CopyTextureCoords(*face, copy);
+    }
+}
+
+void KEPPolyBodyCopy::CopyPositions(KEPPolyFace& face, const FaceCopy& copy)
+{
+    const auto from = PositionsOf(face, face.GetSurface(), _request.frameLayers, _request.frame);
+    KEPRef<KEPIPolySurfaceVertexPositionLayer> to;
+    copy.face->GetSurface().GetVertexPositionLayer(to.Out());
+    if (from && to)
+        CopyPlaced<KEPMathPoint>(*from, *to, copy.vertexMap, _request.transformation);
+}
+
+void KEPPolyBodyCopy::CopyPositions(KEPPolyEdge& edge, const KEPPolyEdge& copy)
+{
+    const KEPIPolyCurve* curve = KEPPolyGetACurve(&edge);
+    KEPIPolyCurve* newCurve = KEPPolyGetACurve(&copy);
+    if (!curve || !newCurve || curve->CastToSurfaceVertexLine())
+        return;
+    const auto from = PositionsOf(edge, *curve, _request.frameLayers, _request.frame);
+    KEPRef<KEPIPolyCurveVertexPositionLayer> to;
+    newCurve->GetVertexPositionLayer(to.Out());
+    if (!from || !to)
+        return;
+
+    KEPMapOfIntToInt vertexMap(curve->GetNbVertices());
+    int newVertex = newCurve->GetStartVertex();
+    for (const int vertex : KEPEach(KEPPolyVerticesOf(*curve))) {
+        if (vertexMap.Size() == newCurve->GetNbVertices())
+            break;
+        vertexMap.Insert(vertex, std::exchange(newVertex, newCurve->GetNextVertex(newVertex)));
+    }
+    CopyPlaced<KEPMathPoint>(*from, *to, vertexMap, _request.transformation);
+}
+
+void KEPPolyBodyCopy::CopyNormals(KEPPolyFace& face, const FaceCopy& copy)
+{
+    KEPRef<KEPIPolySurfaceVertexNormalConstLayer> from;
+    if (_request.frameLayers)
+        _request.frameLayers->GetVertexNormalLayer(&face, _request.frame, from.Out());
+    else
+        face.GetSurface().GetVertexNormalLayer(from.Out());
+
+    KEPRef<KEPIPolySurfaceVertexNormalLayer> to;
+    if (from && copy.face->GetSurface().GetVertexNormalLayer(to.Out()) == S_OK)
+        CopyPlaced<KEPMathVector>(*from, *to, copy.vertexMap, _request.transformation);
+}
+
+void KEPPolyBodyCopy::CopyTextureCoords(KEPPolyFace& face, const FaceCopy& copy)
+{
+    KEPRef<KEPIPolySurfaceVertexTextureCoordConstLayer> from;
+    if (_request.frameLayers)
+        _request.frameLayers->GetVertexTextureCoordLayer(&face, _request.frame, from.Out());
+    else
+        face.GetSurface().GetVertexTextureCoordLayer(from.Out());
+
+    KEPRef<KEPIPolySurfaceVertexTextureCoordLayer> to;
+    if (from && copy.face->GetSurface().GetVertexTextureCoordLayer(to.Out()) == S_OK) {
+        KEPMapOfIntToIntIterator vertices(copy.vertexMap);
+        KEPPolySurfaceVertexCoordLayerCopier().Copy(*from, *to, vertices);
+    }
+}
