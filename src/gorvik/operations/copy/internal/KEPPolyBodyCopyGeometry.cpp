@@ -1,6 +1,6 @@
 #include "gorvik/body/walks/KEPPolyCellQueries.h"
 #include "gorvik/geometry/copy/KEPPolyMeshCopier.h"
-#include "gorvik/geometry/layers/transfer/KEPPolyLayerCopiers.h"
+#include "gorvik/platform/base/KEPEach.h"
 #include "gorvik/operations/copy/internal/KEPPolyBodyCopy.h"
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
 #include "gorvik/platform/math/KEPMathTransformation.h"
@@ -25,6 +25,22 @@ KEPRef<KEPIPolyVertexPositionConstLayer> PositionsOf(KEPPolyCell& cell, const Ge
     KEPRef<KEPIPolyVertexPositionConstLayer> positions;
     frameLayers->GetVertexPositionLayer(&cell, frame, positions.Out());
     return positions;
+}
+
+void CopyTextureVertex(const KEPIPolySurfaceVertexTextureCoordConstLayer& from, int vertex, KEPIPolySurfaceVertexTextureCoordLayer& to, int newVertex)
+{
+    double x = 0, y = 0, z = 0;
+    if (from.HasCoords()) {
+        const unsigned int dimension = from.GetDimension();
+        if (dimension == 3 && from.GetCoords(vertex, x, y, z) == S_OK)
+            to.SetCoords(newVertex, x, y, z);
+        else if (dimension < 3 && from.GetCoords(vertex, x, y) == S_OK)
+            to.SetCoords(newVertex, x, y);
+    }
+    if (from.HasTangents() && from.GetTangent(vertex, x, y, z) == S_OK)
+        to.SetTangent(newVertex, x, y, z);
+    if (from.HasBinormals() && from.GetBinormal(vertex, x, y, z) == S_OK)
+        to.SetBinormal(newVertex, x, y, z);
 }
 
 } // namespace
@@ -96,8 +112,10 @@ void KEPPolyBodyCopy::CopyTextureCoords(KEPPolyFace& face, const FaceCopy& copy)
         face.GetSurface().GetVertexTextureCoordLayer(from.Out());
 
     KEPRef<KEPIPolySurfaceVertexTextureCoordLayer> to;
-    if (from && copy.face->GetSurface().GetVertexTextureCoordLayer(to.Out()) == S_OK) {
-        KEPMapOfIntToIntIterator vertices(copy.vertexMap);
-        KEPPolySurfaceVertexCoordLayerCopier().Copy(*from, *to, vertices);
-    }
+    if (!from || copy.face->GetSurface().GetVertexTextureCoordLayer(to.Out()) != S_OK)
+        return;
+    if (double scale = 0; from->GetScale(scale) == S_OK)
+        to->SetScale(scale);
+    for (const auto& [vertex, newVertex] : copy.vertexMap)
+        CopyTextureVertex(*from, vertex, *to, newVertex);
 }
