@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-/// Keeps what an operation reports. The trace has a character for each event: ( and ) for Begins and Ends, R for Result,
-/// v V, e E and f F for the beginning and the end of a cell, u for Unedited, and . for geometry within a cell.
+/// Keeps what an operation reports. The trace has a character for each event: ( and ) for Begins and Ends, R for
+/// Result, v V, e E and f F for the beginning and the end of a cell, u for Unedited, and . for geometry within a cell.
 struct BodyEventRecorder : KEPPolyBodyNaryObserver {
     using Origins = std::vector<std::pair<const KEPPolyCell*, int>>;
     struct Unedited {
@@ -36,7 +36,8 @@ struct BodyEventRecorder : KEPPolyBodyNaryObserver {
     void AddSurfaceVertex(int, KEPPolyCellPointIterator*) override { trace += '.'; }
     void AddTriangle(int, KEPPolyFace*, int) override { trace += '.'; }
     void EndFace(KEPPolyFace* cell, KEPPolyBodyOperandCellIterator* from) override { Keep('F', cell, from); }
-    void UneditedSurface(KEPPolyFace& cell, const KEPPolyFace& origin, const KEPPolyBody&, int, int orientation, const KEPMapOfIntToInt* map) override
+    void UneditedSurface(KEPPolyFace& cell, const KEPPolyFace& origin, const KEPPolyBody&, int, int orientation,
+                         const KEPMapOfIntToInt* map) override
     {
         Keep(cell, {&origin, orientation, map ? std::optional(*map) : std::nullopt});
     }

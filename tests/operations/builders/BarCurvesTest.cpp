@@ -44,7 +44,8 @@ Chains ChainsOf(const std::vector<Corners>& list, bool unoriented)
     const SupportedBars input(list);
     const auto positions = KEPMake<IdPositions>();
     Chains chains;
-    for (KEPPolyBarsToPolyCurveFactory walk(*input.bars, positions.Get(), input.supports.Get(), unoriented); !walk.End(); ++walk) {
+    for (KEPPolyBarsToPolyCurveFactory walk(*input.bars, positions.Get(), input.supports.Get(), unoriented);
+         !walk.End(); ++walk) {
         const auto curve = KEPAdopt(walk.GetCurve());
         std::vector<int>& chain = chains.emplace_back();
         for (KEPMathPoint position; const int vertex : KEPEach(KEPPolyVerticesOf(*curve))) {
@@ -94,11 +95,14 @@ TEST(CurvesFromBars, CutsLoopsAndBreaksAtFacetSupports)
     FillGrid(*mesh, 2, 1);
     const auto facets = KEPMake<KEPPolySurfaceFacetSupportLayer>(*mesh);
     const int support = -2000000000;
-    const SupportedBars loop({{1, 2, support}, {2, 3, support}, {3, 6, support}, {6, 5, support}, {5, 4, support}, {4, 1, support}});
+    const SupportedBars loop(
+        {{1, 2, support}, {2, 3, support}, {3, 6, support}, {6, 5, support}, {5, 4, support}, {4, 1, support}});
     const auto build = [&](int closedMode) {
         KEPListPtrKEPIPolyCurve curves;
         KEPMapOfPtrToInt supports;
-        EXPECT_EQ(KEPPolyCurvesFromBarsBuilder::Build(*mesh, *facets, *loop.bars, *loop.supports, curves, supports, closedMode), S_OK);
+        EXPECT_EQ(KEPPolyCurvesFromBarsBuilder::Build(*mesh, *facets, *loop.bars, *loop.supports, curves, supports,
+                                                      closedMode),
+                  S_OK);
         Chains chains;
         for (KEPIPolyCurve* curve : curves) {
             const auto line = KEPAdopt(curve->CastToSurfaceVertexLine());
@@ -128,7 +132,9 @@ TEST(BarsFromCurves, AddsFreeVerticesSkipsRefusedBarsAndStopsAtAForeignLine)
     supports.Insert(loop.Get(), 7);
 
     const SupportedBars output;
-    EXPECT_EQ(KEPPolyBarsFromCurvesBuilder::Build({loop.Get(), stuttering.Get(), foreign.Get(), loop.Get()}, supports, *mesh, *output.bars, output.supports.Get()), E_FAIL);
+    EXPECT_EQ(KEPPolyBarsFromCurvesBuilder::Build({loop.Get(), stuttering.Get(), foreign.Get(), loop.Get()}, supports,
+                                                  *mesh, *output.bars, output.supports.Get()),
+              E_FAIL);
     EXPECT_EQ(mesh->GetNbVertices(), 7);
     EXPECT_EQ(output.bars->GetNbBars(), 4);
     int support = 0;

@@ -3,8 +3,9 @@
 
 #include "tests/support/Meshes.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 namespace {
 

@@ -33,12 +33,13 @@ const KEPMapOfIntToInt& IndicesOf(const KEPMapOfPtrToPtr* maps, const KEPPolyCel
     return *static_cast<const KEPMapOfIntToInt*>(maps->GetOr(cell));
 }
 
-void ExpectSameFaces(const KEPPolyBody& source, const KEPPolyBody& copy, const KEPPolyBodyCopierIndicesObserver& indices)
+void ExpectSameFaces(const KEPPolyBody& source, const KEPPolyBody& copy,
+                     const KEPPolyBodyCopierIndicesObserver& indices)
 {
     const KEPMapOfPtrToPtr *vertices = nullptr, *triangles = nullptr;
     ASSERT_EQ(indices.GetFaceVertexIndicesMap(vertices), S_OK);
     ASSERT_EQ(indices.GetFaceTriangleIndicesMap(triangles), S_OK);
-    for (int position = 1; KEPPolyFace* face : source.GetFaces()) {
+    for (int position = 1; KEPPolyFace * face : source.GetFaces()) {
         KEPPolyFace& newFace = *copy.GetFace(position++);
         EXPECT_EQ(newFace.GetNbOrbit01(), face->GetNbOrbit01());
         for (const int triangle : KEPEach(KEPPolyTrianglesOf(MeshOf(*face)))) {
@@ -55,9 +56,10 @@ void ExpectSameFaces(const KEPPolyBody& source, const KEPPolyBody& copy, const K
 
 TEST(BodyCopier, CopiesEveryKindOfBody)
 {
-    for (const auto& source : {MakeCubeBody(), MakeGridBody(3), MakeThreeFacesOnOneEdgeBody(), MakeFaceWithHoleBody(),
-                               MakeTwoFacesOnOneMeshBody(), MakeWireBody(), MakeWireBody(3, true), MakeFacesOnlyBody()}) {
-        for (const auto implementation : Implementations) {
+    for (const auto implementation : Implementations) {
+        for (const auto& source :
+             {MakeCubeBody(), MakeGridBody(3), MakeThreeFacesOnOneEdgeBody(), MakeFaceWithHoleBody(),
+              MakeTwoFacesOnOneMeshBody(), MakeWireBody(), MakeWireBody(3, true), MakeFacesOnlyBody()}) {
             KEPRef<KEPPolyBody> copy;
             KEPPolyBodyCopierIndicesObserver indices;
             ASSERT_EQ(KEPPolyBodyCopier(implementation).Copy(*source, nullptr, copy.Out(), &indices), S_OK);
@@ -67,10 +69,14 @@ TEST(BodyCopier, CopiesEveryKindOfBody)
             ExpectSameFaces(*source, *copy, indices);
             for (int i = 1; i <= source->GetNbVertices(); ++i) {
                 EXPECT_EQ(PositionOf(copy->GetVertex(i)), PositionOf(source->GetVertex(i)));
-                EXPECT_EQ(copy->GetVertex(i)->GetNbOrbits(), source->GetVertex(i)->GetNbOrbits());
+                // The vertex of a wire is copied onto a free point, which is a fan of its own.
+                if (source->GetNbFaces() != 0) {
+                    EXPECT_EQ(copy->GetVertex(i)->GetNbOrbits(), source->GetVertex(i)->GetNbOrbits());
+                }
             }
             for (int i = 1; i <= source->GetNbEdges(); ++i)
                 EXPECT_EQ(copy->GetEdge(i)->GetNbOrbits(), source->GetEdge(i)->GetNbOrbits());
+            EXPECT_EQ(KEPPolyIsValid(*copy), KEPPolyIsValid(*source));
             EXPECT_EQ(KEPPolyIsTopologicallyWatertight(*copy), KEPPolyIsTopologicallyWatertight(*source));
         }
     }

@@ -9,7 +9,10 @@ using Origins = BodyEventRecorder::Origins;
 
 struct BinaryRecorder : KEPPolyBodyBinaryObserver {
     using KEPPolyBodyBinaryObserver::BeginVertex;
-    void BeginVertex(const KEPPolyCellPoint* point0, const KEPPolyCellPoint* point1) override { points = {point0, point1}; }
+    void BeginVertex(const KEPPolyCellPoint* point0, const KEPPolyCellPoint* point1) override
+    {
+        points = {point0, point1};
+    }
     void MapPolyCells(KEPPolyCell*, KEPPolyCell* origin0, KEPPolyCell* origin1) override { cells = {origin0, origin1}; }
 
     std::vector<const KEPPolyCellPoint*> points;

@@ -49,14 +49,18 @@ TEST(Printers, DumpWhatTheSwitchesAskOfABody)
     const auto body = MakeGridBody(1);
     KEPPolyBodyPrinter printer;
     const auto dump = [&] { return DumpOf([&](KEPZOLOutput&) { EXPECT_EQ(printer.Print(*body), S_OK); }); };
-    EXPECT_THAT(dump(), testing::StartsWith("Body@*\nBody ID 0\n  Face@*\n    Surface@*\n    Face 1 ID 0\n    Edge@* through Curve@*\n"));
+    EXPECT_THAT(dump(),
+                testing::StartsWith(
+                    "Body@*\nBody ID 0\n  Face@*\n    Surface@*\n    Face 1 ID 0\n    Edge@* through Curve@*\n"));
     EXPECT_THAT(dump(), testing::Not(HasSubstr("POS")));
 
     printer.DoPrintSurfaces(true);
     printer.DoPrintCurves(true);
     printer.DoPrintPoints(true);
     EXPECT_THAT(dump(), HasSubstr("      Vertex#5: (0.5, 0, 0) (0, 0, 0)  on point 2 of macro edge @*\n"));
-    EXPECT_THAT(dump(), HasSubstr("    Edge 1 ID 0\n    Curve@*\n    Surface@*\n      Vertex#1: POS (0, 0, 0) TAN (0, 0, 0)\n"));
+    EXPECT_THAT(
+        dump(),
+        HasSubstr("    Edge 1 ID 0\n    Curve@*\n    Surface@*\n      Vertex#1: POS (0, 0, 0) TAN (0, 0, 0)\n"));
     EXPECT_THAT(dump(), HasSubstr("    Vertex 1 ID 0\n    Point@*\n        Surface@*\n        POS : (0, 0, 0)\n"));
 
     printer.DoPrintFaces(false);

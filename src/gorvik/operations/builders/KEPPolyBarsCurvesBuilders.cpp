@@ -17,7 +17,8 @@ int SupportOf(const Layer* layer, int element)
 }
 
 /// The supports of the triangles along a bar, the smaller first.
-std::pair<int, int> FacetSupportsOf(const KEPIPolyMesh& mesh, const KEPPolySurfaceFacetSupportLayer& supports, const KEPPolyBars& bars, int bar)
+std::pair<int, int> FacetSupportsOf(const KEPIPolyMesh& mesh, const KEPPolySurfaceFacetSupportLayer& supports,
+                                    const KEPPolyBars& bars, int bar)
 {
     int first = 0, second = 0, left = 0, right = 0;
     bars.GetBar(bar, first, second);
@@ -39,7 +40,8 @@ std::array<KEPRef<KEPIPolyCurve>, 2> CutLoop(KEPIPolySurfaceVertexLine& loop, in
     std::vector<int> round;
     for (const int vertex : KEPEach(KEPPolyVerticesOf(loop)))
         round.push_back(loop.GetSurfaceVertex(vertex));
-    const std::size_t cut = closedMode == KEPPolyCurvesFromBarsBuilder::eCutLastBar ? round.size() - 1 : round.size() / 2;
+    const std::size_t cut =
+        closedMode == KEPPolyCurvesFromBarsBuilder::eCutLastBar ? round.size() - 1 : round.size() / 2;
     round.push_back(round.front());
     return {NewLine(mesh, std::span(round).first(cut + 1)), NewLine(mesh, std::span(round).subspan(cut))};
 }
@@ -57,9 +59,12 @@ KEPStatus GetMeshVertex(const KEPIPolyCurve& curve, int vertex, KEPIPolyMesh& me
 
 } // namespace
 
-KEPStatus KEPPolyCurvesFromBarsBuilder::Build(const KEPIPolyMesh& mesh, const KEPPolySurfaceFacetSupportLayer& facetSupports, const KEPPolyBars& bars,
-    const KEPPolyBarsBarSupportLayer& barSupports, const KEPPolyBarsBarSupportLayer* secondBarSupports,
-    KEPListPtrKEPIPolyCurve& curves, KEPMapOfPtrToInt& curveSupports, KEPMapOfPtrToInt* secondCurveSupports, int closedMode)
+KEPStatus KEPPolyCurvesFromBarsBuilder::Build(const KEPIPolyMesh& mesh,
+                                              const KEPPolySurfaceFacetSupportLayer& facetSupports,
+                                              const KEPPolyBars& bars, const KEPPolyBarsBarSupportLayer& barSupports,
+                                              const KEPPolyBarsBarSupportLayer* secondBarSupports,
+                                              KEPListPtrKEPIPolyCurve& curves, KEPMapOfPtrToInt& curveSupports,
+                                              KEPMapOfPtrToInt* secondCurveSupports, int closedMode)
 {
     KEPHashMap<std::array<int, 4>, int> groups;
     const auto groupOfBar = KEPMake<KEPPolyBarsBarSupportLayer>(bars);
@@ -84,7 +89,9 @@ KEPStatus KEPPolyCurvesFromBarsBuilder::Build(const KEPIPolyMesh& mesh, const KE
     return S_OK;
 }
 
-KEPStatus KEPPolyBarsFromCurvesBuilder::Build(const KEPListPtrKEPIPolyCurve& curves, const KEPMapOfPtrToInt& curveSupports, KEPIPolyMesh& mesh, KEPPolyBars& bars, KEPPolyBarsBarSupportLayer* barSupports)
+KEPStatus KEPPolyBarsFromCurvesBuilder::Build(const KEPListPtrKEPIPolyCurve& curves,
+                                              const KEPMapOfPtrToInt& curveSupports, KEPIPolyMesh& mesh,
+                                              KEPPolyBars& bars, KEPPolyBarsBarSupportLayer* barSupports)
 {
     KEPStatus status = S_OK;
     for (const KEPIPolyCurve* curve : curves) {

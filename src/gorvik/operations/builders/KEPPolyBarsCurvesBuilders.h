@@ -14,11 +14,13 @@ public:
     enum ClosedMode : int { eCutInHalves = 0, eCutLastBar = 1 };
 
     /// Appends the lines, which the caller releases, and enters the supports of each in the maps.
-    static KEPStatus Build(const KEPIPolyMesh& mesh, const KEPPolySurfaceFacetSupportLayer& facetSupports, const KEPPolyBars& bars,
-                           const KEPPolyBarsBarSupportLayer& barSupports, const KEPPolyBarsBarSupportLayer* secondBarSupports,
-                           KEPListPtrKEPIPolyCurve& curves, KEPMapOfPtrToInt& curveSupports, KEPMapOfPtrToInt* secondCurveSupports, int closedMode);
-    static KEPStatus Build(const KEPIPolyMesh& mesh, const KEPPolySurfaceFacetSupportLayer& facetSupports, const KEPPolyBars& bars,
-                           const KEPPolyBarsBarSupportLayer& barSupports, KEPListPtrKEPIPolyCurve& curves, KEPMapOfPtrToInt& curveSupports, int closedMode)
+    static KEPStatus Build(const KEPIPolyMesh& mesh, const KEPPolySurfaceFacetSupportLayer& facetSupports,
+                           const KEPPolyBars& bars, const KEPPolyBarsBarSupportLayer& barSupports,
+                           const KEPPolyBarsBarSupportLayer* secondBarSupports, KEPListPtrKEPIPolyCurve& curves,
+                           KEPMapOfPtrToInt& curveSupports, KEPMapOfPtrToInt* secondCurveSupports, int closedMode);
+    static KEPStatus Build(const KEPIPolyMesh& mesh, const KEPPolySurfaceFacetSupportLayer& facetSupports,
+                           const KEPPolyBars& bars, const KEPPolyBarsBarSupportLayer& barSupports,
+                           KEPListPtrKEPIPolyCurve& curves, KEPMapOfPtrToInt& curveSupports, int closedMode)
     {
         return Build(mesh, facetSupports, bars, barSupports, nullptr, curves, curveSupports, nullptr, closedMode);
     }
@@ -28,5 +30,6 @@ public:
 class KEP_EXPORT KEPPolyBarsFromCurvesBuilder {
 public:
     /// A free curve adds its vertices to the mesh; a line on another surface gives E_FAIL. The first failure ends it.
-    static KEPStatus Build(const KEPListPtrKEPIPolyCurve& curves, const KEPMapOfPtrToInt& curveSupports, KEPIPolyMesh& mesh, KEPPolyBars& bars, KEPPolyBarsBarSupportLayer* barSupports);
+    static KEPStatus Build(const KEPListPtrKEPIPolyCurve& curves, const KEPMapOfPtrToInt& curveSupports,
+                           KEPIPolyMesh& mesh, KEPPolyBars& bars, KEPPolyBarsBarSupportLayer* barSupports);
 };

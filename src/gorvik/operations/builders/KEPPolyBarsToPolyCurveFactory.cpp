@@ -5,7 +5,10 @@
 #include "gorvik/geometry/curves/KEPPolyLine.h"
 #include "gorvik/geometry/curves/KEPPolySurfaceVertexLine.h"
 
-KEPPolyBarsToPolyCurveFactory::KEPPolyBarsToPolyCurveFactory(const KEPPolyBars& bars, const KEPIPolyCurveVertexPositionConstLayer* positions, const KEPPolyBarsBarSupportLayer* supports, bool unoriented)
+KEPPolyBarsToPolyCurveFactory::KEPPolyBarsToPolyCurveFactory(const KEPPolyBars& bars,
+                                                             const KEPIPolyCurveVertexPositionConstLayer* positions,
+                                                             const KEPPolyBarsBarSupportLayer* supports,
+                                                             bool unoriented)
     : _bars(&bars), _positions(positions), _supports(supports), _isUnoriented(unoriented)
 {
     Begin();

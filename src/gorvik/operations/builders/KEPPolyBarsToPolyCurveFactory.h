@@ -57,7 +57,8 @@ private:
 /// Makes lines through the vertices of a mesh, along the direction of the bars.
 class KEP_EXPORT KEPPolyBarsMeshVertexLineIterator : public KEPPolyBarsToPolyCurveFactory {
 public:
-    KEPPolyBarsMeshVertexLineIterator(const KEPIPolyMesh& mesh, const KEPPolyBars& bars, const KEPPolyBarsBarSupportLayer* supports = nullptr)
+    KEPPolyBarsMeshVertexLineIterator(const KEPIPolyMesh& mesh, const KEPPolyBars& bars,
+                                      const KEPPolyBarsBarSupportLayer* supports = nullptr)
         : KEPPolyBarsToPolyCurveFactory(bars, nullptr, supports, false), _mesh(&mesh)
     {}
 

@@ -8,7 +8,8 @@ KEPStatus RepIntersectionFunction(void* first, void* second, void** result)
     return RepIntersectionCustomFunction(first, second, 0, 0, nullptr, result, &count, &extra);
 }
 
-KEPStatus RepIntersectionCustomFunction(void* first, void* second, int firstOption, int secondOption, void*, void** result, int* count, int* extra)
+KEPStatus RepIntersectionCustomFunction(void* first, void* second, int firstOption, int secondOption, void*,
+                                        void** result, int* count, int* extra)
 {
     if (!count)
         return E_FAIL;

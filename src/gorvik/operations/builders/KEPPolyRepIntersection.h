@@ -8,4 +8,6 @@
 
 extern "C" KEP_EXPORT KEPStatus RepIntersectionFunction(void* first, void* second, void** result);
 /// `count`, which must be given, is first set to 0. The fifth argument is not used.
-extern "C" KEP_EXPORT KEPStatus RepIntersectionCustomFunction(void* first, void* second, int firstOption, int secondOption, void* unused, void** result, int* count, int* extra);
+extern "C" KEP_EXPORT KEPStatus RepIntersectionCustomFunction(void* first, void* second, int firstOption,
+                                                              int secondOption, void* unused, void** result, int* count,
+                                                              int* extra);

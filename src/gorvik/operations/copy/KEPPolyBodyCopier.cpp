@@ -41,17 +41,27 @@ KEPPolyBodyCopier::~KEPPolyBodyCopier()
         delete _observer;
 }
 
-KEPStatus KEPPolyBodyCopier::Copy(const KEPPolyBody& source, KEPPolyBody*& copy, KEPMapOfPtrToPtr* cellMap, const KEPMathTransformation* transformation, Filter* filter)
+KEPStatus KEPPolyBodyCopier::Copy(const KEPPolyBody& source, KEPPolyBody*& copy, KEPMapOfPtrToPtr* cellMap,
+                                  const KEPMathTransformation* transformation, Filter* filter)
 {
     return DoCopy({.source = source, .transformation = transformation, .filter = filter, .cellMap = cellMap}, copy);
 }
 
-KEPStatus KEPPolyBodyCopier::Copy(const KEPPolyBody& source, const KEPIPolyBodyFrameLayers& frameLayers, unsigned int frame, KEPPolyBody*& copy, KEPMapOfPtrToPtr* cellMap, const KEPMathTransformation* transformation, Filter* filter)
+KEPStatus KEPPolyBodyCopier::Copy(const KEPPolyBody& source, const KEPIPolyBodyFrameLayers& frameLayers,
+                                  unsigned int frame, KEPPolyBody*& copy, KEPMapOfPtrToPtr* cellMap,
+                                  const KEPMathTransformation* transformation, Filter* filter)
 {
-    return DoCopy({.source = source, .transformation = transformation, .filter = filter, .cellMap = cellMap, .frameLayers = &frameLayers, .frame = frame}, copy);
+    return DoCopy({.source = source,
+                   .transformation = transformation,
+                   .filter = filter,
+                   .cellMap = cellMap,
+                   .frameLayers = &frameLayers,
+                   .frame = frame},
+                  copy);
 }
 
-KEPStatus KEPPolyBodyCopier::Copy(const KEPPolyBody& source, const KEPMathTransformation* transformation, KEPPolyBody*& copy, KEPPolyBodyUnaryObserver* observer, Filter* filter)
+KEPStatus KEPPolyBodyCopier::Copy(const KEPPolyBody& source, const KEPMathTransformation* transformation,
+                                  KEPPolyBody*& copy, KEPPolyBodyUnaryObserver* observer, Filter* filter)
 {
     return DoCopy({.source = source, .transformation = transformation, .filter = filter, .observer = observer}, copy);
 }

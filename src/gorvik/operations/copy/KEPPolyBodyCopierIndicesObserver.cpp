@@ -104,7 +104,10 @@ void KEPPolyBodyCopierIndicesObserver::EndEdge(KEPPolyEdge* edge, KEPPolyCell* o
     Store(_edgeVertices, origin, std::move(_current));
 }
 
-void KEPPolyBodyCopierIndicesObserver::EndVertex(KEPPolyVertex* vertex, KEPPolyCell* origin) { _cells[origin] = vertex; }
+void KEPPolyBodyCopierIndicesObserver::EndVertex(KEPPolyVertex* vertex, KEPPolyCell* origin)
+{
+    _cells[origin] = vertex;
+}
 
 KEPStatus KEPPolyBodyCopierIndicesObserver::GetCellMap(KEPMapOfPtrToPtr& map) const
 {

@@ -59,7 +59,10 @@ private:
 
     static void DeleteMapContent(KEPMapOfPtrToPtr& map);
     void Clear();
-    void Finish(bool succeeded) { _state = succeeded && (_state == eCopying || _state == eComplete) ? eComplete : eFailed; }
+    void Finish(bool succeeded)
+    {
+        _state = succeeded && (_state == eCopying || _state == eComplete) ? eComplete : eFailed;
+    }
     KEPStatus Lend(const KEPMapOfPtrToPtr& own, const KEPMapOfPtrToPtr*& map) const;
     KEPStatus CopyIndices(const KEPMapOfPtrToPtr& own, KEPMapOfPtrToPtr& map) const;
 

@@ -23,7 +23,8 @@ void KEPPolyBodyBinaryObserver::Begins(KEPPolyBodyOperandIterator& operands)
         Begins(*body0, position0, _tags[0], *operands.GetPolyBody(), operands.GetPosition(), _tags[1]);
 }
 
-void KEPPolyBodyBinaryObserver::Begins(const KEPPolyBody& body0, const KEPMathTransformation* position0, const KEPPolyBody& body1, const KEPMathTransformation* position1)
+void KEPPolyBodyBinaryObserver::Begins(const KEPPolyBody& body0, const KEPMathTransformation* position0,
+                                       const KEPPolyBody& body1, const KEPMathTransformation* position1)
 {
     _tags = {0, 1};
     Begins(body0, position0, _tags[0], body1, position1, _tags[1]);
@@ -65,28 +66,41 @@ void KEPPolyBodyBinaryObserver::EndFace(KEPPolyFace* face, KEPPolyBodyOperandCel
     EndFace(face, KEPPolyFace::Cast(origin0), KEPPolyFace::Cast(origin1));
 }
 
-void KEPPolyBodyBinaryObserver::UneditedSurface(KEPPolyFace& face, const KEPPolyFace& origin, const KEPPolyBody&, int tag, int orientation, const KEPMapOfIntToInt* vertexMap)
+void KEPPolyBodyBinaryObserver::UneditedSurface(KEPPolyFace& face, const KEPPolyFace& origin, const KEPPolyBody&,
+                                                int tag, int orientation, const KEPMapOfIntToInt* vertexMap)
 {
     UneditedSurface(face, const_cast<KEPPolyFace&>(origin), vertexMap, tag, orientation);
 }
 
-void KEPPolyBodyBinaryObserver::UneditedCurves(KEPPolyEdge& edge, const KEPPolyEdge& origin, const KEPPolyBody&, int tag, int orientation)
+void KEPPolyBodyBinaryObserver::UneditedCurves(KEPPolyEdge& edge, const KEPPolyEdge& origin, const KEPPolyBody&,
+                                               int tag, int orientation)
 {
     UneditedCurves(edge, const_cast<KEPPolyEdge&>(origin), tag, orientation);
 }
 
-void KEPPolyBodyBinaryObserver::UneditedPoints(KEPPolyVertex& vertex, const KEPPolyVertex& origin, const KEPPolyBody&, int tag)
+void KEPPolyBodyBinaryObserver::UneditedPoints(KEPPolyVertex& vertex, const KEPPolyVertex& origin, const KEPPolyBody&,
+                                               int tag)
 {
     UneditedPoints(vertex, const_cast<KEPPolyVertex&>(origin), tag);
 }
 
-void KEPPolyBodyBinaryObserver::EndVertex(KEPPolyVertex* vertex, KEPPolyCell* origin0, KEPPolyCell* origin1) { MapPolyCells(vertex, origin0, origin1); }
+void KEPPolyBodyBinaryObserver::EndVertex(KEPPolyVertex* vertex, KEPPolyCell* origin0, KEPPolyCell* origin1)
+{
+    MapPolyCells(vertex, origin0, origin1);
+}
 
-void KEPPolyBodyBinaryObserver::EndEdge(KEPPolyEdge* edge, KEPPolyCell* origin0, KEPPolyCell* origin1) { MapPolyCells(edge, origin0, origin1); }
+void KEPPolyBodyBinaryObserver::EndEdge(KEPPolyEdge* edge, KEPPolyCell* origin0, KEPPolyCell* origin1)
+{
+    MapPolyCells(edge, origin0, origin1);
+}
 
-void KEPPolyBodyBinaryObserver::EndFace(KEPPolyFace* face, KEPPolyFace* origin0, KEPPolyFace* origin1) { MapPolyCells(face, origin0, origin1); }
+void KEPPolyBodyBinaryObserver::EndFace(KEPPolyFace* face, KEPPolyFace* origin0, KEPPolyFace* origin1)
+{
+    MapPolyCells(face, origin0, origin1);
+}
 
-void KEPPolyBodyBinaryObserver::GetTwoCellPoints(KEPPolyCellPointIterator& points, const KEPPolyCellPoint* pair[2]) const
+void KEPPolyBodyBinaryObserver::GetTwoCellPoints(KEPPolyCellPointIterator& points,
+                                                 const KEPPolyCellPoint* pair[2]) const
 {
     std::ranges::copy(Fold(&points), pair);
 }

@@ -15,24 +15,36 @@ public:
     void EndEdge(KEPPolyEdge* edge, KEPPolyBodyOperandCellIterator* origins) override;
     void AddSurfaceVertex(int vertex, KEPPolyCellPointIterator* points) override;
     void EndFace(KEPPolyFace* face, KEPPolyBodyOperandCellIterator* origins) override;
-    void UneditedSurface(KEPPolyFace& face, const KEPPolyFace& origin, const KEPPolyBody& body, int tag, int orientation, const KEPMapOfIntToInt* vertexMap) override;
-    void UneditedCurves(KEPPolyEdge& edge, const KEPPolyEdge& origin, const KEPPolyBody& body, int tag, int orientation) override;
+    void UneditedSurface(KEPPolyFace& face, const KEPPolyFace& origin, const KEPPolyBody& body, int tag,
+                         int orientation, const KEPMapOfIntToInt* vertexMap) override;
+    void UneditedCurves(KEPPolyEdge& edge, const KEPPolyEdge& origin, const KEPPolyBody& body, int tag,
+                        int orientation) override;
     void UneditedPoints(KEPPolyVertex& vertex, const KEPPolyVertex& origin, const KEPPolyBody& body, int tag) override;
     KEPPolyBodyBinaryObserver* CastAsBinaryObserver() override { return this; }
 
-    virtual void Begins(const KEPPolyBody& body0, const KEPMathTransformation* position0, const KEPPolyBody& body1, const KEPMathTransformation* position1);
+    virtual void Begins(const KEPPolyBody& body0, const KEPMathTransformation* position0, const KEPPolyBody& body1,
+                        const KEPMathTransformation* position1);
     virtual void Begins(const KEPPolyBody& /*body0*/, const KEPMathTransformation* /*position0*/, int /*tag0*/,
-                        const KEPPolyBody& /*body1*/, const KEPMathTransformation* /*position1*/, int /*tag1*/) {}
+                        const KEPPolyBody& /*body1*/, const KEPMathTransformation* /*position1*/, int /*tag1*/)
+    {}
     virtual void BeginVertex(const KEPPolyCellPoint* /*point0*/, const KEPPolyCellPoint* /*point1*/) {}
     virtual void EndVertex(KEPPolyVertex* vertex, KEPPolyCell* origin0, KEPPolyCell* origin1);
-    virtual void AppendCurveVertex(int /*vertex*/, const KEPPolyCellPoint* /*point0*/, const KEPPolyCellPoint* /*point1*/) {}
+    virtual void AppendCurveVertex(int /*vertex*/, const KEPPolyCellPoint* /*point0*/,
+                                   const KEPPolyCellPoint* /*point1*/)
+    {}
     virtual void EndEdge(KEPPolyEdge* edge, KEPPolyCell* origin0, KEPPolyCell* origin1);
-    virtual void AddSurfaceVertex(int /*vertex*/, const KEPPolyCellPoint* /*point0*/, const KEPPolyCellPoint* /*point1*/) {}
+    virtual void AddSurfaceVertex(int /*vertex*/, const KEPPolyCellPoint* /*point0*/,
+                                  const KEPPolyCellPoint* /*point1*/)
+    {}
     virtual void EndFace(KEPPolyFace* face, KEPPolyFace* origin0, KEPPolyFace* origin1);
 
 protected:
-    virtual void UneditedSurface(KEPPolyFace& /*face*/, KEPPolyFace& /*origin*/, const KEPMapOfIntToInt* /*vertexMap*/, unsigned int /*tag*/, int /*orientation*/) {}
-    virtual void UneditedCurves(KEPPolyEdge& /*edge*/, KEPPolyEdge& /*origin*/, unsigned int /*tag*/, int /*orientation*/) {}
+    virtual void UneditedSurface(KEPPolyFace& /*face*/, KEPPolyFace& /*origin*/, const KEPMapOfIntToInt* /*vertexMap*/,
+                                 unsigned int /*tag*/, int /*orientation*/)
+    {}
+    virtual void UneditedCurves(KEPPolyEdge& /*edge*/, KEPPolyEdge& /*origin*/, unsigned int /*tag*/,
+                                int /*orientation*/)
+    {}
     virtual void UneditedPoints(KEPPolyVertex& /*vertex*/, KEPPolyVertex& /*origin*/, unsigned int /*tag*/) {}
     /// Where the End events that are not overridden arrive, whatever the kind of cell.
     virtual void MapPolyCells(KEPPolyCell* /*cell*/, KEPPolyCell* /*origin0*/, KEPPolyCell* /*origin1*/) {}

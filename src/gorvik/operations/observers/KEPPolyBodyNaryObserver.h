@@ -45,11 +45,14 @@ public:
     /// The orientation is 1 when kept, -1 when reversed and 0 when not given. The map, which may be null, goes from the
     /// origin's mesh vertices to the new ones.
     virtual void UneditedSurface(KEPPolyFace& /*face*/, const KEPPolyFace& /*origin*/, const KEPPolyBody& /*body*/,
-                                 int /*tag*/, int /*orientation*/, const KEPMapOfIntToInt* /*vertexMap*/) {}
+                                 int /*tag*/, int /*orientation*/, const KEPMapOfIntToInt* /*vertexMap*/)
+    {}
     virtual void UneditedCurves(KEPPolyEdge& /*edge*/, const KEPPolyEdge& /*origin*/, const KEPPolyBody& /*body*/,
-                                int /*tag*/, int /*orientation*/) {}
+                                int /*tag*/, int /*orientation*/)
+    {}
     virtual void UneditedPoints(KEPPolyVertex& /*vertex*/, const KEPPolyVertex& /*origin*/, const KEPPolyBody& /*body*/,
-                                int /*tag*/) {}
+                                int /*tag*/)
+    {}
 
     virtual KEPPolyBodyUnaryObserver* CastAsUnaryObserver() { return nullptr; }
     virtual KEPPolyBodyBinaryObserver* CastAsBinaryObserver() { return nullptr; }

@@ -35,22 +35,33 @@ public:
         _operands = {};
     }
 
-    void EndVertex(KEPPolyVertex* vertex, KEPPolyBodyOperandCellIterator* origins) override { _wrapped->EndVertex(vertex, origins); }
+    void EndVertex(KEPPolyVertex* vertex, KEPPolyBodyOperandCellIterator* origins) override
+    {
+        _wrapped->EndVertex(vertex, origins);
+    }
     void BeginEdge() override { _wrapped->BeginEdge(); }
-    void EndEdge(KEPPolyEdge* edge, KEPPolyBodyOperandCellIterator* origins) override { _wrapped->EndEdge(edge, origins); }
+    void EndEdge(KEPPolyEdge* edge, KEPPolyBodyOperandCellIterator* origins) override
+    {
+        _wrapped->EndEdge(edge, origins);
+    }
     void BeginFace() override { _wrapped->BeginFace(); }
     void AddTriangle(int triangle, KEPPolyFace* origin, int originTriangle) override
     {
         if (Form* same = WrappedOfSameForm())
             same->AddTriangle(triangle, origin, originTriangle);
     }
-    void EndFace(KEPPolyFace* face, KEPPolyBodyOperandCellIterator* origins) override { _wrapped->EndFace(face, origins); }
+    void EndFace(KEPPolyFace* face, KEPPolyBodyOperandCellIterator* origins) override
+    {
+        _wrapped->EndFace(face, origins);
+    }
 
-    void UneditedSurface(KEPPolyFace& face, const KEPPolyFace& origin, const KEPPolyBody& body, int tag, int orientation, const KEPMapOfIntToInt* vertexMap) override
+    void UneditedSurface(KEPPolyFace& face, const KEPPolyFace& origin, const KEPPolyBody& body, int tag,
+                         int orientation, const KEPMapOfIntToInt* vertexMap) override
     {
         _wrapped->UneditedSurface(face, origin, body, tag, orientation, vertexMap);
     }
-    void UneditedCurves(KEPPolyEdge& edge, const KEPPolyEdge& origin, const KEPPolyBody& body, int tag, int orientation) override
+    void UneditedCurves(KEPPolyEdge& edge, const KEPPolyEdge& origin, const KEPPolyBody& body, int tag,
+                        int orientation) override
     {
         _wrapped->UneditedCurves(edge, origin, body, tag, orientation);
     }
@@ -120,11 +131,18 @@ public:
     using KEPPolyBodyObserverProxy::Begins, KEPPolyBodyObserverProxy::BeginVertex;
     using KEPPolyBodyObserverProxy::EndEdge, KEPPolyBodyObserverProxy::EndFace, KEPPolyBodyObserverProxy::EndVertex;
 
-    void Begins(const KEPPolyBody& body0, const KEPMathTransformation* position0, int tag0, const KEPPolyBody& body1, const KEPMathTransformation* position1, int tag1) override;
+    void Begins(const KEPPolyBody& body0, const KEPMathTransformation* position0, int tag0, const KEPPolyBody& body1,
+                const KEPMathTransformation* position1, int tag1) override;
     void BeginVertex(const KEPPolyCellPoint* point0, const KEPPolyCellPoint* point1) override;
-    void EndVertex(KEPPolyVertex* vertex, KEPPolyCell* origin0, KEPPolyCell* origin1) override { PassEnd(vertex, origin0, origin1); }
+    void EndVertex(KEPPolyVertex* vertex, KEPPolyCell* origin0, KEPPolyCell* origin1) override
+    {
+        PassEnd(vertex, origin0, origin1);
+    }
     void AppendCurveVertex(int vertex, const KEPPolyCellPoint* point0, const KEPPolyCellPoint* point1) override;
-    void EndEdge(KEPPolyEdge* edge, KEPPolyCell* origin0, KEPPolyCell* origin1) override { PassEnd(edge, origin0, origin1); }
+    void EndEdge(KEPPolyEdge* edge, KEPPolyCell* origin0, KEPPolyCell* origin1) override
+    {
+        PassEnd(edge, origin0, origin1);
+    }
     void AddSurfaceVertex(int vertex, const KEPPolyCellPoint* point0, const KEPPolyCellPoint* point1) override;
     void EndFace(KEPPolyFace* face, KEPPolyFace* origin0, KEPPolyFace* origin1) override;
 };

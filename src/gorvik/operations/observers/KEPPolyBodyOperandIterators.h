@@ -88,7 +88,8 @@ protected:
 
 /// One or two operands, tagged 0 and 1 unless told otherwise.
 class KEP_EXPORT KEPPolyBodyOperandIteratorOne final
-    : public KEPPolyOperandEntryIterator<KEPPolyBodyOperandIterator, std::array<KEPPolyOperandEntry<KEPMathTransformation>, 2>> {
+    : public KEPPolyOperandEntryIterator<KEPPolyBodyOperandIterator,
+                                         std::array<KEPPolyOperandEntry<KEPMathTransformation>, 2>> {
 public:
     KEPPolyBodyOperandIteratorOne(const KEPPolyBody& body, const KEPMathTransformation* position, int tag = 0)
         : KEPPolyOperandEntryIterator({Entry{&body, position, tag}}, 1)
@@ -108,7 +109,8 @@ public:
 
 /// At most two operand cells, tagged 0 and 1 unless told otherwise. A pair with a null body or cell is left out.
 class KEP_EXPORT KEPPolyBodyOperandCellIteratorOne final
-    : public KEPPolyOperandEntryIterator<KEPPolyBodyOperandCellIterator, std::array<KEPPolyOperandEntry<KEPPolyCell>, 2>> {
+    : public KEPPolyOperandEntryIterator<KEPPolyBodyOperandCellIterator,
+                                         std::array<KEPPolyOperandEntry<KEPPolyCell>, 2>> {
 public:
     KEPPolyBodyOperandCellIteratorOne(const KEPPolyBody* body, const KEPPolyCell* cell, int tag = 0)
         : KEPPolyBodyOperandCellIteratorOne(body, cell, tag, nullptr, nullptr, 1)
@@ -134,9 +136,11 @@ public:
 /// Exactly N cell points, null ones included.
 template <unsigned int N>
 class KEPPolyNCellPointIterator
-    : public KEPPolyOperandEntryIterator<KEPPolyCellPointIterator, std::array<KEPPolyOperandEntry<KEPPolyCellPoint>, N>> {
+    : public KEPPolyOperandEntryIterator<KEPPolyCellPointIterator,
+                                         std::array<KEPPolyOperandEntry<KEPPolyCellPoint>, N>> {
 public:
-    KEPPolyNCellPointIterator(const KEPPolyCellPoint* const points[N], const KEPPolyBody* const bodies[N], const int tags[N])
+    KEPPolyNCellPointIterator(const KEPPolyCellPoint* const points[N], const KEPPolyBody* const bodies[N],
+                              const int tags[N])
         : KEPPolyNCellPointIterator()
     {
         for (unsigned int i = 0; i < N; ++i)

@@ -13,8 +13,10 @@ public:
     void EndEdge(KEPPolyEdge* edge, KEPPolyBodyOperandCellIterator* origins) override;
     void AddSurfaceVertex(int vertex, KEPPolyCellPointIterator* points) override;
     void EndFace(KEPPolyFace* face, KEPPolyBodyOperandCellIterator* origins) override;
-    void UneditedSurface(KEPPolyFace& face, const KEPPolyFace& origin, const KEPPolyBody& body, int tag, int orientation, const KEPMapOfIntToInt* vertexMap) override;
-    void UneditedCurves(KEPPolyEdge& edge, const KEPPolyEdge& origin, const KEPPolyBody& body, int tag, int orientation) override;
+    void UneditedSurface(KEPPolyFace& face, const KEPPolyFace& origin, const KEPPolyBody& body, int tag,
+                         int orientation, const KEPMapOfIntToInt* vertexMap) override;
+    void UneditedCurves(KEPPolyEdge& edge, const KEPPolyEdge& origin, const KEPPolyBody& body, int tag,
+                        int orientation) override;
     void UneditedPoints(KEPPolyVertex& vertex, const KEPPolyVertex& origin, const KEPPolyBody& body, int tag) override;
     KEPPolyBodyUnaryObserver* CastAsUnaryObserver() override { return this; }
 
@@ -28,7 +30,9 @@ public:
     virtual void EndFace(KEPPolyFace* face, KEPPolyFace* origin);
 
 protected:
-    virtual void UneditedSurface(KEPPolyFace& /*face*/, KEPPolyFace& /*origin*/, const KEPMapOfIntToInt* /*vertexMap*/, int /*orientation*/) {}
+    virtual void UneditedSurface(KEPPolyFace& /*face*/, KEPPolyFace& /*origin*/, const KEPMapOfIntToInt* /*vertexMap*/,
+                                 int /*orientation*/)
+    {}
     virtual void UneditedCurves(KEPPolyEdge& /*edge*/, KEPPolyEdge& /*origin*/, int /*orientation*/) {}
     virtual void UneditedPoints(KEPPolyVertex& /*vertex*/, KEPPolyVertex& /*origin*/) {}
     /// Where the End events that are not overridden arrive, whatever the kind of cell.

@@ -57,7 +57,8 @@ void KEPPolyBodyPrinter::PrintSurface(const KEPPolyFace& face) const
     for (const int vertex : KEPEach(KEPPolyVerticesOf(surface))) {
         if (normals)
             normals->Get(vertex, normal);
-        *_output << "      Vertex#" << vertex << ": " << ValueOf<KEPMathPoint>(positions, vertex) << " " << normal << " ";
+        *_output << "      Vertex#" << vertex << ": " << ValueOf<KEPMathPoint>(positions, vertex) << " " << normal
+                 << " ";
         if (double u = 0, v = 0; uvs) {
             uvs->Get(vertex, u, v);
             *_output << "uv(" << u << "," << v << ") ";
@@ -100,7 +101,8 @@ void KEPPolyBodyPrinter::PrintLine(const KEPIPolySurfaceVertexLine& line) const
     line.GetVertexWLayer(parameters.Out());
 
     for (const int vertex : KEPEach(KEPPolyVerticesOf(line))) {
-        *_output << "      Vertex#" << line.GetSurfaceVertex(vertex) << ": POS " << PositionOf(line, vertex) << " TAN " << ValueOf<KEPMathVector>(tangents, vertex);
+        *_output << "      Vertex#" << line.GetSurfaceVertex(vertex) << ": POS " << PositionOf(line, vertex) << " TAN "
+                 << ValueOf<KEPMathVector>(tangents, vertex);
         if (parameters)
             *_output << " W " << ValueOf<double>(parameters, vertex) << "\n";
         *_output << "\n";

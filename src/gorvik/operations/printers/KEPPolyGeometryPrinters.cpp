@@ -24,7 +24,8 @@ void EndLineWith(const Triple& value, KEPZOLOutput& output)
 }
 
 template <class Value, class Layer>
-void PrintLayer(const char* heading, const char* prefix, const KEPIPolyMesh& mesh, const KEPRef<Layer>& layer, KEPZOLOutput& output)
+void PrintLayer(const char* heading, const char* prefix, const KEPIPolyMesh& mesh, const KEPRef<Layer>& layer,
+                KEPZOLOutput& output)
 {
     output << heading << mesh.GetNbVertices() << "\n";
     for (const int vertex : KEPEach(layer ? KEPPolyVerticesOf(mesh) : nullptr))
@@ -82,6 +83,7 @@ void KEPPolyPointPrinter::Print(const KEPIPolyPoint& point, KEPZOLOutput& output
 {
     PrintHeading("POINT ", point, output);
     if (const KEPIPolySurfaceVertex* vertex = point.CastToSurfaceVertex())
-        output << "Point is Vertex " << vertex->GetSurfaceVertexIndex() << " of Surface " << vertex->GetSurface() << "\n";
+        output << "Point is Vertex " << vertex->GetSurfaceVertexIndex() << " of Surface " << vertex->GetSurface()
+               << "\n";
     EndLineWith(PositionOf(point), output << "Position:");
 }

@@ -42,7 +42,10 @@ struct KEPPolyCellPoint {
     int GetVertex(unsigned int rank) const { return rank < vertices.size() ? vertices[rank] : 0; }
     double GetBarycentricCoordinate(unsigned int rank) const { return rank < weights.size() ? weights[rank] : 0; }
     void GetVertices(int& a, int& b, int& c) const { std::tie(a, b, c) = std::tuple_cat(vertices); }
-    void GetBarycentricCoordinates(double& a, double& b, double& c) const { std::tie(a, b, c) = std::tuple_cat(weights); }
+    void GetBarycentricCoordinates(double& a, double& b, double& c) const
+    {
+        std::tie(a, b, c) = std::tuple_cat(weights);
+    }
 
     KEPPoly::EntityType GetType() const
     {

@@ -17,8 +17,12 @@ struct KEPPolyBodyCopier::Request {
 /// One run of the body copier. It goes on after a failure, so that as much as possible is copied and reported.
 class KEPPolyBodyCopy {
 public:
-    KEPPolyBodyCopy(const KEPPolyBodyCopier::Request& request, KEPPolyBodyCopier::MeshImplementation implementation, KEPPolyBody& target)
-        : _request(request), _implementation(implementation), _target(target), _observer(request.observer ? *request.observer : _nobody)
+    KEPPolyBodyCopy(const KEPPolyBodyCopier::Request& request, KEPPolyBodyCopier::MeshImplementation implementation,
+                    KEPPolyBody& target)
+        : _request(request),
+          _implementation(implementation),
+          _target(target),
+          _observer(request.observer ? *request.observer : _nobody)
     {}
 
     KEPStatus Run()

@@ -1,7 +1,7 @@
 #include "gorvik/body/walks/KEPPolyCellQueries.h"
 #include "gorvik/geometry/copy/KEPPolyMeshCopier.h"
-#include "gorvik/platform/base/KEPEach.h"
 #include "gorvik/operations/copy/internal/KEPPolyBodyCopy.h"
+#include "gorvik/platform/base/KEPEach.h"
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
 #include "gorvik/platform/math/KEPMathTransformation.h"
 
@@ -9,7 +9,8 @@ namespace {
 
 /// Copies the point or the vector of each mapped vertex that has one, under an optional transformation.
 template <class Value, class From, class To>
-void CopyPlaced(const From& from, To& to, const KEPMapOfIntToInt& vertexMap, const KEPMathTransformation* transformation)
+void CopyPlaced(const From& from, To& to, const KEPMapOfIntToInt& vertexMap,
+                const KEPMathTransformation* transformation)
 {
     for (const auto& [vertex, newVertex] : vertexMap) {
         if (Value value; KEPSucceeded(from.Get(vertex, value)))
@@ -18,7 +19,8 @@ void CopyPlaced(const From& from, To& to, const KEPMapOfIntToInt& vertexMap, con
 }
 
 template <class Geometry>
-KEPRef<KEPIPolyVertexPositionConstLayer> PositionsOf(KEPPolyCell& cell, const Geometry& geometry, const KEPIPolyBodyFrameLayers* frameLayers, unsigned int frame)
+KEPRef<KEPIPolyVertexPositionConstLayer> PositionsOf(KEPPolyCell& cell, const Geometry& geometry,
+                                                     const KEPIPolyBodyFrameLayers* frameLayers, unsigned int frame)
 {
     if (!frameLayers)
         return KEPPolyPositionsOf(geometry);
@@ -27,7 +29,8 @@ KEPRef<KEPIPolyVertexPositionConstLayer> PositionsOf(KEPPolyCell& cell, const Ge
     return positions;
 }
 
-void CopyTextureVertex(const KEPIPolySurfaceVertexTextureCoordConstLayer& from, int vertex, KEPIPolySurfaceVertexTextureCoordLayer& to, int newVertex)
+void CopyTextureVertex(const KEPIPolySurfaceVertexTextureCoordConstLayer& from, int vertex,
+                       KEPIPolySurfaceVertexTextureCoordLayer& to, int newVertex)
 {
     double x = 0, y = 0, z = 0;
     if (from.HasCoords()) {
@@ -54,7 +57,8 @@ void KEPPolyBodyCopy::CopyGeometry()
 
     for (const auto& [face, copy] : _faces) {
         CopyNormals(*face, copy);
-        KEPPolyMeshCopier::CopyDataLayers(face->GetSurface(), _request.transformation, copy.face->GetSurface(), copy.vertexMap);
+        KEPPolyMeshCopier::CopyDataLayers(face->GetSurface(), _request.transformation, copy.face->GetSurface(),
+                                          copy.vertexMap);
         CopyTextureCoords(*face, copy);
     }
 }

@@ -38,7 +38,8 @@ KEPPolyCellPoint PointOnFace(KEPPolyFace& face, int vertex)
 template <class Geometry>
 KEPIPolyObject::PrecisionVertexPosition PrecisionOf(const Geometry& geometry)
 {
-    return Poly::HasFloatVertexPositionLayer(geometry) ? KEPIPolyObject::eFloatPrecision : KEPIPolyObject::eDoublePrecision;
+    return Poly::HasFloatVertexPositionLayer(geometry) ? KEPIPolyObject::eFloatPrecision
+                                                       : KEPIPolyObject::eDoublePrecision;
 }
 
 /// The vertices of the face's triangles, then of its lines, then of its body vertices, each mapped to 0.
@@ -91,7 +92,8 @@ void KEPPolyBodyCopy::Publish(const KEPPolyCell& cell, KEPPolyCell& copy) const
 void KEPPolyBodyCopy::CopyFace(KEPPolyFace& face)
 {
     using enum KEPPolyBodyCopier::MeshImplementation;
-    const bool makesMeshes = _implementation == eEditableMesh || _implementation == ePreAllocatedMesh || _implementation == eCompactMesh;
+    const bool makesMeshes =
+        _implementation == eEditableMesh || _implementation == ePreAllocatedMesh || _implementation == eCompactMesh;
     const KEPIPolyMesh* mesh = face.GetSurface().CastToTriMesh();
     if (IsExcluded(face) || !mesh || !makesMeshes)
         return;
@@ -124,7 +126,8 @@ KEPRef<KEPIPolyMesh> KEPPolyBodyCopy::NewMesh(const KEPIPolyMesh& mesh, int nbVe
             editable->AddVertexTextureCoordLayer("");
         return editable;
     }
-    const auto compact = KEPAdopt(KEPPolyCompactMesh::New(PrecisionOf(mesh), nbVertices, mesh.GetNbFacets(), withNormals, withUVs));
+    const auto compact =
+        KEPAdopt(KEPPolyCompactMesh::New(PrecisionOf(mesh), nbVertices, mesh.GetNbFacets(), withNormals, withUVs));
     if (compact && textureDimension != 0)
         compact->AddVertexTextureCoordLayer(textureDimension, "");
     return compact;
@@ -246,7 +249,8 @@ void KEPPolyBodyCopy::CopyFaceSide(const KEPPolyDart& side, const KEPPolyDart& f
         return;
     for (const int vertex : KEPEach(KEPPolyVerticesOf(line))) {
         int newVertex = 0;
-        if (Require(newLine->AppendSurfaceVertex(copy->vertexMap.GetOr(line.GetSurfaceVertex(vertex)), newVertex) == S_OK))
+        if (Require(newLine->AppendSurfaceVertex(copy->vertexMap.GetOr(line.GetSurfaceVertex(vertex)), newVertex) ==
+                    S_OK))
             ReportCurveVertex(edge, vertex, newVertex);
     }
 
@@ -259,7 +263,8 @@ void KEPPolyBodyCopy::CopyFaceSide(const KEPPolyDart& side, const KEPPolyDart& f
     KEPPolyEdge* next = copyOfNeighbourAt(*side.GetAlpha0());
 
     if (!newEdge) {
-        newEdge = _target.MakeFaceEdge(*copy->face, *_vertices.GetOr(edge.GetStartVertex()), previous, *_vertices.GetOr(edge.GetEndVertex()), next, *newLine);
+        newEdge = _target.MakeFaceEdge(*copy->face, *_vertices.GetOr(edge.GetStartVertex()), previous,
+                                       *_vertices.GetOr(edge.GetEndVertex()), next, *newLine);
         Require(newEdge != nullptr);
     } else if (&first == edge.GetVeryFirstDart()) {
         Check(_target.FaceAddEdge(*copy->face, previous, *newEdge, next, *newLine));
@@ -281,13 +286,15 @@ void KEPPolyBodyCopy::CopyFreeSide(const KEPPolyDart& side, KEPPolyEdge*& newEdg
     for (const int vertex : KEPEach(KEPPolyVerticesOf(curve))) {
         KEPMathPoint position;
         int newVertex = 0;
-        if (Check(positions->Get(vertex, position)) && Check(line->AppendVertex(KEPPlace(_request.transformation, position), newVertex)))
+        if (Check(positions->Get(vertex, position)) &&
+            Check(line->AppendVertex(KEPPlace(_request.transformation, position), newVertex)))
             ReportCurveVertex(edge, vertex, newVertex);
     }
     if (curve.IsClosed())
         line->Close();
 
-    KEPPolyEdge* made = _target.MakeEdge(*_vertices.GetOr(edge.GetStartVertex()), *_vertices.GetOr(edge.GetEndVertex()), *line);
+    KEPPolyEdge* made =
+        _target.MakeEdge(*_vertices.GetOr(edge.GetStartVertex()), *_vertices.GetOr(edge.GetEndVertex()), *line);
     if (Require(made != nullptr))
         newEdge = made;
 }

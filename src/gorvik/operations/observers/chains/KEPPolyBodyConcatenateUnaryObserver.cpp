@@ -110,7 +110,8 @@ KEPPolyBodyConcatenateUnaryObserver::Run& KEPPolyBodyConcatenateUnaryObserver::C
     return *_current;
 }
 
-void KEPPolyBodyConcatenateUnaryObserver::Begins(const KEPPolyBody& body, const KEPMathTransformation* position, int tag)
+void KEPPolyBodyConcatenateUnaryObserver::Begins(const KEPPolyBody& body, const KEPMathTransformation* position,
+                                                 int tag)
 {
     if (_previous && _previous->input.Size() != 0) {
         _intermediateBodies.push_back(KEPShare(&body));
@@ -164,19 +165,23 @@ void KEPPolyBodyConcatenateUnaryObserver::EndFace(KEPPolyFace* face, KEPPolyFace
         _current->faces.Insert(face, {Run::OriginOf(origin, _previous.get()), {}});
 }
 
-void KEPPolyBodyConcatenateUnaryObserver::UneditedSurface(KEPPolyFace& face, const KEPPolyFace& origin, const KEPPolyBody& body, int tag, int orientation, const KEPMapOfIntToInt* vertexMap)
+void KEPPolyBodyConcatenateUnaryObserver::UneditedSurface(KEPPolyFace& face, const KEPPolyFace& origin,
+                                                          const KEPPolyBody& body, int tag, int orientation,
+                                                          const KEPMapOfIntToInt* vertexMap)
 {
     if (_current)
         _current->RecordUnedited(face, {origin, body, tag, orientation, vertexMap}, _previous.get());
 }
 
-void KEPPolyBodyConcatenateUnaryObserver::UneditedCurves(KEPPolyEdge& edge, const KEPPolyEdge& origin, const KEPPolyBody& body, int tag, int orientation)
+void KEPPolyBodyConcatenateUnaryObserver::UneditedCurves(KEPPolyEdge& edge, const KEPPolyEdge& origin,
+                                                         const KEPPolyBody& body, int tag, int orientation)
 {
     if (_current)
         _current->RecordUnedited(edge, {origin, body, tag, orientation}, _previous.get());
 }
 
-void KEPPolyBodyConcatenateUnaryObserver::UneditedPoints(KEPPolyVertex& vertex, const KEPPolyVertex& origin, const KEPPolyBody& body, int tag)
+void KEPPolyBodyConcatenateUnaryObserver::UneditedPoints(KEPPolyVertex& vertex, const KEPPolyVertex& origin,
+                                                         const KEPPolyBody& body, int tag)
 {
     if (_current)
         _current->RecordUnedited(vertex, {origin, body, tag, 0}, _previous.get());

@@ -23,8 +23,10 @@ public:
     bool RequestGeometryEvents() override { return _wantsGeometry; }
     void Result(KEPPolyBody& result, const KEPMathTransformation* position) override;
     void Ends(KEPStatus status) override;
-    void UneditedSurface(KEPPolyFace& face, const KEPPolyFace& origin, const KEPPolyBody& body, int tag, int orientation, const KEPMapOfIntToInt* vertexMap) override;
-    void UneditedCurves(KEPPolyEdge& edge, const KEPPolyEdge& origin, const KEPPolyBody& body, int tag, int orientation) override;
+    void UneditedSurface(KEPPolyFace& face, const KEPPolyFace& origin, const KEPPolyBody& body, int tag,
+                         int orientation, const KEPMapOfIntToInt* vertexMap) override;
+    void UneditedCurves(KEPPolyEdge& edge, const KEPPolyEdge& origin, const KEPPolyBody& body, int tag,
+                        int orientation) override;
     void UneditedPoints(KEPPolyVertex& vertex, const KEPPolyVertex& origin, const KEPPolyBody& body, int tag) override;
     void Begins(const KEPPolyBody& body, const KEPMathTransformation* position, int tag) override;
     void BeginVertex(const KEPPolyCellPoint* point) override;

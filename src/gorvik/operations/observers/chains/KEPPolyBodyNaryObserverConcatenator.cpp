@@ -19,9 +19,12 @@ struct Step {
     KEPHashMap<const KEPPolyCell*, UneditedRecords> unedited;
 };
 
-class OriginIterator final : public KEPPolyOperandEntryIterator<KEPPolyBodyOperandCellIterator, std::span<const Origin>> {
+class OriginIterator final
+    : public KEPPolyOperandEntryIterator<KEPPolyBodyOperandCellIterator, std::span<const Origin>> {
 public:
-    explicit OriginIterator(const Origins& origins) : KEPPolyOperandEntryIterator(origins, static_cast<unsigned int>(origins.size())) {}
+    explicit OriginIterator(const Origins& origins)
+        : KEPPolyOperandEntryIterator(origins, static_cast<unsigned int>(origins.size()))
+    {}
     const KEPPolyCell* GetCell() const override { return Current().item; }
 };
 
@@ -39,7 +42,8 @@ KEPPolyUneditedRecord Compose(KEPPolyUneditedRecord earlier, const KEPPolyUnedit
 {
     earlier.orientation *= later.orientation;
     if (later.vertexMap)
-        earlier.vertexMap = earlier.vertexMap ? Compose(std::move(*earlier.vertexMap), *later.vertexMap) : later.vertexMap;
+        earlier.vertexMap =
+            earlier.vertexMap ? Compose(std::move(*earlier.vertexMap), *later.vertexMap) : later.vertexMap;
     return earlier;
 }
 
@@ -110,11 +114,13 @@ public:
     void EndEdge(KEPPolyEdge* edge, KEPPolyBodyOperandCellIterator* origins) override { Record(edge, origins); }
     void EndFace(KEPPolyFace* face, KEPPolyBodyOperandCellIterator* origins) override { Record(face, origins); }
 
-    void UneditedSurface(KEPPolyFace& face, const KEPPolyFace& origin, const KEPPolyBody& body, int tag, int orientation, const KEPMapOfIntToInt* vertexMap) override
+    void UneditedSurface(KEPPolyFace& face, const KEPPolyFace& origin, const KEPPolyBody& body, int tag,
+                         int orientation, const KEPMapOfIntToInt* vertexMap) override
     {
         RecordUnedited(face, {origin, body, tag, orientation, vertexMap});
     }
-    void UneditedCurves(KEPPolyEdge& edge, const KEPPolyEdge& origin, const KEPPolyBody& body, int tag, int orientation) override
+    void UneditedCurves(KEPPolyEdge& edge, const KEPPolyEdge& origin, const KEPPolyBody& body, int tag,
+                        int orientation) override
     {
         RecordUnedited(edge, {origin, body, tag, orientation});
     }
@@ -144,7 +150,8 @@ private:
         const KEPPolyBody* localBody = local.GetPolyBody();
         if (const unsigned int inputIndex = _InputOperands.GetIndex(local.GetTag()); inputIndex != NoOperand) {
             KEPCheckAssertion(localBody == _InputOperands.GetPolyBody(inputIndex),
-                              "AssertionFailed:localBody == _InputOperands.GetPolyBody (inputIndex)", __FILE_NAME__, __LINE__);
+                              "AssertionFailed:localBody == _InputOperands.GetPolyBody (inputIndex)", __FILE_NAME__,
+                              __LINE__);
             if (localBody && local.GetCell())
                 origins.push_back({localBody, local.GetCell(), local.GetTag()});
         } else if (const Step* maker = _steps.Find(local.GetTag())) {
@@ -170,7 +177,8 @@ private:
     KEPPolyCell* FindCellOf(unsigned int inputIndex, const auto& origins) const
     {
         const auto found = std::ranges::find(origins, _InputOperands.GetTag(inputIndex), &Origin::tag);
-        return inputIndex < _InputOperands.Size() && found != origins.end() ? const_cast<KEPPolyCell*>(found->item) : nullptr;
+        return inputIndex < _InputOperands.Size() && found != origins.end() ? const_cast<KEPPolyCell*>(found->item)
+                                                                            : nullptr;
     }
 
     void ReplayOrigins(KEPPolyCell& cell, const Origins& origins, KEPPolyBodyNaryObserver& observer) const
@@ -195,7 +203,10 @@ private:
 };
 
 KEPPolyBodyNaryObserverConcatenator::KEPPolyBodyNaryObserverConcatenator(KEPPolyBodyNaryObserver& next)
-    : _next(next), _state(std::make_unique<KEPPolyBodyNaryObserverConcatenatorState>()), _localUnary(*_state), _localBinary(*_state)
+    : _next(next),
+      _state(std::make_unique<KEPPolyBodyNaryObserverConcatenatorState>()),
+      _localUnary(*_state),
+      _localBinary(*_state)
 {}
 
 KEPPolyBodyNaryObserverConcatenator::~KEPPolyBodyNaryObserverConcatenator() = default;
@@ -218,6 +229,12 @@ void KEPPolyBodyNaryObserverConcatenator::Ends(KEPStatus status)
     _next.Ends(status);
 }
 
-int KEPPolyBodyNaryObserverConcatenator::GetTagOfLocalResult() const { return _state->GetTag(); }
+int KEPPolyBodyNaryObserverConcatenator::GetTagOfLocalResult() const
+{
+    return _state->GetTag();
+}
 
-void KEPPolyBodyNaryObserverConcatenator::FlushLocalOperand(int tag) { _state->Flush(tag); }
+void KEPPolyBodyNaryObserverConcatenator::FlushLocalOperand(int tag)
+{
+    _state->Flush(tag);
+}

@@ -33,7 +33,8 @@ void KEPPolyBodyNaryObserverLogger::WriteLine(const Items&... items)
     _log.Flush();
 }
 
-KEPPolyBodyNaryObserverLogger::KEPPolyBodyNaryObserverLogger(const KEPUnicodeString& fileName, KEPPolyBodyNaryObserver* next)
+KEPPolyBodyNaryObserverLogger::KEPPolyBodyNaryObserverLogger(const KEPUnicodeString& fileName,
+                                                             KEPPolyBodyNaryObserver* next)
     : _next(next ? *next : _nobody), _log(KEPZOLOutput::ToFile(fileName))
 {
     WriteLine("BEGIN LOGGING N-ARY OBSERVER EVENTS");
@@ -142,25 +143,30 @@ void KEPPolyBodyNaryObserverLogger::EndFace(KEPPolyFace* face, KEPPolyBodyOperan
     WriteEnd(">> EndFace: ", face, origins);
 }
 
-void KEPPolyBodyNaryObserverLogger::UneditedSurface(KEPPolyFace& face, const KEPPolyFace& origin, const KEPPolyBody& body, int tag, int orientation, const KEPMapOfIntToInt* vertexMap)
+void KEPPolyBodyNaryObserverLogger::UneditedSurface(KEPPolyFace& face, const KEPPolyFace& origin,
+                                                    const KEPPolyBody& body, int tag, int orientation,
+                                                    const KEPMapOfIntToInt* vertexMap)
 {
     _next.UneditedSurface(face, origin, body, tag, orientation, vertexMap);
     WriteUnedited(">> UneditedSurface: ", face, origin, tag, orientation);
 }
 
-void KEPPolyBodyNaryObserverLogger::UneditedCurves(KEPPolyEdge& edge, const KEPPolyEdge& origin, const KEPPolyBody& body, int tag, int orientation)
+void KEPPolyBodyNaryObserverLogger::UneditedCurves(KEPPolyEdge& edge, const KEPPolyEdge& origin,
+                                                   const KEPPolyBody& body, int tag, int orientation)
 {
     _next.UneditedCurves(edge, origin, body, tag, orientation);
     WriteUnedited(">> UneditedCurves: ", edge, origin, tag, orientation);
 }
 
-void KEPPolyBodyNaryObserverLogger::UneditedPoints(KEPPolyVertex& vertex, const KEPPolyVertex& origin, const KEPPolyBody& body, int tag)
+void KEPPolyBodyNaryObserverLogger::UneditedPoints(KEPPolyVertex& vertex, const KEPPolyVertex& origin,
+                                                   const KEPPolyBody& body, int tag)
 {
     _next.UneditedPoints(vertex, origin, body, tag);
     WriteUnedited(">> UneditedPoints: ", vertex, origin, tag, 0);
 }
 
-void KEPPolyBodyNaryObserverLogger::WriteEnd(const char* event, const KEPPolyCell* cell, KEPPolyBodyOperandCellIterator* origins)
+void KEPPolyBodyNaryObserverLogger::WriteEnd(const char* event, const KEPPolyCell* cell,
+                                             KEPPolyBodyOperandCellIterator* origins)
 {
     if (cell)
         WriteLine(event, cell->GetCellTag());
@@ -174,7 +180,8 @@ void KEPPolyBodyNaryObserverLogger::WriteEnd(const char* event, const KEPPolyCel
     }
 }
 
-void KEPPolyBodyNaryObserverLogger::WriteUnedited(const char* event, const KEPPolyCell& cell, const KEPPolyCell& origin, int tag, int orientation)
+void KEPPolyBodyNaryObserverLogger::WriteUnedited(const char* event, const KEPPolyCell& cell, const KEPPolyCell& origin,
+                                                  int tag, int orientation)
 {
     WriteLine(event, cell.GetCellTag());
     WriteLine("   Operand ", tag, KindOf(origin), origin.GetCellTag(), " Orientation ", orientation);

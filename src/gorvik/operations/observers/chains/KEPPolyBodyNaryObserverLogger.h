@@ -26,8 +26,10 @@ public:
     void AddSurfaceVertex(int vertex, KEPPolyCellPointIterator* points) override;
     void AddTriangle(int triangle, KEPPolyFace* origin, int originTriangle) override;
     void EndFace(KEPPolyFace* face, KEPPolyBodyOperandCellIterator* origins) override;
-    void UneditedSurface(KEPPolyFace& face, const KEPPolyFace& origin, const KEPPolyBody& body, int tag, int orientation, const KEPMapOfIntToInt* vertexMap) override;
-    void UneditedCurves(KEPPolyEdge& edge, const KEPPolyEdge& origin, const KEPPolyBody& body, int tag, int orientation) override;
+    void UneditedSurface(KEPPolyFace& face, const KEPPolyFace& origin, const KEPPolyBody& body, int tag,
+                         int orientation, const KEPMapOfIntToInt* vertexMap) override;
+    void UneditedCurves(KEPPolyEdge& edge, const KEPPolyEdge& origin, const KEPPolyBody& body, int tag,
+                        int orientation) override;
     void UneditedPoints(KEPPolyVertex& vertex, const KEPPolyVertex& origin, const KEPPolyBody& body, int tag) override;
 
 private:

@@ -21,5 +21,6 @@ const KEPMathTransformation* KEPPolyBodyOperandContainer::GetPosition(unsigned i
 unsigned int KEPPolyBodyOperandContainer::GetIndex(int tag) const
 {
     const auto found = std::ranges::find(_operands, tag, &Operand::tag);
-    return found == _operands.end() ? KEPPolyBodyNaryObserver::NoOperand : static_cast<unsigned int>(found - _operands.begin());
+    return found == _operands.end() ? KEPPolyBodyNaryObserver::NoOperand
+                                    : static_cast<unsigned int>(found - _operands.begin());
 }

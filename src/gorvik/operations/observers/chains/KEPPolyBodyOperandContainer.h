@@ -20,7 +20,10 @@ public:
 
     unsigned int Size() const { return static_cast<unsigned int>(_operands.size()); }
     /// Past the end, these give null or 0. A position is lent until the list changes.
-    const KEPPolyBody* GetPolyBody(unsigned int index) const { return index < Size() ? _operands[index].body.Get() : nullptr; }
+    const KEPPolyBody* GetPolyBody(unsigned int index) const
+    {
+        return index < Size() ? _operands[index].body.Get() : nullptr;
+    }
     const KEPMathTransformation* GetPosition(unsigned int index) const;
     int GetTag(unsigned int index) const { return index < Size() ? _operands[index].tag : 0; }
     /// The first operand with that tag, or KEPPolyBodyNaryObserver::NoOperand.

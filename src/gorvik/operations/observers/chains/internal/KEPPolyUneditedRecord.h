@@ -8,15 +8,21 @@
 /// An Unedited event of any kind, kept to be composed and sent again.
 struct KEPPolyUneditedRecord {
     KEPPolyUneditedRecord() = default;
-    KEPPolyUneditedRecord(const KEPPolyCell& from, const KEPPolyBody& fromBody, int fromTag, int sense, const KEPMapOfIntToInt* map = nullptr)
-        : origin(&from), body(&fromBody), tag(fromTag), orientation(sense), vertexMap(map ? std::optional(*map) : std::nullopt)
+    KEPPolyUneditedRecord(const KEPPolyCell& from, const KEPPolyBody& fromBody, int fromTag, int sense,
+                          const KEPMapOfIntToInt* map = nullptr)
+        : origin(&from),
+          body(&fromBody),
+          tag(fromTag),
+          orientation(sense),
+          vertexMap(map ? std::optional(*map) : std::nullopt)
     {}
 
     /// Sends nothing when the cell and its origin are of different kinds.
     void Replay(KEPPolyCell& cell, KEPPolyBodyNaryObserver& observer) const
     {
         if (cell.IsFace() && origin->IsFace())
-            observer.UneditedSurface(*cell.CastToFace(), *origin->CastToFace(), *body, tag, orientation, vertexMap ? &*vertexMap : nullptr);
+            observer.UneditedSurface(*cell.CastToFace(), *origin->CastToFace(), *body, tag, orientation,
+                                     vertexMap ? &*vertexMap : nullptr);
         else if (cell.IsEdge() && origin->IsEdge())
             observer.UneditedCurves(*cell.CastToEdge(), *origin->CastToEdge(), *body, tag, orientation);
         else if (cell.IsVertex() && origin->IsVertex())
