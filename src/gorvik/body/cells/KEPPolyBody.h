@@ -117,7 +117,22 @@ public:
     /// Also deletes the edges and vertices that only this face used. After a failure the face stays, with what is left.
     KEPStatus DeleteFace(KEPPolyFace*& face);
 
+    // Editing topology and geometry together. The first three answer S_FALSE unless the body is native.
+
+    /// Deletes an edge of one bar, and gives all that its other end had to the kept vertex. That other end stays in the
+    /// body without darts. S_FALSE when a second edge joins the two, or when a line to be edited cannot be.
+    KEPStatus CollapseEdge(KEPPolyVertex* kept, KEPPolyEdge*& edge);
+    /// Deletes a face without facets that two edges bound, and the second of them, whose place the kept edge takes.
+    /// S_FALSE when neither edge has another face.
+    KEPStatus CollapseFace(KEPPolyEdge* kept, KEPPolyFace*& face);
+    /// Replaces an edge by two, which meet in a new vertex at an inner vertex of its curves.
+    /// S_FALSE unless Poly::SplitCurve can cut every one of them.
+    KEPStatus SplitEdge(KEPPolyEdge*& edge, int curveVertex, KEPPolyVertex*& newVertex, KEPPolyEdge*& firstEdge, KEPPolyEdge*& secondEdge);
+    /// Lays a side of the edge along another line of its face. S_FALSE unless that joins the same surface vertices.
+    KEPStatus Substitute(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& oldLine, KEPIPolySurfaceVertexLine& newLine);
+
 private:
+    friend class KEPPolyBodyRewiring;
     friend class KEPPolyBodyTags;
     friend class KEPPolyFace;
 
@@ -162,6 +177,19 @@ private:
     KEPStatus DeleteManifoldEdge(KEPPolyEdge& edge, KEPPolyDart*& a, KEPPolyDart*& b);
     KEPStatus FaceRemoveLoneDart(KEPPolyFace& face, KEPPolyDart* dart);
     KEPStatus DeletePseudoManifoldVertex(KEPPolyVertex& vertex, KEPPolyDart* dart);
+
+    /// Changes the geometry of a dart, or of its whole side, and moves the observers with it.
+    static void ReplacePoint(KEPPolyDart& dart, KEPIPolyPoint& point);
+    static void ReplaceCurve(KEPPolyDart& side, KEPIPolyCurve& curve);
+    /// Gives a dart, with its point, to another vertex. The fans of both are left to the caller.
+    static void MoveDart(KEPPolyDart& dart, KEPPolyVertex& vertex);
+    /// Fills an empty body with the cells and darts of another, in its order, on these surfaces and without points
+    /// or curves.
+    void CopyTopology(const KEPPolyBody& source, const std::vector<KEPIPolySurface*>& surfaces);
+
+    class EdgeCollapse;
+    /// Hands the only side of an edge over to another edge between the same vertices, along a new line.
+    static void MoveSide(KEPPolyDart& start, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line);
 
     KEPPolyBodyList<KEPPolyDart> _darts;
     KEPPolyBodyList<KEPPolyFace> _faces;
