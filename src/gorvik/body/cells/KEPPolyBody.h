@@ -127,9 +127,11 @@ public:
     KEPStatus CollapseFace(KEPPolyEdge* kept, KEPPolyFace*& face);
     /// Replaces an edge by two, which meet in a new vertex at an inner vertex of its curves.
     /// S_FALSE unless Poly::SplitCurve can cut every one of them.
-    KEPStatus SplitEdge(KEPPolyEdge*& edge, int curveVertex, KEPPolyVertex*& newVertex, KEPPolyEdge*& firstEdge, KEPPolyEdge*& secondEdge);
+    KEPStatus SplitEdge(KEPPolyEdge*& edge, int curveVertex, KEPPolyVertex*& newVertex, KEPPolyEdge*& firstEdge,
+                        KEPPolyEdge*& secondEdge);
     /// Lays a side of the edge along another line of its face. S_FALSE unless that joins the same surface vertices.
-    KEPStatus Substitute(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& oldLine, KEPIPolySurfaceVertexLine& newLine);
+    KEPStatus Substitute(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& oldLine,
+                         KEPIPolySurfaceVertexLine& newLine);
 
 private:
     friend class KEPPolyBodyRewiring;

@@ -14,7 +14,8 @@ namespace {
 
 bool CanLoseVertices(const KEPIPolyCurve& curve)
 {
-    return curve.IsEditable() && KEPPolyCurveTypeVisitor::Type(curve) != KEPPolyCurveTypeVisitor::eCompactSurfaceVertexLine;
+    return curve.IsEditable() &&
+           KEPPolyCurveTypeVisitor::Type(curve) != KEPPolyCurveTypeVisitor::eCompactSurfaceVertexLine;
 }
 
 int EndAt(const KEPIPolyCurve& curve, const KEPPolyEdge& edge, const KEPPolyVertex& vertex)
@@ -49,9 +50,17 @@ public:
         for (KEPPolyDart* start : KEPPolySidesOf(edge)) {
             KEPPolyDart* near = start->GetVertex() == &kept ? start : start->GetAlpha0();
             KEPIPolyCurve& curve = *start->GetCurve();
-            Side side{start, {}, KEPShare(near->GetPoint()), KEPShare(&curve), start->GetFace(), EndAt(curve, edge, kept), EndAt(curve, edge, emptied)};
-            if (KEPIPolySurfaceVertexLine* line = start->GetLine(); line && !FindMerge(line->GetSurface(), line->GetSurfaceVertex(side.removedEnd)))
-                _merges.push_back({line->GetSurface(), line->GetSurfaceVertex(side.keptEnd), line->GetSurfaceVertex(side.removedEnd)});
+            Side side{start,
+                      {},
+                      KEPShare(near->GetPoint()),
+                      KEPShare(&curve),
+                      start->GetFace(),
+                      EndAt(curve, edge, kept),
+                      EndAt(curve, edge, emptied)};
+            if (KEPIPolySurfaceVertexLine* line = start->GetLine();
+                line && !FindMerge(line->GetSurface(), line->GetSurfaceVertex(side.removedEnd)))
+                _merges.push_back({line->GetSurface(), line->GetSurfaceVertex(side.keptEnd),
+                                   line->GetSurfaceVertex(side.removedEnd)});
             _sides.push_back(std::move(side));
         }
     }
@@ -64,7 +73,8 @@ public:
                 return true;
             if (dart->GetEdge() == &_edge)
                 return CanLoseVertices(*dart->GetCurve());
-            return dart->GetAlpha0()->GetVertex() != &_kept && (!MustMoveEnd(*dart->GetEdge()) || CanLoseVertices(*dart->GetCurve()));
+            return dart->GetAlpha0()->GetVertex() != &_kept &&
+                   (!MustMoveEnd(*dart->GetEdge()) || CanLoseVertices(*dart->GetCurve()));
         });
     }
 
@@ -99,19 +109,22 @@ private:
 
     const Merge* FindMerge(const KEPIPolySurface* surface, int removed) const
     {
-        const auto found = std::ranges::find_if(_merges, [&](const Merge& merge) { return merge.surface == surface && merge.removed == removed; });
+        const auto found = std::ranges::find_if(
+            _merges, [&](const Merge& merge) { return merge.surface == surface && merge.removed == removed; });
         return found != _merges.end() ? &*found : nullptr;
     }
 
     const Merge* FindMergeAtEnd(const KEPPolyDart& side) const
     {
         const KEPIPolySurfaceVertexLine* line = side.GetLine();
-        return line ? FindMerge(line->GetSurface(), line->GetSurfaceVertex(EndAt(*line, *side.GetEdge(), _emptied))) : nullptr;
+        return line ? FindMerge(line->GetSurface(), line->GetSurfaceVertex(EndAt(*line, *side.GetEdge(), _emptied)))
+                    : nullptr;
     }
 
     bool MustMoveEnd(const KEPPolyEdge& edge) const
     {
-        return std::ranges::any_of(KEPPolySidesOf(edge), [this](const KEPPolyDart* side) { return FindMergeAtEnd(*side) != nullptr; });
+        return std::ranges::any_of(KEPPolySidesOf(edge),
+                                   [this](const KEPPolyDart* side) { return FindMergeAtEnd(*side) != nullptr; });
     }
 
     KEPStatus Remove(Side& side)
@@ -119,7 +132,8 @@ private:
         std::array ends{side.start, side.start->GetAlpha0()};
         const std::array mates{ends[0]->GetAlpha1(), ends[1]->GetAlpha1()};
         const std::array wasFree{ends[0]->IsFree1(), ends[1]->IsFree1()};
-        const KEPStatus status = side.face ? _body.FaceRemoveEdgeP(*side.face, _edge, ends[0], ends[1]) : _body.DeleteManifoldEdge(_edge, ends[0], ends[1]);
+        const KEPStatus status = side.face ? _body.FaceRemoveEdgeP(*side.face, _edge, ends[0], ends[1])
+                                           : _body.DeleteManifoldEdge(_edge, ends[0], ends[1]);
         for (const int end : {0, 1})
             side.heirs[end] = wasFree[end] ? ends[end] : mates[end];
         return status == S_OK ? S_OK : E_FAIL;
@@ -154,7 +168,8 @@ private:
         KEPPolyCopyCurveVertexData(line, end, line, newEnd);
         if (line.MergeVerticesSVL(newEnd, end) != S_OK)
             return E_FAIL;
-        if (KEPPolyDart& dart = side.GetVertex() == &_emptied ? side : *side.GetAlpha0(); dart.GetPoint()->CastToCurveVertex())
+        if (KEPPolyDart& dart = side.GetVertex() == &_emptied ? side : *side.GetAlpha0();
+            dart.GetPoint()->CastToCurveVertex())
             ReplacePoint(dart, *KEPAdopt(KEPPolyCurveVertex::New(line, newEnd)));
         return S_OK;
     }
@@ -216,8 +231,11 @@ private:
     bool IsSpare(const KEPPolyDart& dart, const std::vector<KEPPolyDart*>& darts) const
     {
         const auto isHeir = [&](const Side& side) { return side.heirs[0] == &dart || side.heirs[1] == &dart; };
-        const auto standsIn = [&](const KEPPolyDart* other) { return other != &dart && (!dart.GetFace() || other->GetFace() == dart.GetFace()); };
-        return !dart.GetEdge() && dart.IsFree1() && std::ranges::any_of(_sides, isHeir) && std::ranges::any_of(darts, standsIn);
+        const auto standsIn = [&](const KEPPolyDart* other) {
+            return other != &dart && (!dart.GetFace() || other->GetFace() == dart.GetFace());
+        };
+        return !dart.GetEdge() && dart.IsFree1() && std::ranges::any_of(_sides, isHeir) &&
+               std::ranges::any_of(darts, standsIn);
     }
 
     KEPStatus MergeGeometry()

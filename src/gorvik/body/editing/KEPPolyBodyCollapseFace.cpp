@@ -16,7 +16,8 @@ KEPPolyDart* FindSideOfDigon(const KEPPolyEdge& edge, const KEPPolyFace& face)
         return nullptr;
     for (KEPPolyDart* side : KEPEach(KEPPolyEdgeFaceIterator(edge))) {
         const KEPPolyDart* other = side->GetAlpha1();
-        if (side->GetFace() == &face && other->GetEdge() && other->GetEdge() != &edge && other->GetAlpha0() == side->GetAlpha0()->GetAlpha1())
+        if (side->GetFace() == &face && other->GetEdge() && other->GetEdge() != &edge &&
+            other->GetAlpha0() == side->GetAlpha0()->GetAlpha1())
             return side;
     }
     return nullptr;

@@ -38,11 +38,20 @@ bool HasIsolatedPoint(const KEPPolyVertex* vertex)
 
 } // namespace
 
-KEPStatus Poly::CreateFaceToIteratorId(const KEPPolyBody& body, KEPMapOfPtrToInt& map) { return Number(body.GetFaces(), map); }
+KEPStatus Poly::CreateFaceToIteratorId(const KEPPolyBody& body, KEPMapOfPtrToInt& map)
+{
+    return Number(body.GetFaces(), map);
+}
 
-KEPStatus Poly::CreateEdgeToIteratorId(const KEPPolyBody& body, KEPMapOfPtrToInt& map) { return Number(body.GetEdges(), map); }
+KEPStatus Poly::CreateEdgeToIteratorId(const KEPPolyBody& body, KEPMapOfPtrToInt& map)
+{
+    return Number(body.GetEdges(), map);
+}
 
-KEPStatus Poly::CreateVertexToIteratorId(const KEPPolyBody& body, KEPMapOfPtrToInt& map) { return Number(body.GetVertices(), map); }
+KEPStatus Poly::CreateVertexToIteratorId(const KEPPolyBody& body, KEPMapOfPtrToInt& map)
+{
+    return Number(body.GetVertices(), map);
+}
 
 unsigned int Poly::GetNbSurfaceVertices(const KEPPolyBody& body)
 {
@@ -76,16 +85,37 @@ unsigned int Poly::GetValence(const KEPPolyVertex& vertex)
     return edges.Size();
 }
 
-bool Poly::IsEmpty(const KEPPolyBody* body) { return !body || body->GetNbCells() == 0; }
+bool Poly::IsEmpty(const KEPPolyBody* body)
+{
+    return !body || body->GetNbCells() == 0;
+}
 
-bool Poly::DoesContainPoint(const KEPPolyBody* body) { return body && std::ranges::any_of(body->GetVertices(), HasIsolatedPoint); }
+bool Poly::DoesContainPoint(const KEPPolyBody* body)
+{
+    return body && std::ranges::any_of(body->GetVertices(), HasIsolatedPoint);
+}
 
-bool Poly::DoesContainWire(const KEPPolyBody* body) { return body && std::ranges::any_of(body->GetEdges(), &KEPPolyEdge::IsFree); }
+bool Poly::DoesContainWire(const KEPPolyBody* body)
+{
+    return body && std::ranges::any_of(body->GetEdges(), &KEPPolyEdge::IsFree);
+}
 
-KEPStatus Poly::SetPointType(KEPPolyBody& body) { return AddDimension(body, 0); }
+KEPStatus Poly::SetPointType(KEPPolyBody& body)
+{
+    return AddDimension(body, 0);
+}
 
-KEPStatus Poly::SetWireType(KEPPolyBody& body) { return AddDimension(body, 1); }
+KEPStatus Poly::SetWireType(KEPPolyBody& body)
+{
+    return AddDimension(body, 1);
+}
 
-KEPStatus Poly::SetSkinType(KEPPolyBody& body) { return AddDimension(body, 2); }
+KEPStatus Poly::SetSkinType(KEPPolyBody& body)
+{
+    return AddDimension(body, 2);
+}
 
-KEPStatus Poly::SetSolidType(KEPPolyBody& body) { return AddDimension(body, 3); }
+KEPStatus Poly::SetSolidType(KEPPolyBody& body)
+{
+    return AddDimension(body, 3);
+}

@@ -52,14 +52,16 @@ void KEPPolyBody::MoveDart(KEPPolyDart& dart, KEPPolyVertex& vertex)
     vertex.StartObserving(*dart.GetPoint());
 }
 
-KEPStatus KEPPolyBody::Substitute(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& oldLine, KEPIPolySurfaceVertexLine& newLine)
+KEPStatus KEPPolyBody::Substitute(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& oldLine,
+                                  KEPIPolySurfaceVertexLine& newLine)
 {
     if (!Owns(edge) || !newLine.IsLyingOn(face.GetSurface()))
         return S_FALSE;
     for (KEPPolyDart* side : KEPEach(KEPPolyEdgeFaceIterator(edge))) {
         if (side->GetFace() != &face || side->GetLine() != &oldLine)
             continue;
-        if (!StandsOn(*side, newLine.GetSurfaceVertex(newLine.GetStartVertex())) || !StandsOn(*side->GetAlpha0(), newLine.GetSurfaceVertex(newLine.GetEndVertex())))
+        if (!StandsOn(*side, newLine.GetSurfaceVertex(newLine.GetStartVertex())) ||
+            !StandsOn(*side->GetAlpha0(), newLine.GetSurfaceVertex(newLine.GetEndVertex())))
             return S_FALSE;
         KEPPolyFaceClaims::RemoveLine(face, edge, oldLine);
         ReplaceCurve(*side, newLine);
@@ -76,12 +78,15 @@ void KEPPolyBody::CopyTopology(const KEPPolyBody& source, const std::vector<KEPI
     for (const KEPPolyDart* dart : source._darts)
         darts.Insert(dart, &_darts.Append(std::make_unique<KEPPolyDart>()));
     // The orbit that is added last comes first.
-    const auto orbitsToAdd = [](const KEPPolyCell& cell) { return KEPPolyListOf<KEPPolyDart*>(KEPPolyCellOrbitIterator(cell)) | std::views::reverse; };
+    const auto orbitsToAdd = [](const KEPPolyCell& cell) {
+        return KEPPolyListOf<KEPPolyDart*>(KEPPolyCellOrbitIterator(cell)) | std::views::reverse;
+    };
 
     KEPHashMap<const KEPPolyCell*, KEPPolyCell*> cells;
     cells.Reserve(source.GetNbCells());
     for (auto surface = surfaces.begin(); const KEPPolyFace* face : source._faces) {
-        KEPPolyFace& copy = _faces.Append(std::unique_ptr<KEPPolyFace>(new KEPPolyFace(**surface++, face->GetCellTag())));
+        KEPPolyFace& copy =
+            _faces.Append(std::unique_ptr<KEPPolyFace>(new KEPPolyFace(**surface++, face->GetCellTag())));
         copy.ForgetLoops();
         copy.FlushSurfaceVertexCellLayer();
         cells.Insert(face, &copy);

@@ -20,7 +20,8 @@ struct SplitSide {
 
 bool IsInnerVertex(const KEPIPolyCurve& curve, int vertex)
 {
-    return vertex != curve.GetStartVertex() && vertex != curve.GetEndVertex() && curve.GetPrevVertex(vertex) != 0 && curve.GetNextVertex(vertex) != 0;
+    return vertex != curve.GetStartVertex() && vertex != curve.GetEndVertex() && curve.GetPrevVertex(vertex) != 0 &&
+           curve.GetNextVertex(vertex) != 0;
 }
 
 KEPRef<KEPIPolyPoint> MakeEndPoint(KEPIPolyCurve& curve, bool atStart)
@@ -37,10 +38,12 @@ std::vector<SplitSide> PlanSplit(const KEPPolyEdge& edge, int vertex)
         side.start = start;
         side.leadsOrbit = sides.empty() || sides.back().start != start->GetAlpha2();
         KEPIPolySurfaceVertexLine* line = start->GetLine();
-        if (!line || !IsInnerVertex(*line, vertex) || Poly::SplitCurve(*line, vertex, side.halves[0].Out(), side.halves[1].Out()) != S_OK)
+        if (!line || !IsInnerVertex(*line, vertex) ||
+            Poly::SplitCurve(*line, vertex, side.halves[0].Out(), side.halves[1].Out()) != S_OK)
             return {};
         if (start->GetFace())
-            side.middlePoints.fill(KEPAdopt(KEPPolySurfaceVertex::New(*line->GetSurface(), line->GetSurfaceVertex(vertex))));
+            side.middlePoints.fill(
+                KEPAdopt(KEPPolySurfaceVertex::New(*line->GetSurface(), line->GetSurfaceVertex(vertex))));
         else
             side.middlePoints = {MakeEndPoint(*side.halves[0], false), MakeEndPoint(*side.halves[1], true)};
         sides.push_back(std::move(side));
@@ -50,7 +53,8 @@ std::vector<SplitSide> PlanSplit(const KEPPolyEdge& edge, int vertex)
 
 } // namespace
 
-KEPStatus KEPPolyBody::SplitEdge(KEPPolyEdge*& edge, int curveVertex, KEPPolyVertex*& newVertex, KEPPolyEdge*& firstEdge, KEPPolyEdge*& secondEdge)
+KEPStatus KEPPolyBody::SplitEdge(KEPPolyEdge*& edge, int curveVertex, KEPPolyVertex*& newVertex,
+                                 KEPPolyEdge*& firstEdge, KEPPolyEdge*& secondEdge)
 {
     newVertex = nullptr;
     if (!edge || !IsNative() || !Owns(*edge))

@@ -29,16 +29,19 @@ bool IsOnBoundary(const KEPIPolySurfaceVertexCellConstLayer& cells, int vertex)
 /// written, so one that is reached in two ways is still transformed once.
 class LooseMoves {
 public:
-    LooseMoves(const KEPPolyBody& body, const KEPHashSet<KEPIPolySurface*>& surfaces, const KEPMathTransformation& transformation)
+    LooseMoves(const KEPPolyBody& body, const KEPHashSet<KEPIPolySurface*>& surfaces,
+               const KEPMathTransformation& transformation)
         : _transformation(transformation)
     {
         KEPSetOfPtr met;
         for (const KEPPolyDart* dart : body.GetDarts()) {
             KEPIPolySurfaceVertex* surfaceVertex = dart->GetSurfaceVertex();
-            if (dart->GetPoint() && !(surfaceVertex && surfaces.Contains(surfaceVertex->GetSurface())) && met.Insert(dart->GetPoint()) == S_OK)
+            if (dart->GetPoint() && !(surfaceVertex && surfaces.Contains(surfaceVertex->GetSurface())) &&
+                met.Insert(dart->GetPoint()) == S_OK)
                 Note(Plan(*dart->GetPoint()));
             KEPIPolySurfaceVertexLine* line = dart->GetLine();
-            if (dart->GetCurve() && !(line && surfaces.Contains(line->GetSurface())) && met.Insert(dart->GetCurve()) == S_OK)
+            if (dart->GetCurve() && !(line && surfaces.Contains(line->GetSurface())) &&
+                met.Insert(dart->GetCurve()) == S_OK)
                 Note(Plan(*dart->GetCurve()));
         }
     }
@@ -92,7 +95,8 @@ KEPStatus KEPPolyBodyTransformOper::Transform(KEPIPolyPoint& point, const KEPMat
     return point.SetPosition(transformation * position);
 }
 
-KEPStatus KEPPolyBodyTransformOper::Transform(KEPIPolyCurve& curve, const KEPMathTransformation& transformation, bool withEnds) const
+KEPStatus KEPPolyBodyTransformOper::Transform(KEPIPolyCurve& curve, const KEPMathTransformation& transformation,
+                                              bool withEnds) const
 {
     KEPRef<KEPIPolyCurveVertexPositionLayer> positions;
     KEPStatus status = curve.GetVertexPositionLayer(positions.Out());
@@ -106,7 +110,8 @@ KEPStatus KEPPolyBodyTransformOper::Transform(KEPIPolyCurve& curve, const KEPMat
     return status;
 }
 
-KEPStatus KEPPolyBodyTransformOper::Transform(KEPIPolySurface& surface, const KEPMathTransformation& transformation, const KEPIPolySurfaceVertexCellConstLayer* cells) const
+KEPStatus KEPPolyBodyTransformOper::Transform(KEPIPolySurface& surface, const KEPMathTransformation& transformation,
+                                              const KEPIPolySurfaceVertexCellConstLayer* cells) const
 {
     KEPRef<KEPIPolySurfaceVertexPositionLayer> positions;
     KEPStatus status = surface.GetVertexPositionLayer(positions.Out());
@@ -116,7 +121,8 @@ KEPStatus KEPPolyBodyTransformOper::Transform(KEPIPolySurface& surface, const KE
         if (!cells || !IsOnBoundary(*cells, vertex))
             status = KEPCombine(status, MoveVertex(*positions, vertex, transformation));
     }
-    status = KEPCombine(status, KEPPolyMapNormals(surface, [&](const KEPMathVector& normal) { return transformation * normal; }));
+    status = KEPCombine(
+        status, KEPPolyMapNormals(surface, [&](const KEPMathVector& normal) { return transformation * normal; }));
     if (KEPSucceeded(status) && transformation.GetMatrix().Determinant() < 0)
         status = KEPCombine(status, KEPPolyBodyFlipTrianglesOper().Run(surface, false));
     return status;

@@ -12,7 +12,8 @@ public:
     /// Leaves in place the vertices that the cells, if given, assign to a vertex or an edge of a body. Normals are
     /// transformed as plain vectors, and a mirror reverses the triangles. A surface without normals moves all the same,
     /// and gives S_FALSE.
-    KEPStatus Transform(KEPIPolySurface& surface, const KEPMathTransformation& transformation, const KEPIPolySurfaceVertexCellConstLayer* cells) const;
+    KEPStatus Transform(KEPIPolySurface& surface, const KEPMathTransformation& transformation,
+                        const KEPIPolySurfaceVertexCellConstLayer* cells) const;
     /// Transforms each position and normal once, whichever cells share it, and makes the body forget its cached checks.
     KEPStatus Transform(KEPPolyBody& body, const KEPMathTransformation& transformation) const;
 };

@@ -4,9 +4,9 @@
 #include "gorvik/geometry/curves/overlay/KEPPolyEditableSurfaceVertexLine.h"
 #include "gorvik/geometry/meshes/overlay/KEPPolyEditableMesh.h"
 #include "gorvik/geometry/meshes/views/KEPPolyProxyMesh.h"
+#include "gorvik/geometry/tools/KEPPolyNativeKinds.h"
 #include "gorvik/geometry/tools/KEPPolyTypeVisitors.h"
 #include "gorvik/platform/interfaces/KEPIPolyPoint.h"
-#include "NATIVE_HEADER"
 
 namespace {
 
@@ -31,7 +31,8 @@ bool TakesEveryEdit(const KEPIPolyCurve& curve)
     case Curves::eEditableCurve:
         return Poly::IsNative(*static_cast<const KEPPolyEditableCurve&>(curve).GetParentCurve());
     case Curves::eEditableSurfaceVertexLine:
-        return Poly::IsNative(*static_cast<const KEPPolyEditableSurfaceVertexLine&>(curve).GetParentSurfaceVertexLine());
+        return Poly::IsNative(
+            *static_cast<const KEPPolyEditableSurfaceVertexLine&>(curve).GetParentSurfaceVertexLine());
     default:
         return false;
     }
@@ -73,7 +74,8 @@ bool Poly::IsNotEditable(const KEPIPolyObject& object)
     }
     if (const KEPIPolyCurve* curve = object.CastToPolyCurve()) {
         const Curves::CurveType type = Curves::Type(*curve);
-        return type == Curves::eLineConst || type == Curves::eMeshCurveConst || type == Curves::eCompactSurfaceVertexLineConst;
+        return type == Curves::eLineConst || type == Curves::eMeshCurveConst ||
+               type == Curves::eCompactSurfaceVertexLineConst;
     }
     const KEPIPolyObject* owner = object.CastToPolyPoint() ? OwnerOf(*object.CastToPolyPoint()) : nullptr;
     return owner && IsNotEditable(*owner);

@@ -59,7 +59,8 @@ KEPRef<KEPIPolyPoint> MakeSameEnd(const KEPIPolyCurveVertex& point, KEPIPolyCurv
     const int vertex = point.GetCurveVertexIndex();
     if (vertex == point.GetCurve()->GetStartVertex())
         return KEPAdopt(KEPPolyCurveVertex::New(curve, curve.GetStartVertex()));
-    return KEPAdopt(vertex == point.GetCurve()->GetEndVertex() ? KEPPolyCurveVertex::New(curve, curve.GetEndVertex()) : nullptr);
+    return KEPAdopt(vertex == point.GetCurve()->GetEndVertex() ? KEPPolyCurveVertex::New(curve, curve.GetEndVertex())
+                                                               : nullptr);
 }
 
 /// Editable overlays of all that it is asked about, each made once.
@@ -67,7 +68,9 @@ class Overlays {
 public:
     KEPIPolySurface* Of(KEPIPolySurface& surface)
     {
-        return Remember(surface, [&] { return KEPAdopt(surface.CastToTriMesh() ? KEPPolyEditableMesh::New(*surface.CastToTriMesh()) : nullptr); });
+        return Remember(surface, [&] {
+            return KEPAdopt(surface.CastToTriMesh() ? KEPPolyEditableMesh::New(*surface.CastToTriMesh()) : nullptr);
+        });
     }
 
     KEPIPolyCurve* Of(KEPIPolyCurve& curve)
@@ -87,7 +90,10 @@ public:
         KEPIPolyPoint& point = *dart.GetPoint();
         if (KEPIPolySurfaceVertex* onSurface = point.CastToSurfaceVertex(); onSurface && dart.GetFace()) {
             KEPIPolySurface* surface = Of(*onSurface->GetSurface());
-            return Remember(point, [&] { return KEPAdopt(surface ? KEPPolySurfaceVertex::New(*surface, onSurface->GetSurfaceVertexIndex()) : nullptr); });
+            return Remember(point, [&] {
+                return KEPAdopt(surface ? KEPPolySurfaceVertex::New(*surface, onSurface->GetSurfaceVertexIndex())
+                                        : nullptr);
+            });
         }
         if (KEPIPolyCurveVertex* onCurve = point.CastToCurveVertex(); onCurve && dart.GetEdge()) {
             KEPIPolyCurve* curve = Of(*onCurve->GetCurve());
@@ -137,7 +143,10 @@ protected:
     virtual KEPStatus Make(KEPIPolyPoint& point, KEPRef<KEPIPolyPoint>& made) = 0;
 
     /// The new surface of a line; null for another curve, and when the surface stays.
-    KEPIPolySurface* NewSurfaceOf(const KEPIPolySurfaceVertexLine* line) const { return line ? _replacements.Find(line->GetSurface()) : nullptr; }
+    KEPIPolySurface* NewSurfaceOf(const KEPIPolySurfaceVertexLine* line) const
+    {
+        return line ? _replacements.Find(line->GetSurface()) : nullptr;
+    }
 
     Replacements _replacements;
 
@@ -147,7 +156,8 @@ private:
     {
         Geometry* replacement = nullptr;
         if (original)
-            KEP_TRY(_replacements.FindOrMake(*original, replacement, [&](KEPRef<Geometry>& made) { return Make(*original, made); }));
+            KEP_TRY(_replacements.FindOrMake(*original, replacement,
+                                             [&](KEPRef<Geometry>& made) { return Make(*original, made); }));
         if (replacement)
             put(*replacement);
         return S_OK;
@@ -168,7 +178,8 @@ private:
             }));
         }
         for (KEPPolyDart* dart : body.GetDarts())
-            KEP_TRY(Replace(dart->GetPoint(), [&](KEPIPolyPoint& point) { KEPPolyBodyRewiring::ReplacePoint(*dart, point); }));
+            KEP_TRY(Replace(dart->GetPoint(),
+                            [&](KEPIPolyPoint& point) { KEPPolyBodyRewiring::ReplacePoint(*dart, point); }));
         return S_OK;
     }
 };

@@ -11,7 +11,8 @@ namespace {
 template <class Geometry>
 KEPIPolyObject::PrecisionVertexPosition PrecisionOf(const Geometry& source)
 {
-    return Poly::HasFloatVertexPositionLayer(source) ? KEPIPolyObject::eFloatPrecision : KEPIPolyObject::eDoublePrecision;
+    return Poly::HasFloatVertexPositionLayer(source) ? KEPIPolyObject::eFloatPrecision
+                                                     : KEPIPolyObject::eDoublePrecision;
 }
 
 KEPStatus Fill(const KEPIPolyMesh& source, KEPIPolyMesh& target, bool flip, KEPMapOfIntToInt* vertexMap)
@@ -53,15 +54,19 @@ KEPStatus Poly::CreateCopy(const KEPIPolyCurve& source, KEPPolyLineConst*& copy)
 {
     copy = nullptr;
     auto line = KEPAdopt(KEPPolyLineConst::New());
-    return Build(line, line->Initialize(PrecisionOf(source), false, HasVertexTangentLayer(source)), copy, [&](KEPPolyLine& builder) { return KEPPolyMeshCopier::Copy(source, builder); });
+    return Build(line, line->Initialize(PrecisionOf(source), false, HasVertexTangentLayer(source)), copy,
+                 [&](KEPPolyLine& builder) { return KEPPolyMeshCopier::Copy(source, builder); });
 }
 
-KEPStatus Poly::CreateCopy(const KEPIPolyMesh& source, KEPPolyCompactMeshConst*& copy, bool flip, KEPMapOfIntToInt* vertexMap)
+KEPStatus Poly::CreateCopy(const KEPIPolyMesh& source, KEPPolyCompactMeshConst*& copy, bool flip,
+                           KEPMapOfIntToInt* vertexMap)
 {
     copy = nullptr;
     auto mesh = KEPAdopt(KEPPolyCompactMeshConst::New());
-    return Build(mesh, mesh->Initialize(PrecisionOf(source), source.GetNbVertices(), source.GetNbTriangles(), HasVertexNormalLayer(source), false), copy,
-                 [&](KEPIPolyMesh& builder) { return Fill(source, builder, flip, vertexMap); });
+    return Build(mesh,
+                 mesh->Initialize(PrecisionOf(source), source.GetNbVertices(), source.GetNbTriangles(),
+                                  HasVertexNormalLayer(source), false),
+                 copy, [&](KEPIPolyMesh& builder) { return Fill(source, builder, flip, vertexMap); });
 }
 
 KEPStatus Poly::CreateCopy(const KEPIPolyMesh& source, KEPPolyMeshImpl*& copy, bool flip, KEPMapOfIntToInt* vertexMap)
@@ -70,7 +75,8 @@ KEPStatus Poly::CreateCopy(const KEPIPolyMesh& source, KEPPolyMeshImpl*& copy, b
     return copy ? Fill(source, *copy, flip, vertexMap) : S_FALSE;
 }
 
-KEPStatus Poly::CreateCopy(const KEPIPolySurfaceVertexLine& source, KEPIPolySurface& target, const KEPMapOfIntToInt* vertexMap, KEPPolyCompactSurfaceVertexLineConst*& copy)
+KEPStatus Poly::CreateCopy(const KEPIPolySurfaceVertexLine& source, KEPIPolySurface& target,
+                           const KEPMapOfIntToInt* vertexMap, KEPPolyCompactSurfaceVertexLineConst*& copy)
 {
     copy = nullptr;
     if (!vertexMap) {
@@ -80,6 +86,7 @@ KEPStatus Poly::CreateCopy(const KEPIPolySurfaceVertexLine& source, KEPIPolySurf
     auto line = KEPAdopt(KEPPolyCompactSurfaceVertexLineConst::New(target));
     if (!line)
         return S_FALSE;
-    return Build(line, line->Initialize(target, source.GetNbVertices(), false, HasVertexTangentLayer(source)), copy,
-                 [&](KEPIPolySurfaceVertexLine& builder) { return KEPPolyMeshCopier::Copy(source, builder, *vertexMap); });
+    return Build(
+        line, line->Initialize(target, source.GetNbVertices(), false, HasVertexTangentLayer(source)), copy,
+        [&](KEPIPolySurfaceVertexLine& builder) { return KEPPolyMeshCopier::Copy(source, builder, *vertexMap); });
 }

@@ -12,9 +12,12 @@ namespace Poly {
 
 KEP_EXPORT KEPStatus CreateCopy(const KEPIPolyCurve& source, KEPPolyLineConst*& copy);
 /// A flipped copy has its triangles and its normals reversed.
-KEP_EXPORT KEPStatus CreateCopy(const KEPIPolyMesh& source, KEPPolyCompactMeshConst*& copy, bool flip = false, KEPMapOfIntToInt* vertexMap = nullptr);
-KEP_EXPORT KEPStatus CreateCopy(const KEPIPolyMesh& source, KEPPolyMeshImpl*& copy, bool flip = false, KEPMapOfIntToInt* vertexMap = nullptr);
+KEP_EXPORT KEPStatus CreateCopy(const KEPIPolyMesh& source, KEPPolyCompactMeshConst*& copy, bool flip = false,
+                                KEPMapOfIntToInt* vertexMap = nullptr);
+KEP_EXPORT KEPStatus CreateCopy(const KEPIPolyMesh& source, KEPPolyMeshImpl*& copy, bool flip = false,
+                                KEPMapOfIntToInt* vertexMap = nullptr);
 /// Lays a copy of the line on a read-only surface, whose vertices have the same ids unless a map is given.
-KEP_EXPORT KEPStatus CreateCopy(const KEPIPolySurfaceVertexLine& source, KEPIPolySurface& target, const KEPMapOfIntToInt* vertexMap, KEPPolyCompactSurfaceVertexLineConst*& copy);
+KEP_EXPORT KEPStatus CreateCopy(const KEPIPolySurfaceVertexLine& source, KEPIPolySurface& target,
+                                const KEPMapOfIntToInt* vertexMap, KEPPolyCompactSurfaceVertexLineConst*& copy);
 
 } // namespace Poly

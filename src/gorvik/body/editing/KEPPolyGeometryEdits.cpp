@@ -7,6 +7,7 @@
 #include "gorvik/geometry/layers/data/KEPPolySurfaceVertexTexCoordLayers.h"
 #include "gorvik/geometry/layers/texture/KEPPolyTextureVertexCoords2DLayer.h"
 #include "gorvik/geometry/meshes/editable/KEPPolyMeshImpl.h"
+#include "gorvik/geometry/tools/KEPPolyNativeKinds.h"
 #include "gorvik/geometry/tools/KEPPolyTypeVisitors.h"
 
 #include <algorithm>
@@ -26,7 +27,8 @@ KEPStatus MoveIfApart(const KEPIPolyPoint& source, const KEPIPolyPoint& target, 
 KEPStatus MoveCurveEnd(const KEPPolyDart& dart, const KEPMathPoint& position)
 {
     KEPIPolyCurve& curve = *dart.GetCurve();
-    const int end = dart.GetVertex() == dart.GetEdge()->GetStartVertex() ? curve.GetStartVertex() : curve.GetEndVertex();
+    const int end =
+        dart.GetVertex() == dart.GetEdge()->GetStartVertex() ? curve.GetStartVertex() : curve.GetEndVertex();
     KEPRef<KEPIPolyCurveVertexPositionLayer> positions;
     curve.GetVertexPositionLayer(positions.Out());
     return positions && end != 0 ? positions->Set(end, position) : S_FALSE;
@@ -46,9 +48,11 @@ KEPStatus MoveVertex(KEPPolyVertex& vertex, const KEPMathPoint& position)
     return KEPSucceeded(status) ? S_OK : status;
 }
 
-KEPStatus AddSeamedLayer(KEPIPolyMesh& mesh, unsigned int dimension, const KEPUnicodeString& name, KEPIPolyLayer*& layer)
+KEPStatus AddSeamedLayer(KEPIPolyMesh& mesh, unsigned int dimension, const KEPUnicodeString& name,
+                         KEPIPolyLayer*& layer)
 {
-    const auto seamed = KEPAdopt(KEPPolyTextureVertexCoords2DLayer::AddNewLayer(&mesh, KEPIPolyObject::eFloatPrecision, static_cast<int>(dimension), name));
+    const auto seamed = KEPAdopt(KEPPolyTextureVertexCoords2DLayer::AddNewLayer(&mesh, KEPIPolyObject::eFloatPrecision,
+                                                                                static_cast<int>(dimension), name));
     if (!mesh.HasLayer(seamed->GetClassID()))
         return S_FALSE;
     for (int left = mesh.GetNbVertices(), id = 0; left > 0; --left)
@@ -79,7 +83,8 @@ KEPRef<KEPPolySurfaceVertexLine> KEPPolyMakeLineThrough(KEPIPolySurfaceVertexLin
 {
     KEPRef<KEPIPolyCurveVertexWConstLayer> parameters;
     std::as_const(line).GetVertexWLayer(parameters.Out());
-    auto made = KEPAdopt(KEPPolySurfaceVertexLine::New(*line.GetSurface(), static_cast<bool>(parameters), Poly::HasVertexTangentLayer(line)));
+    auto made = KEPAdopt(KEPPolySurfaceVertexLine::New(*line.GetSurface(), static_cast<bool>(parameters),
+                                                       Poly::HasVertexTangentLayer(line)));
     for (const int vertex : vertices) {
         int copy = 0;
         made->AppendSurfaceVertex(line.GetSurfaceVertex(vertex), copy);
@@ -102,7 +107,8 @@ KEPStatus Poly::ReconcilePosition(const KEPIPolyPoint& source, KEPIPolyCurve& ta
         target.GetVertexPositionLayer(positions.Out());
     KEPMathPoint wanted;
     KEPMathPoint current;
-    if (!positions || source.GetPosition(wanted) != S_OK || positions->Get(vertex, current) != S_OK || wanted == current)
+    if (!positions || source.GetPosition(wanted) != S_OK || positions->Get(vertex, current) != S_OK ||
+        wanted == current)
         return S_FALSE;
     return positions->Set(vertex, wanted);
 }
@@ -143,7 +149,8 @@ KEPStatus Poly::AddNewLayer(KEPIPolySurface& surface, const _GUID& classID, KEPI
     return mesh->GetLayer(classID, layer);
 }
 
-KEPStatus Poly::AddNewTextureVertexLayer(KEPIPolyMesh& mesh, const _GUID& classID, unsigned int dimension, const KEPUnicodeString& name, KEPIPolyLayer*& layer)
+KEPStatus Poly::AddNewTextureVertexLayer(KEPIPolyMesh& mesh, const _GUID& classID, unsigned int dimension,
+                                         const KEPUnicodeString& name, KEPIPolyLayer*& layer)
 {
     layer = nullptr;
     if (classID == KEPIPolyTextureVertexCoords2DLayer::ClassID())

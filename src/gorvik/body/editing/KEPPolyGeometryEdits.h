@@ -20,6 +20,7 @@ KEP_EXPORT KEPStatus SplitCurve(KEPIPolyCurve& curve, int vertex, KEPIPolyCurve*
 KEP_EXPORT KEPStatus AddNewLayer(KEPIPolySurface& surface, const _GUID& classID, KEPIPolyLayer*& layer);
 /// Adds texture coordinates, zero for each vertex, and hands them out: with seams for the class
 /// KEPIPolyTextureVertexCoords2DLayer, else by vertex, in one dimension or (for any other number) in two.
-KEP_EXPORT KEPStatus AddNewTextureVertexLayer(KEPIPolyMesh& mesh, const _GUID& classID, unsigned int dimension, const KEPUnicodeString& name, KEPIPolyLayer*& layer);
+KEP_EXPORT KEPStatus AddNewTextureVertexLayer(KEPIPolyMesh& mesh, const _GUID& classID, unsigned int dimension,
+                                              const KEPUnicodeString& name, KEPIPolyLayer*& layer);
 
 } // namespace Poly

@@ -17,7 +17,8 @@ bool Runs(const KEPPolyCorners& corners, int from, int to)
 }
 
 /// The first triangle at a vertex that runs from it to the other; 0 when there is none.
-int FindTriangleAlong(const KEPIPolyMesh& mesh, const KEPIPolySurfaceVertexFacetNeighborhood& neighborhood, int from, int to)
+int FindTriangleAlong(const KEPIPolyMesh& mesh, const KEPIPolySurfaceVertexFacetNeighborhood& neighborhood, int from,
+                      int to)
 {
     KEPRawCollint triangles;
     neighborhood.GetFacetNeighborsOfVertex(from, triangles);
@@ -52,9 +53,18 @@ public:
     KEPStatus ReactToAddTriangle(int, int, int, int triangle) override { return _layer->ReactToAddTriangle(triangle); }
     KEPStatus PrepareToRemoveTriangle(int triangle) override { return _layer->PrepareToRemoveTriangle(triangle); }
     KEPStatus ReactToFlipBar(int a, int b) override { return _layer->ReactToFlipBar(a, b); }
-    KEPStatus ReactToSplitTriangle(int, int triangle, int twin) override { return _layer->ReactToSplitTriangle(triangle, twin); }
-    KEPStatus ReactToUpdateTriangle(int, int triangle, int, int) override { return _layer->ReactToUpdateTriangle(triangle); }
-    KEPStatus ReactToCompact(const KEPMapOfIntToInt&, const KEPMapOfIntToInt& triangles) override { return _layer->ReactToCompact(triangles); }
+    KEPStatus ReactToSplitTriangle(int, int triangle, int twin) override
+    {
+        return _layer->ReactToSplitTriangle(triangle, twin);
+    }
+    KEPStatus ReactToUpdateTriangle(int, int triangle, int, int) override
+    {
+        return _layer->ReactToUpdateTriangle(triangle);
+    }
+    KEPStatus ReactToCompact(const KEPMapOfIntToInt&, const KEPMapOfIntToInt& triangles) override
+    {
+        return _layer->ReactToCompact(triangles);
+    }
 
 private:
     KEPRef<Layer> _layer;
@@ -81,7 +91,8 @@ bool KEPPolyTextureVertexCoords2DLayerDisabler::DisableFlipBar(int a, int b) con
     return _layer.DisableFlipBar(a, b);
 }
 
-Layer* Layer::AddNewLayer(KEPIPolyMesh* mesh, KEPIPolyObject::PrecisionVertexPosition precision, int, const KEPUnicodeString& name)
+Layer* Layer::AddNewLayer(KEPIPolyMesh* mesh, KEPIPolyObject::PrecisionVertexPosition precision, int,
+                          const KEPUnicodeString& name)
 {
     if (!mesh)
         return nullptr;
@@ -90,8 +101,12 @@ Layer* Layer::AddNewLayer(KEPIPolyMesh* mesh, KEPIPolyObject::PrecisionVertexPos
     return layer.Detach();
 }
 
-Layer::KEPPolyTextureVertexCoords2DLayer(KEPIPolyMesh& mesh, KEPIPolyObject::PrecisionVertexPosition precision, const KEPUnicodeString& name)
-    : _mesh(&mesh), _isFloat(precision == KEPIPolyObject::eFloatPrecision), _identifier(name), _coords(DefaultCorners.size())
+Layer::KEPPolyTextureVertexCoords2DLayer(KEPIPolyMesh& mesh, KEPIPolyObject::PrecisionVertexPosition precision,
+                                         const KEPUnicodeString& name)
+    : _mesh(&mesh),
+      _isFloat(precision == KEPIPolyObject::eFloatPrecision),
+      _identifier(name),
+      _coords(DefaultCorners.size())
 {
     KEPRef<KEPIPolyMeshTriangleIterator> triangles;
     mesh.GetTriangleIterator(triangles.Out());
@@ -149,7 +164,8 @@ KEPStatus Layer::Add(double u, double v, int& textureVertex)
 KEPStatus Layer::SetTriangle(int& textureTriangle, const int textureVertices[3])
 {
     const KEPPolyCorners corners{{textureVertices[0], textureVertices[1], textureVertices[2]}};
-    if (!_triangles.IsDefined(textureTriangle) || corners.RepeatsAVertex() || !std::ranges::all_of(corners, [this](int id) { return IsTextureVertex(id); }))
+    if (!_triangles.IsDefined(textureTriangle) || corners.RepeatsAVertex() ||
+        !std::ranges::all_of(corners, [this](int id) { return IsTextureVertex(id); }))
         return E_FAIL;
     _triangles[textureTriangle].corners = corners;
     return S_OK;
@@ -234,7 +250,8 @@ KEPStatus Layer::SplitTextureTriangle(int triangle, int twin, int newVertex, KEP
 
     for (Mapping half : {near, far}) {
         for (int corner = 0; const int vertex : half.vertices)
-            half.textureVertices[corner++] = vertex == newVertex ? middle : (near.vertices.Holds(vertex) ? near.TextureVertexAt(vertex) : farEnd);
+            half.textureVertices[corner++] =
+                vertex == newVertex ? middle : (near.vertices.Holds(vertex) ? near.TextureVertexAt(vertex) : farEnd);
         KEP_TRY(SetTriangle(half.textureTriangle, half.textureVertices.data()));
     }
     return S_OK;
@@ -275,7 +292,8 @@ bool Layer::DisableFlipBar(int a, int b) const
     KEPRef<KEPIPolySurfaceVertexFacetNeighborhood> neighborhood;
     if (_mesh)
         _mesh->GetVertexFacetNeighborhood(neighborhood.Out());
-    return neighborhood && CheckFlipBar(FindTriangleAlong(*_mesh, *neighborhood, a, b), FindTriangleAlong(*_mesh, *neighborhood, b, a)) == S_FALSE;
+    return neighborhood && CheckFlipBar(FindTriangleAlong(*_mesh, *neighborhood, a, b),
+                                        FindTriangleAlong(*_mesh, *neighborhood, b, a)) == S_FALSE;
 }
 
 KEPStatus Layer::CheckFlipBar(int first, int second) const
@@ -284,7 +302,9 @@ KEPStatus Layer::CheckFlipBar(int first, int second) const
     std::array<Mapping, 2> pair;
     KEP_TRY(Read(first, pair[0]));
     KEP_TRY(Read(second, pair[1]));
-    const auto isShared = [&](int from) { return Runs(pair[1].textureVertices, pair[0].textureVertices.After(from), from); };
+    const auto isShared = [&](int from) {
+        return Runs(pair[1].textureVertices, pair[0].textureVertices.After(from), from);
+    };
     if (std::ranges::none_of(pair[0].textureVertices, isShared))
         return S_FALSE;
     _pendingFlip = pair;

@@ -15,7 +15,8 @@ class KEPPolyTextureVertexCoords2DLayer;
 /// Refuses to flip a seam. Asking it also prepares the layer for the flip that it allows.
 class KEP_EXPORT KEPPolyTextureVertexCoords2DLayerDisabler final : public KEPIPolyMeshDisabler {
 public:
-    explicit KEPPolyTextureVertexCoords2DLayerDisabler(const KEPPolyTextureVertexCoords2DLayer& layer) : _layer(layer) {}
+    explicit KEPPolyTextureVertexCoords2DLayerDisabler(const KEPPolyTextureVertexCoords2DLayer& layer) : _layer(layer)
+    {}
     bool DisableFlipBar(int a, int b) const override;
 
 private:
@@ -23,8 +24,8 @@ private:
 };
 
 /// Texture coordinates with seams: a flat mesh of texture vertices, with one texture triangle for each triangle of a
-/// mesh, corner for corner. It follows the edits of that mesh. A new triangle starts on the texture vertices 1, 2 and 3.
-/// An id that names nothing gives E_FAIL.
+/// mesh, corner for corner. It follows the edits of that mesh. A new triangle starts on the texture vertices 1, 2
+/// and 3. An id that names nothing gives E_FAIL.
 class KEP_EXPORT KEPPolyTextureVertexCoords2DLayer final : public KEPIPolyTextureVertexCoords2DLayer {
 public:
     /// A texture bar that was split, the way it ran in its triangle, and the texture vertex made for it, at (0, 0).
@@ -38,7 +39,9 @@ public:
     };
 
     /// Adds a new layer to the mesh, and answers it with a reference for the caller. Null without a mesh.
-    static KEPPolyTextureVertexCoords2DLayer* AddNewLayer(KEPIPolyMesh* mesh, KEPIPolyObject::PrecisionVertexPosition precision, int, const KEPUnicodeString& name);
+    static KEPPolyTextureVertexCoords2DLayer* AddNewLayer(KEPIPolyMesh* mesh,
+                                                          KEPIPolyObject::PrecisionVertexPosition precision, int,
+                                                          const KEPUnicodeString& name);
 
     /// The disabler is lent.
     KEPStatus GetDisabler(KEPIPolySurfaceDisabler*& disabler) override;
@@ -72,7 +75,10 @@ private:
     };
     /// The corners of one triangle, in the mesh and in the texture.
     struct Mapping {
-        int TextureVertexAt(int vertex) const { return vertices.Holds(vertex) ? textureVertices[vertices.PlaceOf(vertex)] : 0; }
+        int TextureVertexAt(int vertex) const
+        {
+            return vertices.Holds(vertex) ? textureVertices[vertices.PlaceOf(vertex)] : 0;
+        }
 
         int triangle = 0;
         int textureTriangle = 0;
@@ -80,7 +86,8 @@ private:
         KEPPolyCorners textureVertices{};
     };
 
-    KEPPolyTextureVertexCoords2DLayer(KEPIPolyMesh& mesh, KEPIPolyObject::PrecisionVertexPosition precision, const KEPUnicodeString& name);
+    KEPPolyTextureVertexCoords2DLayer(KEPIPolyMesh& mesh, KEPIPolyObject::PrecisionVertexPosition precision,
+                                      const KEPUnicodeString& name);
     ~KEPPolyTextureVertexCoords2DLayer() override = default;
 
     bool IsTextureVertex(int id) const { return id >= 1 && static_cast<std::size_t>(id) <= _coords.size(); }
