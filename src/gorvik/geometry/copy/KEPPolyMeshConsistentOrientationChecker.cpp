@@ -1,29 +1,19 @@
 #include "gorvik/geometry/copy/KEPPolyMeshConsistentOrientationChecker.h"
 
-#include "gorvik/platform/base/KEPEach.h"
-#include "gorvik/platform/interfaces/KEPIPolyMesh.h"
+#include "gorvik/geometry/tools/internal/KEPPolyBarTable.h"
 
 KEPStatus KEPPolyMeshConsistentOrientationChecker::Check(const KEPIPolyMesh& mesh) const
 {
-    KEPRef<KEPIPolyMeshTriangleVertexIterator> triangles;
-    if (const KEPStatus status = mesh.GetTriangleIterator(triangles.Out()); !triangles || KEPFailed(status))
+    KEPRef<KEPIPolyMeshTriangleVertexIterator> iterator;
+    if (const KEPStatus status = mesh.GetTriangleIterator(iterator.Out()); !iterator || KEPFailed(status))
         return status;
+    std::vector<KEPPolyTriangleCorners> triangles;
+    KEP_TRY(KEPPolyReadTriangles(iterator.Get(), mesh.GetNbTriangles(), triangles));
 
-    // Of three triangles on a bar two run the same way, so a repeated direction is the only fault to look for.
-    constexpr unsigned char Upward = 1;
-    constexpr unsigned char Downward = 2;
-    KEPHashMap<std::pair<int, int>, unsigned char> directionsOfBar(mesh.GetNbTriangles() + mesh.GetNbTriangles() / 2);
-    for (const auto corners : KEPEach(triangles)) {
-        for (int bar = 0; bar < 3; ++bar) {
-            const int start = corners[bar], end = corners[(bar + 1) % 3];
-            if (start == end)
-                continue;
-            const unsigned char direction = start < end ? Upward : Downward;
-            unsigned char& seen = directionsOfBar[{std::min(start, end), std::max(start, end)}];
-            if (seen & direction)
-                return S_FALSE;
-            seen |= direction;
-        }
-    }
-    return S_OK;
+    KEPStatus status = S_OK;
+    KEPPolyForEachBar(triangles, [&](std::span<const KEPPolyBarUse> uses) {
+        if (uses.size() > 2 || (uses.size() == 2 && uses[0].RunsUpward(triangles) == uses[1].RunsUpward(triangles)))
+            status = S_FALSE;
+    });
+    return status;
 }

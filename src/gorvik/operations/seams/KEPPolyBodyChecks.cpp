@@ -1,18 +1,19 @@
 #include "gorvik/body/attributes/internal/KEPPolyBodyChecks.h"
 
-// TODO: run the body checker and the two closedness tests once they exist.
+#include "gorvik/operations/checks/KEPPolyBodyChecker.h"
+#include "gorvik/operations/checks/KEPPolyBodyClosedness.h"
 
-KEPStatus KEPPolyRunFullCheck(const KEPPolyBody&)
+KEPStatus KEPPolyRunFullCheck(const KEPPolyBody& body)
 {
-    return E_NOTIMPL;
+    return KEPPolyBodyChecker().FullCheck(body);
 }
 
-KEPStatus KEPPolyRunClosednessTest(const KEPPolyBody&)
+KEPStatus KEPPolyRunClosednessTest(const KEPPolyBody& body)
 {
-    return E_NOTIMPL;
+    return KEPPolyBodyIsClosed().IsBodyClosed(body, nullptr);
 }
 
-KEPStatus KEPPolyRunGeometricClosednessTest(const KEPPolyBody&)
+KEPStatus KEPPolyRunGeometricClosednessTest(const KEPPolyBody& body)
 {
-    return E_NOTIMPL;
+    return KEPPolyBodyIsGeometricallyClosed().IsBodyClosed(body, nullptr);
 }
