@@ -2,6 +2,7 @@
 #include "gorvik/body/walks/KEPPolyCellQueries.h"
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
+#include "gorvik/operations/checks/KEPPolyBodyComparator.h"
 #include "gorvik/operations/checks/KEPPolyBodyValidity.h"
 #include "gorvik/operations/copy/KEPPolyBodyCopierIndicesObserver.h"
 #include "gorvik/operations/observers/KEPPolyBodyObserverProxies.h"
@@ -76,6 +77,7 @@ TEST(BodyCopier, CopiesEveryKindOfBody)
             }
             for (int i = 1; i <= source->GetNbEdges(); ++i)
                 EXPECT_EQ(copy->GetEdge(i)->GetNbOrbits(), source->GetEdge(i)->GetNbOrbits());
+            EXPECT_EQ(KEPPolyBodyComparator().Compare(*source, *copy), 0);
             EXPECT_EQ(KEPPolyIsValid(*copy), KEPPolyIsValid(*source));
             EXPECT_EQ(KEPPolyIsTopologicallyWatertight(*copy), KEPPolyIsTopologicallyWatertight(*source));
         }
