@@ -1,12 +1,16 @@
-// Reads an OBJ file, or builds a sample body, and reports on it.
+// Reads an OBJ file, or builds a sample body, then checks it, streams it, reads it back and builds its hierarchy.
 
 #include "gorvik/body/attributes/KEPPolyBodyDiagnosis.h"
+#include "gorvik/bvh/sets/KEPPolyBodyBVHTreeSet.h"
 #include "gorvik/operations/checks/KEPPolyBodyValidity.h"
 #include "gorvik/platform/interfaces/KEPIPolySurface.h"
+#include "gorvik/platform/io/KEPMathStream.h"
+#include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
 #include "gorvik/stream/obj/KEPPolyBodyFromOBJReader.h"
 
 #include "SampleBody.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -56,11 +60,53 @@ KEPStatus PrintDiagnosis(const KEPPolyBody& body)
     return S_OK;
 }
 
+KEPStatus PrintRoundTrip(const KEPPolyBody& body)
+{
+    // A file may well give an invalid body, which the default filter would leave out.
+    constexpr unsigned int Filter = KEPPolyStreamOptions::eDefaultLayerFilter | KEPPolyStreamOptions::eInvalidBodies;
+    KEPMathStream written;
+    KEP_TRY(KEPPolyStreamPolyBody(written, body, /*useDefaultWriter=*/false, Filter));
+
+    KEPMathStream input(written.GetBytes());
+    KEPRef<KEPPolyBody> copy;
+    if (KEPPolyUnstreamPolyBody(input, copy.Out()) != S_OK)
+        return E_FAIL;
+    KEPMathStream rewritten;
+    KEP_TRY(KEPPolyStreamPolyBody(rewritten, *copy, /*useDefaultWriter=*/false, Filter));
+
+    const bool isSame = copy->GetNbCells() == body.GetNbCells() && CountTriangles(*copy) == CountTriangles(body) &&
+                        rewritten.GetLength() == written.GetLength();
+    std::printf("Stream: %zu bytes, read back with %s\n", written.GetBytes().size(),
+                isSame ? "the same cells, triangles and size" : "differences");
+    return isSame ? S_OK : E_FAIL;
+}
+
+/// Asking a node for its children is what makes them.
+int CountLeaves(const KEPBVHNodeConst& node)
+{
+    int count = 0;
+    for (const KEPBVHNodeConst* child : node.GetChildren())
+        count += CountLeaves(*child);
+    return std::max(count, 1);
+}
+
+KEPStatus PrintHierarchy(KEPPolyBody& body)
+{
+    constexpr int Id = 1;
+    KEPPolyBodyBVHTreeSet trees;
+    KEP_TRY(trees.AddPolyBody(Id, &body, nullptr, KEPPolyBodyBVHTreeBuilder::eFaces));
+    const KEPBVHTree& tree = *KEPBVHTreeSet::GetTree(trees.GetNode(Id));
+    std::printf("Hierarchy: %d leaves\n", CountLeaves(*tree.GetRoot()));
+    return S_OK;
+}
+
 KEPStatus Inspect(KEPPolyBody& body)
 {
     KEP_TRY(PrintCells(body));
     KEP_TRY(PrintChecks(body));
-    return PrintDiagnosis(body);
+    KEP_TRY(PrintDiagnosis(body));
+    KEP_TRY(PrintRoundTrip(body));
+    return PrintHierarchy(body);
 }
 
 int Fail(const char* model, const char* reason)

@@ -1,8 +1,7 @@
 #include "gorvik/body/attributes/KEPPolyBodyAttributes.h"
+#include "gorvik/stream/binary/bodies/KEPPolyBodyAnyStreamers.h"
 
 KEPStatus KEPPolyBodyDefaultAttributes::GetStreamer(KEPIPolyBodyStreamer*& streamer) const
 {
-    // TODO: hand out a new default body streamer once it exists.
-    streamer = nullptr;
-    return E_NOTIMPL;
+    return KEPCreatePolyBodyStreamer(&streamer);
 }

@@ -1,0 +1,83 @@
+#include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
+#include "gorvik/geometry/meshes/editable/KEPPolyMeshImpl.h"
+#include "gorvik/platform/io/KEPMathStream.h"
+#include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
+
+#include "benchmarks/support/Bodies.h"
+#include "benchmarks/support/Torus.h"
+
+namespace {
+
+KEPRef<KEPPolyBody> KnownToBeValid(KEPRef<KEPPolyBody> body)
+{
+    KEPPolyBodyGeoServicesHelper::GetFlags(*body->GetNativeAttributes()).SetValidityFlag(KEPPolyBodyFlags::eTrue);
+    return body;
+}
+
+KEPRef<KEPPolyBody> MakeStreamedTorus(const benchmark::State& state, bool isCompact)
+{
+    const Torus torus(state);
+    KEPRef<KEPIPolyMesh> mesh = KEPAdopt(KEPPolyMeshImpl::New(false, false));
+    if (isCompact)
+        mesh = KEPAdopt(KEPPolyCompactMesh::New(static_cast<int>(torus.points.size()), static_cast<int>(torus.triangles.size()), false, false));
+    torus.Fill(*mesh);
+    const auto body = KEPAdopt(KEPPolyBody::NewNative());
+    body->MakeFace(*mesh);
+    return KnownToBeValid(body);
+}
+
+void TimeWriting(benchmark::State& state, const KEPPolyBody& body)
+{
+    KEPMathStream stream;
+    for (auto _ : state) {
+        if (KEPPolyStreamPolyBody(stream, body) != S_OK)
+            state.SkipWithError("the body was not written");
+    }
+}
+
+void TimeReading(benchmark::State& state, const KEPPolyBody& body)
+{
+    KEPMathStream written;
+    KEPPolyStreamPolyBody(written, body);
+    KEPMathStream stream(written.GetBytes());
+    KEPRef<KEPPolyBody> copy;
+    for (auto _ : state) {
+        if (KEPPolyUnstreamPolyBody(stream, copy.Out()) != S_OK)
+            state.SkipWithError("the body was not read");
+    }
+}
+
+void BodyStreamWriteTorus(benchmark::State& state)
+{
+    TimeWriting(state, *MakeStreamedTorus(state, false));
+    SetBudget(state, 0.6);
+}
+GORVIK_BENCHMARK(BodyStreamWriteTorus);
+
+void BodyStreamReadEditableTorus(benchmark::State& state)
+{
+    TimeReading(state, *MakeStreamedTorus(state, false));
+    SetBudget(state, 1.8);
+}
+GORVIK_BENCHMARK(BodyStreamReadEditableTorus);
+
+void BodyStreamReadCompactTorus(benchmark::State& state)
+{
+    TimeReading(state, *MakeStreamedTorus(state, true));
+    SetBudget(state, 0.6);
+}
+GORVIK_BENCHMARK(BodyStreamReadCompactTorus);
+
+void BodyStreamWriteGrid(benchmark::State& state)
+{
+    TimeWriting(state, *KnownToBeValid(MakeGridBody(state)));
+}
+GORVIK_BENCHMARK(BodyStreamWriteGrid);
+
+void BodyStreamReadGrid(benchmark::State& state)
+{
+    TimeReading(state, *KnownToBeValid(MakeGridBody(state)));
+}
+GORVIK_BENCHMARK(BodyStreamReadGrid);
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "gorvik/stream/binary/bodies/internal/KEPPolyCellAssembler.h"
+
+#include "gorvik/body/walks/KEPPolyCellQueries.h"
+
+#include <algorithm>
+
+KEPPolyFace* KEPPolyCellAssembler::MakeFace(KEPIPolySurface& surface)
+{
+    KEPPolyFace* face = _body.MakeFace(surface);
+    if (std::vector<KEPPolyFace*>& faces = _facesOfSurface[&surface]; face && (_hasLoops || faces.empty()))
+        faces.push_back(face);
+    return face;
+}
+
+KEPStatus KEPPolyCellAssembler::AddPoint(KEPPolyVertex*& vertex, KEPIPolyPoint& point)
+{
+    const bool isFirst = !vertex;
+    if (isFirst && !(vertex = _body.MakeVertex(point)))
+        return E_FAIL;
+    KEPIPolySurfaceVertex* onSurface = point.CastToSurfaceVertex();
+    const std::vector<KEPPolyFace*>* faces = onSurface ? _facesOfSurface.Find(onSurface->GetSurface()) : nullptr;
+    if (!faces || faces->empty())
+        return isFirst ? S_OK : _body.VertexAddPoint(*vertex, point);
+
+    std::size_t& newest = _newestClaim.FindOrInsert({onSurface->GetSurface(), onSurface->GetSurfaceVertexIndex()}, NoClaim).first;
+    for (std::size_t claim = newest; claim != NoClaim && _claims[claim].vertex == vertex; claim = _claims[claim].next) {
+        if (_claims[claim].point == onSurface)
+            return S_OK;
+    }
+    const bool waits = faces->size() > 1 || KEPPolyGetPoint(vertex, faces->front());
+    _claims.push_back({vertex, onSurface, waits, newest});
+    newest = _claims.size() - 1;
+    return waits ? S_OK : _body.FaceAddVertex(*faces->front(), *vertex, *onSurface);
+}
+
+KEPPolyFace* KEPPolyCellAssembler::FindFace(const KEPIPolyCurve& curve) const
+{
+    const KEPIPolySurfaceVertexLine* line = curve.CastToSurfaceVertexLine();
+    const std::vector<KEPPolyFace*>* faces = line ? _facesOfSurface.Find(line->GetSurface()) : nullptr;
+    return faces && !faces->empty() ? faces->front() : nullptr;
+}
+
+KEPPolyVertex* KEPPolyCellAssembler::TakeVertex(KEPPolyFace& face, int surfaceVertex, const KEPPolyVertex* expected)
+{
+    // The chain runs from the newest claim, so the last match is the oldest.
+    Claim* placed = nullptr;
+    Claim* waiting = nullptr;
+    for (std::size_t index = _newestClaim.GetOr({&face.GetSurface(), surfaceVertex}, NoClaim); index != NoClaim; index = _claims[index].next) {
+        Claim& claim = _claims[index];
+        if (expected && claim.vertex != expected)
+            continue;
+        if (KEPPolyGetPoint(claim.vertex, &face))
+            placed = &claim;
+        else if (claim.isWaiting)
+            waiting = &claim;
+    }
+    if (placed)
+        return placed->vertex;
+    if (!waiting)
+        return expected ? TakeVertex(face, surfaceVertex, nullptr) : nullptr;
+    waiting->isWaiting = false;
+    return KEPSucceeded(_body.FaceAddVertex(face, *waiting->vertex, *waiting->point)) ? waiting->vertex : nullptr;
+}
+
+KEPStatus KEPPolyCellAssembler::PlaceWaitingPoints()
+{
+    for (const Claim& claim : _claims) {
+        if (!claim.isWaiting)
+            continue;
+        const std::vector<KEPPolyFace*>& faces = _facesOfSurface[claim.point->GetSurface()];
+        const auto face = std::ranges::find_if(faces, [&](const KEPPolyFace* candidate) { return !KEPPolyGetPoint(claim.vertex, candidate); });
+        KEP_TRY(face != faces.end() ? _body.FaceAddVertex(**face, *claim.vertex, *claim.point) : _body.VertexAddPoint(*claim.vertex, *claim.point));
+    }
+    return S_OK;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "gorvik/body/cells/KEPPolyBody.h"
+
+/// Puts the vertices of a body that is being read on its faces. The stream names a vertex's points but not its faces:
+/// a point on the surface of one face puts the vertex there, and one on a surface that several faces share waits until a
+/// loop needs it.
+class KEPPolyCellAssembler {
+public:
+    /// Without loops to come, every cell goes to the first face on its surface.
+    KEPPolyCellAssembler(KEPPolyBody& body, bool hasLoops) : _body(body), _hasLoops(hasLoops) {}
+
+    KEPPolyFace* MakeFace(KEPIPolySurface& surface);
+    /// Gives the point to the vertex, which is made when it is null.
+    KEPStatus AddPoint(KEPPolyVertex*& vertex, KEPIPolyPoint& point);
+
+    /// The first face on the surface of a line, null for any other curve.
+    KEPPolyFace* FindFace(const KEPIPolyCurve& curve) const;
+    /// The body vertex at a vertex of the face's surface, the expected one if it is there; now on the face. Else null.
+    KEPPolyVertex* TakeVertex(KEPPolyFace& face, int surfaceVertex, const KEPPolyVertex* expected);
+    /// Gives each point that no loop needed to the first face on its surface that lacks its vertex.
+    KEPStatus PlaceWaitingPoints();
+
+private:
+    static constexpr std::size_t NoClaim = SIZE_MAX;
+
+    /// A point by which a vertex stands at a surface vertex. The claims on one surface vertex are chained.
+    struct Claim {
+        KEPPolyVertex* vertex;
+        KEPIPolySurfaceVertex* point;
+        bool isWaiting;
+        std::size_t next;
+    };
+
+    KEPPolyBody& _body;
+    bool _hasLoops;
+    KEPHashMap<const KEPIPolySurface*, std::vector<KEPPolyFace*>> _facesOfSurface;
+    KEPHashMap<std::pair<const KEPIPolySurface*, int>, std::size_t> _newestClaim;
+    std::vector<Claim> _claims;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "gorvik/body/cells/KEPPolyBody.h"
+#include "gorvik/platform/io/KEPMathStream.h"
+#include "gorvik/stream/binary/records/KEPPolyStreamRecord.h"
+
+// The cells of a body, over surfaces, curves and points that the record already has tags for. Both sides give the
+// cells the record's next tags, in the same order. docs/stream-format.md has the two layouts.
+
+KEPStatus KEPPolyWriteTopology(KEPMathStream& stream, const KEPPolyBody& body, KEPPolyStreamRecord& record);
+/// After a failure the body holds the cells read so far, and is sound.
+KEPStatus KEPPolyReadTopology(KEPMathStream& stream, KEPPolyBody& body, KEPPolyUnstreamRecord& record);

@@ -1,0 +1,216 @@
+#include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
+#include "gorvik/body/attributes/KEPPolyBodyQueries.h"
+#include "gorvik/platform/io/KEPMathStream.h"
+#include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
+#include "gorvik/stream/binary/records/KEPPolyStreamRecord.h"
+
+#include "tests/support/Assertions.h"
+#include "tests/support/Bodies.h"
+
+#include <set>
+#include <sstream>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using Options = KEPPolyStreamOptions;
+
+constexpr int Versions[] = {999, 1686, 1700, 1704, 1712, 1715};
+constexpr unsigned int KeepingIds = Options::eDefaultLayerFilter | Options::eKeepVertexIndices | Options::eKeepFacetIndices;
+
+KEPRef<KEPPolyBody> Judged(KEPRef<KEPPolyBody> body, KEPPolyBodyFlags::Flag validity = KEPPolyBodyFlags::eTrue)
+{
+    KEPPolyBodyGeoServicesHelper::GetFlags(*body->GetNativeAttributes()).SetValidityFlag(validity);
+    return body;
+}
+
+Bytes BytesOf(KEPMathStream& stream)
+{
+    return {stream.GetBytes().begin(), stream.GetBytes().end()};
+}
+
+Bytes Write(const KEPPolyBody& body, int version = 1715, unsigned int filter = Options::eDefaultLayerFilter, KEPPolyStreamRecord* record = nullptr)
+{
+    KEPMathStream stream;
+    stream.SetVersion(version);
+    EXPECT_EQ(KEPPolyStreamPolyBody(stream, body, false, filter, record), S_OK);
+    return BytesOf(stream);
+}
+
+KEPStatus Read(std::span<const unsigned char> bytes, KEPRef<KEPPolyBody>& body, KEPPolyUnstreamRecord* record = nullptr)
+{
+    KEPMathStream stream(bytes);
+    return KEPPolyUnstreamPolyBody(stream, body.Out(), KeepingIds, record);
+}
+
+/// Every triangle and every dart with its three mates, told by positions alone.
+std::multiset<std::string> Describe(KEPPolyBody& body)
+{
+    const auto text = [](const KEPMathPoint& point) {
+        return (std::ostringstream() << '(' << point.x << ' ' << point.y << ' ' << point.z << ')').str();
+    };
+    const auto name = [&](const KEPPolyDart* dart) {
+        KEPMathPoint position;
+        dart->GetPoint()->GetPosition(position);
+        int face = body.GetNbFaces();
+        while (face > 0 && body.GetFace(face) != dart->GetFace())
+            --face;
+        return text(position) + std::to_string(face) + '/' + std::to_string(dart->GetCurve() ? dart->GetCurve()->GetNbVertices() : 0);
+    };
+    std::multiset<std::string> lines;
+    for (const KEPPolyDart* dart : body.GetDarts())
+        lines.insert(name(dart) + name(dart->GetAlpha0()) + name(dart->GetAlpha1()->GetAlpha0()) + name(dart->GetAlpha2()));
+    for (KEPPolyFace* face : body.GetFaces()) {
+        const KEPIPolyMesh& mesh = MeshOf(*face);
+        for (const Corners& corners : CornersOf(mesh))
+            lines.insert(text(PositionOf(mesh, corners[0])) + text(PositionOf(mesh, corners[1])) + text(PositionOf(mesh, corners[2])));
+    }
+    return lines;
+}
+
+std::set<unsigned int> EdgeTagsOf(const KEPPolyBody& body)
+{
+    std::set<unsigned int> tags;
+    for (const KEPPolyEdge* edge : body.GetEdges())
+        tags.insert(edge->GetCellTag());
+    return tags;
+}
+
+KEPRef<KEPPolyBody> MakeGridWithHoles()
+{
+    const auto body = MakeGridBody(2);
+    KEPPolyFace* face = body->GetFace(1);
+    body->DeleteFace(face);
+    int vertex = 0;
+    MeshOf(*body->GetFace(1)).AddVertex({9, 9, 9}, vertex);
+    MeshOf(*body->GetFace(1)).SplitBar(1, 9, vertex);
+    MeshOf(*body->GetFace(1)).RemoveVertex(10);
+    return body;
+}
+
+TEST(BodyStream, EveryBodyComesBackInEveryVersion)
+{
+    const std::pair<const char*, KEPRef<KEPPolyBody>> bodies[] = {
+        {"cube", MakeCubeBody()}, {"grid with holes", MakeGridWithHoles()}, {"three faces", MakeThreeFacesOnOneEdgeBody()},
+        {"hole", MakeFaceWithHoleBody()}, {"one mesh", MakeTwoFacesOnOneMeshBody()}, {"wire", MakeWireBody()},
+        {"ring", MakeWireBody(3, true)}, {"faces", MakeFacesOnlyBody()}, {"empty", KEPAdopt(KEPPolyBody::NewNative())}};
+    for (const auto& [name, body] : bodies) {
+        for (const int version : Versions) {
+            // The older layout finds the face of a side by its surface.
+            if (version < 1712 && name == std::string("one mesh"))
+                continue;
+            for (const unsigned int filter : {static_cast<unsigned int>(Options::eDefaultLayerFilter), KeepingIds}) {
+                SCOPED_TRACE(testing::Message() << name << ", version " << version << ", filter " << std::hex << filter);
+                KEPRef<KEPPolyBody> copy;
+                ASSERT_EQ(Read(Write(*Judged(body), version, filter), copy), S_OK);
+                ASSERT_TRUE(IsSoundBody(*copy));
+                EXPECT_EQ(copy->GetNbCells(), body->GetNbCells());
+                EXPECT_EQ(Describe(*copy), Describe(*body));
+                EXPECT_TRUE(version < 1712 || EdgeTagsOf(*copy) == EdgeTagsOf(*body));
+            }
+        }
+    }
+}
+
+TEST(BodyStream, CarriesThePlacementAndTheAttributes)
+{
+    const auto body = Judged(MakeCubeBody());
+    body->GetNativeAttributes()->SetID(42);
+    body->GetNativeAttributes()->SetDomainDimension(KEPPolyBodyFlags::eSolid, true);
+    const KEPMathTransformation placement(KEPMath3x3Matrix({0, 1, 0}, {-1, 0, 0}, {0, 0, 1}), {1, 2, 3});
+    char* buffer = nullptr;
+    std::uint64_t size = 0;
+    ASSERT_EQ(KEPPolyStreamPolyBody(buffer, size, *body, &placement), S_OK);
+    const std::unique_ptr<char[]> bufferOwner(buffer);
+
+    KEPRef<KEPPolyBody> copy;
+    KEPMathTransformation* placementRead = nullptr;
+    ASSERT_EQ(KEPPolyUnstreamPolyBody(buffer, size, copy.Out(), placementRead), S_OK);
+    const std::unique_ptr<KEPMathTransformation> placementOwner(placementRead);
+    EXPECT_EQ(*placementRead * KEPMathPoint(1, 0, 0), KEPMathPoint(1, 3, 3));
+    unsigned int id = 0;
+    EXPECT_EQ(KEPPolyGetID(*copy, id), S_OK);
+    EXPECT_EQ(id, 42u);
+    EXPECT_EQ(KEPPolyIsSolidBody(*copy), S_OK);
+
+    EXPECT_EQ(KEPPolyStreamPolyBody(KEPUnicodeString("/dev/full"), *body), E_FAIL);
+}
+
+TEST(BodyStream, LeavesOutAnInvalidBodyUnlessAsked)
+{
+    const auto body = Judged(MakeWireBody(), KEPPolyBodyFlags::eFalse);
+    KEPMathStream stream;
+    EXPECT_EQ(KEPPolyStreamPolyBody(stream, *body), S_FALSE);
+    KEPRef<KEPPolyBody> copy;
+    EXPECT_EQ(Read(BytesOf(stream), copy), S_FALSE);
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(Read(Write(*body, 1715, Options::eDefaultLayerFilter | Options::eInvalidBodies), copy), S_OK);
+
+    KEPMathStream other;
+    EXPECT_EQ(KEPPolyStreamPolyBody(other, *KEPAdopt(KEPPolyBody::New())), E_FAIL);
+}
+
+TEST(BodyStream, ASecondStreamOnOneRecordSharesTheGeometryOfTheFirst)
+{
+    const auto body = Judged(MakeCubeBody());
+    KEPPolyStreamRecord written;
+    const Bytes first = Write(*body, 1715, Options::eDefaultLayerFilter, &written);
+    const Bytes second = Write(*body, 1715, Options::eDefaultLayerFilter, &written);
+
+    KEPPolyUnstreamRecord read;
+    KEPRef<KEPPolyBody> copies[2];
+    ASSERT_EQ(Read(first, copies[0], &read), S_OK);
+    ASSERT_EQ(Read(second, copies[1], &read), S_OK);
+    EXPECT_EQ(&copies[0]->GetFace(3)->GetSurface(), &copies[1]->GetFace(3)->GetSurface());
+    EXPECT_EQ(Describe(*copies[1]), Describe(*body));
+    EXPECT_EQ(Read(second, copies[1]), E_FAIL);
+}
+
+TEST(BodyStream, KeepsItsLayout)
+{
+    // With the geometry already in the record, only the body's own sections are left.
+    const auto body = Judged(MakeWireBody(1));
+    KEPPolyStreamRecord record;
+    record.Record(body->GetEdge(1)->GetVeryFirstDart()->GetCurve(), record.GenerateTag());
+    for (const KEPPolyVertex* vertex : body->GetVertices())
+        record.Record(vertex->GetVeryFirstDart()->GetPoint(), record.GenerateTag());
+
+    const Bytes bytes = Write(*body, 1715, Options::eDefaultLayerFilter, &record);
+    KEPMathStream stream(bytes);
+    std::vector<std::uint32_t> words;
+    while (stream.GetNbBytesLeft() != 0)
+        words.push_back(stream.ReadULong());
+    EXPECT_EQ(words, (std::vector<std::uint32_t>{
+                         5, 0, 0, 0,          // the format, and no new surface, curve or point
+                         0,                   // faces
+                         2, 0, 1, 2, 1, 1, 3, // vertices: cell tag, one point, its tag
+                         1, 1, 0, 2, 4, 5, 1, // edges, wires, non-manifold edges; the wire
+                         0, 3,                // bounded faces, the next cell tag
+                         1, 0, 0, 0, 1,       // attributes: sag, id, flags
+                         0,                   // no placement
+                     }));
+}
+
+TEST(BodyStream, SurvivesAnyDamage)
+{
+    const AssertionRecorder damagedDataMayAssert;
+    for (const int version : {999, 1704, 1715}) {
+        for (const auto& body : {MakeThreeFacesOnOneEdgeBody(), MakeWireBody(2)}) {
+            const Bytes bytes = Write(*Judged(body), version);
+            KEPRef<KEPPolyBody> copy;
+            for (std::size_t size = 0; size < bytes.size(); ++size)
+                ASSERT_LT(Read(std::span(bytes).first(size), copy), 0) << "version " << version << ", cut at " << size;
+            for (std::size_t at = 0; at + sizeof(int) <= bytes.size(); at += sizeof(int)) {
+                for (const int word : {0, 2, -1, 0x7FFFFFFF}) {
+                    Bytes damaged = bytes;
+                    std::memcpy(&damaged[at], &word, sizeof word);
+                    if (Read(damaged, copy); copy) {
+                        ASSERT_TRUE(IsSoundBody(*copy)) << "version " << version << ", " << word << " at " << at;
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace
