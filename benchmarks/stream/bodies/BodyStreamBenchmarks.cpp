@@ -19,7 +19,8 @@ KEPRef<KEPPolyBody> MakeStreamedTorus(const benchmark::State& state, bool isComp
     const Torus torus(state);
     KEPRef<KEPIPolyMesh> mesh = KEPAdopt(KEPPolyMeshImpl::New(false, false));
     if (isCompact)
-        mesh = KEPAdopt(KEPPolyCompactMesh::New(static_cast<int>(torus.points.size()), static_cast<int>(torus.triangles.size()), false, false));
+        mesh = KEPAdopt(KEPPolyCompactMesh::New(static_cast<int>(torus.points.size()),
+                                                static_cast<int>(torus.triangles.size()), false, false));
     torus.Fill(*mesh);
     const auto body = KEPAdopt(KEPPolyBody::NewNative());
     body->MakeFace(*mesh);

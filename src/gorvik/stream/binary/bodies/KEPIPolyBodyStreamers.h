@@ -15,10 +15,16 @@ public:
     virtual void SetLayerFilter(unsigned int filter) = 0;
     /// The library that exports the matching reader.
     virtual const char* GetLibraryName() const = 0;
-    virtual KEPStatus Stream(KEPMathStream& stream, const KEPPolyBody& body, KEPIPolySupportStreamer* supports, KEPPolyStreamRecord* record) = 0;
+    virtual KEPStatus Stream(KEPMathStream& stream, const KEPPolyBody& body, KEPIPolySupportStreamer* supports,
+                             KEPPolyStreamRecord* record) = 0;
     /// A null writer stands for the library's own.
-    virtual KEPStatus Stream(KEPMathStream& stream, const KEPPolyBody& body, KEPIPolySurfaceStreamer* surfaces, KEPIPolyCurveStreamer* curves, KEPIPolyPointStreamer* points, KEPPolyStreamRecord* record) = 0;
-    virtual KEPStatus Stream(KEPMathStream& stream, const KEPPolyBody& body, KEPPolyStreamRecord* record) { return Stream(stream, body, nullptr, nullptr, nullptr, record); }
+    virtual KEPStatus Stream(KEPMathStream& stream, const KEPPolyBody& body, KEPIPolySurfaceStreamer* surfaces,
+                             KEPIPolyCurveStreamer* curves, KEPIPolyPointStreamer* points,
+                             KEPPolyStreamRecord* record) = 0;
+    virtual KEPStatus Stream(KEPMathStream& stream, const KEPPolyBody& body, KEPPolyStreamRecord* record)
+    {
+        return Stream(stream, body, nullptr, nullptr, nullptr, record);
+    }
 };
 
 /// Reads what follows the format word, in the layout of one library.
@@ -27,10 +33,16 @@ public:
     virtual ~KEPIPolyBodyUnstreamer() = default;
 
     virtual void SetLayerFilter(unsigned int filter) = 0;
-    virtual KEPStatus Unstream(KEPMathStream& stream, KEPPolyBody*& body, KEPIPolySupportUnstreamer* supports, KEPPolyUnstreamRecord* record) = 0;
+    virtual KEPStatus Unstream(KEPMathStream& stream, KEPPolyBody*& body, KEPIPolySupportUnstreamer* supports,
+                               KEPPolyUnstreamRecord* record) = 0;
     /// A null reader stands for the library's own.
-    virtual KEPStatus Unstream(KEPMathStream& stream, KEPPolyBody*& body, KEPIPolySurfaceUnstreamer* surfaces, KEPIPolyCurveUnstreamer* curves, KEPIPolyPointUnstreamer* points, KEPPolyUnstreamRecord* record) = 0;
-    virtual KEPStatus Unstream(KEPMathStream& stream, KEPPolyBody*& body, KEPPolyUnstreamRecord* record) { return Unstream(stream, body, nullptr, nullptr, nullptr, record); }
+    virtual KEPStatus Unstream(KEPMathStream& stream, KEPPolyBody*& body, KEPIPolySurfaceUnstreamer* surfaces,
+                               KEPIPolyCurveUnstreamer* curves, KEPIPolyPointUnstreamer* points,
+                               KEPPolyUnstreamRecord* record) = 0;
+    virtual KEPStatus Unstream(KEPMathStream& stream, KEPPolyBody*& body, KEPPolyUnstreamRecord* record)
+    {
+        return Unstream(stream, body, nullptr, nullptr, nullptr, record);
+    }
 };
 
 /// Writes the format word, which names a library, and then the body with that library's writer.

@@ -27,7 +27,8 @@ constexpr std::uint32_t NewestFormat = std::size(FormatLevels) + 1;
 
 std::uint32_t KEPPolyGetBodyFormatIndex(const KEPMathStream& stream)
 {
-    return 1 + static_cast<std::uint32_t>(std::ranges::count_if(FormatLevels, [&](int level) { return Poly::IsVersionSupported(stream, level); }));
+    return 1 + static_cast<std::uint32_t>(std::ranges::count_if(
+                   FormatLevels, [&](int level) { return Poly::IsVersionSupported(stream, level); }));
 }
 
 std::optional<std::uint32_t> KEPPolyMakeBodyFormatWord(const char* library, const KEPMathStream& stream)
@@ -46,7 +47,8 @@ std::unique_ptr<KEPIPolyBodyUnstreamer> CreateUnstreamerOfLibrary(std::uint32_t 
     if ((word & FormatMask) > NewestFormat || library >= std::size(Libraries))
         return nullptr;
     KEPIPolyBodyUnstreamer* reader = nullptr;
-    if (auto* create = KEPFindFunction<decltype(KEPCreatePolyBodyUnstreamer)>(Libraries[library], "KEPCreatePolyBodyUnstreamer"))
+    if (auto* create =
+            KEPFindFunction<decltype(KEPCreatePolyBodyUnstreamer)>(Libraries[library], "KEPCreatePolyBodyUnstreamer"))
         create(&reader);
     return std::unique_ptr<KEPIPolyBodyUnstreamer>(reader);
 }
@@ -72,7 +74,8 @@ KEPStatus KEPPolyBodyAnyStreamer::Stream(KEPMathStream& stream, const KEPPolyBod
 {
     const KEPIPolyBodyAttributes* attributes = body.GetAttributes();
     KEPIPolyBodyStreamer* made = nullptr;
-    const KEPStatus status = _mode == eDefaultWriter ? KEPCreatePolyBodyStreamer(&made) : (attributes ? attributes->GetStreamer(made) : E_FAIL);
+    const KEPStatus status = _mode == eDefaultWriter ? KEPCreatePolyBodyStreamer(&made)
+                                                     : (attributes ? attributes->GetStreamer(made) : E_FAIL);
     const std::unique_ptr<KEPIPolyBodyStreamer> writer(made);
     if (!writer)
         return status;
@@ -82,7 +85,9 @@ KEPStatus KEPPolyBodyAnyStreamer::Stream(KEPMathStream& stream, const KEPPolyBod
 
     const bool hasDefaultAttributes = KEPPolyBodyDefaultAttributes::Cast(attributes) != nullptr;
     const KEPStatus validity = _mode == eDefaultWriter || hasDefaultAttributes ? KEPPolyIsValid(body) : S_OK;
-    const bool isInvalidButWanted = validity == S_FALSE && ((_filter & KEPPolyStreamOptions::eInvalidBodies) != 0 || (hasDefaultAttributes && IsStreamingOfInvalidBodiesEnabled()));
+    const bool isInvalidButWanted =
+        validity == S_FALSE && ((_filter & KEPPolyStreamOptions::eInvalidBodies) != 0 ||
+                                (hasDefaultAttributes && IsStreamingOfInvalidBodiesEnabled()));
     if (validity != S_OK && !isInvalidButWanted) {
         stream.WriteULong(NoBodyWord);
         return KEPCombine(stream.GetStatus(), S_FALSE);
@@ -109,17 +114,31 @@ KEPStatus KEPPolyBodyAnyUnstreamer::Unstream(KEPMathStream& stream, KEPPolyBody*
     return KEPCombine(read, stream.GetStatus());
 }
 
-KEPStatus KEPCreatePolyBodyAnyStreamer(KEPIPolyBodyAnyStreamer** streamer) { return Create<KEPPolyBodyAnyStreamer>(streamer); }
+KEPStatus KEPCreatePolyBodyAnyStreamer(KEPIPolyBodyAnyStreamer** streamer)
+{
+    return Create<KEPPolyBodyAnyStreamer>(streamer);
+}
 
-KEPStatus KEPCreatePolyBodyAnyUnstreamer(KEPIPolyBodyAnyUnstreamer** unstreamer) { return Create<KEPPolyBodyAnyUnstreamer>(unstreamer); }
+KEPStatus KEPCreatePolyBodyAnyUnstreamer(KEPIPolyBodyAnyUnstreamer** unstreamer)
+{
+    return Create<KEPPolyBodyAnyUnstreamer>(unstreamer);
+}
 
-KEPStatus KEPCreatePolyBodyStreamer(KEPIPolyBodyStreamer** streamer) { return Create<KEPPolyBodyDefaultStreamer>(streamer); }
+KEPStatus KEPCreatePolyBodyStreamer(KEPIPolyBodyStreamer** streamer)
+{
+    return Create<KEPPolyBodyDefaultStreamer>(streamer);
+}
 
-KEPStatus KEPCreatePolyBodyUnstreamer(KEPIPolyBodyUnstreamer** unstreamer) { return Create<KEPPolyBodyDefaultUnstreamer>(unstreamer); }
+KEPStatus KEPCreatePolyBodyUnstreamer(KEPIPolyBodyUnstreamer** unstreamer)
+{
+    return Create<KEPPolyBodyDefaultUnstreamer>(unstreamer);
+}
 
 KEPMathStream* KEPPolyCreateStream(const KEPUnicodeString& path, int type)
 {
-    static auto* const createElsewhere = KEPFindFunction<decltype(KEPPolyCreateStream)>("Pellor", "KEPCreateZOLStreamForPolyBody");
-    std::unique_ptr<KEPMathStream> stream(createElsewhere ? createElsewhere(path, type) : new KEPMathStream(path, static_cast<KEPZOLStreamType>(type)));
+    static auto* const createElsewhere =
+        KEPFindFunction<decltype(KEPPolyCreateStream)>("Pellor", "KEPCreateZOLStreamForPolyBody");
+    std::unique_ptr<KEPMathStream> stream(
+        createElsewhere ? createElsewhere(path, type) : new KEPMathStream(path, static_cast<KEPZOLStreamType>(type)));
     return stream && !stream->HasFailed() ? stream.release() : nullptr;
 }

@@ -3,8 +3,8 @@
 #include "gorvik/platform/base/KEPString.h"
 #include "gorvik/stream/binary/bodies/KEPIPolyBodyStreamers.h"
 
-/// A body that goes to this library's writer is checked first. An invalid one is written only when the filter asks for it,
-/// or when it has default attributes and the variable "EnableStreamingOfInvalidKEPPolyBody" is set.
+/// A body that goes to this library's writer is checked first. An invalid one is written only when the filter asks for
+/// it, or when it has default attributes and the variable "EnableStreamingOfInvalidKEPPolyBody" is set.
 class KEP_EXPORT KEPPolyBodyAnyStreamer final : public KEPIPolyBodyAnyStreamer {
 public:
     void SetCompression(KEPPolyStreamOptions::Compression compression) override { _compression = compression; }

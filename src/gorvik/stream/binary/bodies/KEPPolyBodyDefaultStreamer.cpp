@@ -84,7 +84,8 @@ private:
 };
 
 template <class Object, class Writer>
-KEPStatus WriteObjects(KEPMathStream& stream, const std::vector<const Object*>& objects, Writer& writer, KEPPolyStreamRecord& record)
+KEPStatus WriteObjects(KEPMathStream& stream, const std::vector<const Object*>& objects, Writer& writer,
+                       KEPPolyStreamRecord& record)
 {
     stream.WriteLong(static_cast<int>(objects.size()));
     for (const Object* object : objects)
@@ -106,12 +107,15 @@ std::uint32_t FlagWordOf(const KEPIPolyBodyAttributes& attributes)
 
 } // namespace
 
-KEPStatus KEPPolyBodyDefaultStreamer::Stream(KEPMathStream& stream, const KEPPolyBody& body, KEPIPolySupportStreamer*, KEPPolyStreamRecord* record)
+KEPStatus KEPPolyBodyDefaultStreamer::Stream(KEPMathStream& stream, const KEPPolyBody& body, KEPIPolySupportStreamer*,
+                                             KEPPolyStreamRecord* record)
 {
     return KEPPolyBodyDefaultStreamer::Stream(stream, body, nullptr, nullptr, nullptr, record);
 }
 
-KEPStatus KEPPolyBodyDefaultStreamer::Stream(KEPMathStream& stream, const KEPPolyBody& body, KEPIPolySurfaceStreamer* surfaces, KEPIPolyCurveStreamer* curves, KEPIPolyPointStreamer* points, KEPPolyStreamRecord* record)
+KEPStatus KEPPolyBodyDefaultStreamer::Stream(KEPMathStream& stream, const KEPPolyBody& body,
+                                             KEPIPolySurfaceStreamer* surfaces, KEPIPolyCurveStreamer* curves,
+                                             KEPIPolyPointStreamer* points, KEPPolyStreamRecord* record)
 {
     KEPPolyStreamRecord ownRecord;
     KEPPolyStreamRecord& tags = record ? *record : ownRecord;
@@ -125,7 +129,9 @@ KEPStatus KEPPolyBodyDefaultStreamer::Stream(KEPMathStream& stream, const KEPPol
     KEPIPolySurfaceStreamer& surfaceWriter = surfaces ? *surfaces : ownSurfaces;
     KEPIPolyCurveStreamer& curveWriter = curves ? *curves : ownCurves;
     KEPIPolyPointStreamer& pointWriter = points ? *points : ownPoints;
-    const unsigned int filter = knowsViews ? _filter : _filter & ~(KEPPolyStreamOptions::eKeepVertexIndices | KEPPolyStreamOptions::eKeepFacetIndices);
+    const unsigned int filter =
+        knowsViews ? _filter
+                   : _filter & ~(KEPPolyStreamOptions::eKeepVertexIndices | KEPPolyStreamOptions::eKeepFacetIndices);
     surfaceWriter.SetCompression(_compression);
     surfaceWriter.SetLayerFilter(filter);
     curveWriter.SetCompression(_compression);
@@ -156,7 +162,8 @@ KEPStatus KEPPolyBodyDefaultStreamer::GetPolyPointStreamer(KEPIPolyPointStreamer
     return S_OK;
 }
 
-KEPStatus KEPPolyBodyDefaultStreamer::StreamPolyBody(KEPMathStream& stream, const KEPPolyBody& body, KEPPolyStreamRecord& record) const
+KEPStatus KEPPolyBodyDefaultStreamer::StreamPolyBody(KEPMathStream& stream, const KEPPolyBody& body,
+                                                     KEPPolyStreamRecord& record) const
 {
     KEP_TRY(KEPPolyWriteTopology(stream, body, record));
     return Poly::IsVersionSupported(stream, Poly::eReferenceLevel) ? StreamAttributes(stream, body) : S_OK;

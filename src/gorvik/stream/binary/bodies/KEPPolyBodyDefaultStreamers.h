@@ -11,8 +11,11 @@ public:
     const char* GetLibraryName() const override { return "KEPGorvik"; }
 
     using KEPIPolyBodyStreamer::Stream;
-    KEPStatus Stream(KEPMathStream& stream, const KEPPolyBody& body, KEPIPolySupportStreamer* supports, KEPPolyStreamRecord* record) override;
-    KEPStatus Stream(KEPMathStream& stream, const KEPPolyBody& body, KEPIPolySurfaceStreamer* surfaces, KEPIPolyCurveStreamer* curves, KEPIPolyPointStreamer* points, KEPPolyStreamRecord* record) override;
+    KEPStatus Stream(KEPMathStream& stream, const KEPPolyBody& body, KEPIPolySupportStreamer* supports,
+                     KEPPolyStreamRecord* record) override;
+    KEPStatus Stream(KEPMathStream& stream, const KEPPolyBody& body, KEPIPolySurfaceStreamer* surfaces,
+                     KEPIPolyCurveStreamer* curves, KEPIPolyPointStreamer* points,
+                     KEPPolyStreamRecord* record) override;
 
     /// New writers of the library's own, which the caller deletes.
     KEPStatus GetPolySurfaceStreamer(KEPIPolySurfaceStreamer*& streamer) const;
@@ -34,8 +37,11 @@ public:
     void SetLayerFilter(unsigned int filter) override { _filter = filter; }
 
     using KEPIPolyBodyUnstreamer::Unstream;
-    KEPStatus Unstream(KEPMathStream& stream, KEPPolyBody*& body, KEPIPolySupportUnstreamer* supports, KEPPolyUnstreamRecord* record) override;
-    KEPStatus Unstream(KEPMathStream& stream, KEPPolyBody*& body, KEPIPolySurfaceUnstreamer* surfaces, KEPIPolyCurveUnstreamer* curves, KEPIPolyPointUnstreamer* points, KEPPolyUnstreamRecord* record) override;
+    KEPStatus Unstream(KEPMathStream& stream, KEPPolyBody*& body, KEPIPolySupportUnstreamer* supports,
+                       KEPPolyUnstreamRecord* record) override;
+    KEPStatus Unstream(KEPMathStream& stream, KEPPolyBody*& body, KEPIPolySurfaceUnstreamer* surfaces,
+                       KEPIPolyCurveUnstreamer* curves, KEPIPolyPointUnstreamer* points,
+                       KEPPolyUnstreamRecord* record) override;
 
     /// New readers of the library's own, which the caller deletes.
     KEPStatus GetPolySurfaceUnstreamer(KEPIPolySurfaceUnstreamer*& unstreamer) const;

@@ -26,12 +26,15 @@ KEPStatus ReadObjects(KEPMathStream& stream, Reader& reader, KEPPolyUnstreamReco
 
 } // namespace
 
-KEPStatus KEPPolyBodyDefaultUnstreamer::Unstream(KEPMathStream& stream, KEPPolyBody*& body, KEPIPolySupportUnstreamer*, KEPPolyUnstreamRecord* record)
+KEPStatus KEPPolyBodyDefaultUnstreamer::Unstream(KEPMathStream& stream, KEPPolyBody*& body, KEPIPolySupportUnstreamer*,
+                                                 KEPPolyUnstreamRecord* record)
 {
     return KEPPolyBodyDefaultUnstreamer::Unstream(stream, body, nullptr, nullptr, nullptr, record);
 }
 
-KEPStatus KEPPolyBodyDefaultUnstreamer::Unstream(KEPMathStream& stream, KEPPolyBody*& body, KEPIPolySurfaceUnstreamer* surfaces, KEPIPolyCurveUnstreamer* curves, KEPIPolyPointUnstreamer* points, KEPPolyUnstreamRecord* record)
+KEPStatus KEPPolyBodyDefaultUnstreamer::Unstream(KEPMathStream& stream, KEPPolyBody*& body,
+                                                 KEPIPolySurfaceUnstreamer* surfaces, KEPIPolyCurveUnstreamer* curves,
+                                                 KEPIPolyPointUnstreamer* points, KEPPolyUnstreamRecord* record)
 {
     body = nullptr;
     KEPPolyUnstreamRecord ownRecord;
@@ -72,7 +75,8 @@ KEPStatus KEPPolyBodyDefaultUnstreamer::GetPolyPointUnstreamer(KEPIPolyPointUnst
     return S_OK;
 }
 
-KEPStatus KEPPolyBodyDefaultUnstreamer::UnstreamPolyBody(KEPMathStream& stream, KEPPolyBody& body, KEPPolyUnstreamRecord& record) const
+KEPStatus KEPPolyBodyDefaultUnstreamer::UnstreamPolyBody(KEPMathStream& stream, KEPPolyBody& body,
+                                                         KEPPolyUnstreamRecord& record) const
 {
     KEP_TRY(KEPPolyReadTopology(stream, body, record));
     return Poly::IsVersionSupported(stream, Poly::eReferenceLevel) ? UnstreamAttributes(stream, body) : S_OK;

@@ -45,7 +45,8 @@ struct Content {
 };
 
 template <class Source>
-KEPStatus Read(Source& source, KEPPolyBody*& body, KEPMathTransformation** placement, unsigned int filter, KEPPolyUnstreamRecord* record)
+KEPStatus Read(Source& source, KEPPolyBody*& body, KEPMathTransformation** placement, unsigned int filter,
+               KEPPolyUnstreamRecord* record)
 {
     body = nullptr;
     Content content;
@@ -58,7 +59,8 @@ KEPStatus Read(Source& source, KEPPolyBody*& body, KEPMathTransformation** place
 
 } // namespace
 
-KEPStatus KEPPolyStreamPolyBody(KEPMathStream& stream, const KEPPolyBody& body, const KEPMathTransformation* placement, bool useDefaultWriter, unsigned int filter, KEPPolyStreamRecord* record)
+KEPStatus KEPPolyStreamPolyBody(KEPMathStream& stream, const KEPPolyBody& body, const KEPMathTransformation* placement,
+                                bool useDefaultWriter, unsigned int filter, KEPPolyStreamRecord* record)
 {
     KEPPolyBodyAnyStreamer writer;
     writer.SetLayerFilter(filter);
@@ -73,12 +75,15 @@ KEPStatus KEPPolyStreamPolyBody(KEPMathStream& stream, const KEPPolyBody& body, 
     return KEPCombine(status, stream.GetStatus());
 }
 
-KEPStatus KEPPolyStreamPolyBody(KEPMathStream& stream, const KEPPolyBody& body, bool useDefaultWriter, unsigned int filter, KEPPolyStreamRecord* record)
+KEPStatus KEPPolyStreamPolyBody(KEPMathStream& stream, const KEPPolyBody& body, bool useDefaultWriter,
+                                unsigned int filter, KEPPolyStreamRecord* record)
 {
     return KEPPolyStreamPolyBody(stream, body, nullptr, useDefaultWriter, filter, record);
 }
 
-KEPStatus KEPPolyStreamPolyBody(const KEPUnicodeString& path, const KEPPolyBody& body, const KEPMathTransformation* placement, bool useDefaultWriter, unsigned int filter, KEPPolyStreamRecord* record)
+KEPStatus KEPPolyStreamPolyBody(const KEPUnicodeString& path, const KEPPolyBody& body,
+                                const KEPMathTransformation* placement, bool useDefaultWriter, unsigned int filter,
+                                KEPPolyStreamRecord* record)
 {
     const std::unique_ptr<KEPMathStream> stream(KEPPolyCreateStream(path, eKEPWriteStream));
     if (!stream)
@@ -92,12 +97,15 @@ KEPStatus KEPPolyStreamPolyBody(const KEPUnicodeString& path, const KEPPolyBody&
     return KEPCombine(status, stream->Close());
 }
 
-KEPStatus KEPPolyStreamPolyBody(const KEPUnicodeString& path, const KEPPolyBody& body, bool useDefaultWriter, unsigned int filter, KEPPolyStreamRecord* record)
+KEPStatus KEPPolyStreamPolyBody(const KEPUnicodeString& path, const KEPPolyBody& body, bool useDefaultWriter,
+                                unsigned int filter, KEPPolyStreamRecord* record)
 {
     return KEPPolyStreamPolyBody(path, body, nullptr, useDefaultWriter, filter, record);
 }
 
-KEPStatus KEPPolyStreamPolyBody(char*& buffer, std::uint64_t& size, const KEPPolyBody& body, const KEPMathTransformation* placement, bool useDefaultWriter, unsigned int filter, KEPPolyStreamRecord* record)
+KEPStatus KEPPolyStreamPolyBody(char*& buffer, std::uint64_t& size, const KEPPolyBody& body,
+                                const KEPMathTransformation* placement, bool useDefaultWriter, unsigned int filter,
+                                KEPPolyStreamRecord* record)
 {
     buffer = nullptr;
     size = 0;
@@ -111,27 +119,32 @@ KEPStatus KEPPolyStreamPolyBody(char*& buffer, std::uint64_t& size, const KEPPol
     return status;
 }
 
-KEPStatus KEPPolyUnstreamPolyBody(KEPMathStream& stream, KEPPolyBody*& body, KEPMathTransformation*& placement, unsigned int filter, KEPPolyUnstreamRecord* record)
+KEPStatus KEPPolyUnstreamPolyBody(KEPMathStream& stream, KEPPolyBody*& body, KEPMathTransformation*& placement,
+                                  unsigned int filter, KEPPolyUnstreamRecord* record)
 {
     return Read(stream, body, &placement, filter, record);
 }
 
-KEPStatus KEPPolyUnstreamPolyBody(KEPMathStream& stream, KEPPolyBody*& body, unsigned int filter, KEPPolyUnstreamRecord* record)
+KEPStatus KEPPolyUnstreamPolyBody(KEPMathStream& stream, KEPPolyBody*& body, unsigned int filter,
+                                  KEPPolyUnstreamRecord* record)
 {
     return Read(stream, body, nullptr, filter, record);
 }
 
-KEPStatus KEPPolyUnstreamPolyBody(const KEPUnicodeString& path, KEPPolyBody*& body, KEPMathTransformation*& placement, unsigned int filter, KEPPolyUnstreamRecord* record)
+KEPStatus KEPPolyUnstreamPolyBody(const KEPUnicodeString& path, KEPPolyBody*& body, KEPMathTransformation*& placement,
+                                  unsigned int filter, KEPPolyUnstreamRecord* record)
 {
     return Read(path, body, &placement, filter, record);
 }
 
-KEPStatus KEPPolyUnstreamPolyBody(const KEPUnicodeString& path, KEPPolyBody*& body, unsigned int filter, KEPPolyUnstreamRecord* record)
+KEPStatus KEPPolyUnstreamPolyBody(const KEPUnicodeString& path, KEPPolyBody*& body, unsigned int filter,
+                                  KEPPolyUnstreamRecord* record)
 {
     return Read(path, body, nullptr, filter, record);
 }
 
-KEPStatus KEPPolyUnstreamPolyBody(const char* buffer, std::uint64_t size, KEPPolyBody*& body, KEPMathTransformation*& placement, unsigned int filter, KEPPolyUnstreamRecord* record)
+KEPStatus KEPPolyUnstreamPolyBody(const char* buffer, std::uint64_t size, KEPPolyBody*& body,
+                                  KEPMathTransformation*& placement, unsigned int filter, KEPPolyUnstreamRecord* record)
 {
     KEPMathStream stream(std::span(reinterpret_cast<const unsigned char*>(buffer), buffer ? size : 0));
     return Read(stream, body, &placement, filter, record);

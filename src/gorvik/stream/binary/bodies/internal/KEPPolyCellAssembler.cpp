@@ -22,7 +22,8 @@ KEPStatus KEPPolyCellAssembler::AddPoint(KEPPolyVertex*& vertex, KEPIPolyPoint& 
     if (!faces || faces->empty())
         return isFirst ? S_OK : _body.VertexAddPoint(*vertex, point);
 
-    std::size_t& newest = _newestClaim.FindOrInsert({onSurface->GetSurface(), onSurface->GetSurfaceVertexIndex()}, NoClaim).first;
+    std::size_t& newest =
+        _newestClaim.FindOrInsert({onSurface->GetSurface(), onSurface->GetSurfaceVertexIndex()}, NoClaim).first;
     for (std::size_t claim = newest; claim != NoClaim && _claims[claim].vertex == vertex; claim = _claims[claim].next) {
         if (_claims[claim].point == onSurface)
             return S_OK;
@@ -45,7 +46,8 @@ KEPPolyVertex* KEPPolyCellAssembler::TakeVertex(KEPPolyFace& face, int surfaceVe
     // The chain runs from the newest claim, so the last match is the oldest.
     Claim* placed = nullptr;
     Claim* waiting = nullptr;
-    for (std::size_t index = _newestClaim.GetOr({&face.GetSurface(), surfaceVertex}, NoClaim); index != NoClaim; index = _claims[index].next) {
+    for (std::size_t index = _newestClaim.GetOr({&face.GetSurface(), surfaceVertex}, NoClaim); index != NoClaim;
+         index = _claims[index].next) {
         Claim& claim = _claims[index];
         if (expected && claim.vertex != expected)
             continue;
@@ -68,8 +70,10 @@ KEPStatus KEPPolyCellAssembler::PlaceWaitingPoints()
         if (!claim.isWaiting)
             continue;
         const std::vector<KEPPolyFace*>& faces = _facesOfSurface[claim.point->GetSurface()];
-        const auto face = std::ranges::find_if(faces, [&](const KEPPolyFace* candidate) { return !KEPPolyGetPoint(claim.vertex, candidate); });
-        KEP_TRY(face != faces.end() ? _body.FaceAddVertex(**face, *claim.vertex, *claim.point) : _body.VertexAddPoint(*claim.vertex, *claim.point));
+        const auto face = std::ranges::find_if(
+            faces, [&](const KEPPolyFace* candidate) { return !KEPPolyGetPoint(claim.vertex, candidate); });
+        KEP_TRY(face != faces.end() ? _body.FaceAddVertex(**face, *claim.vertex, *claim.point)
+                                    : _body.VertexAddPoint(*claim.vertex, *claim.point));
     }
     return S_OK;
 }

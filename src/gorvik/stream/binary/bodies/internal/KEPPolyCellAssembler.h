@@ -3,8 +3,8 @@
 #include "gorvik/body/cells/KEPPolyBody.h"
 
 /// Puts the vertices of a body that is being read on its faces. The stream names a vertex's points but not its faces:
-/// a point on the surface of one face puts the vertex there, and one on a surface that several faces share waits until a
-/// loop needs it.
+/// a point on the surface of one face puts the vertex there, and one on a surface that several faces share waits until
+/// a loop needs it.
 class KEPPolyCellAssembler {
 public:
     /// Without loops to come, every cell goes to the first face on its surface.

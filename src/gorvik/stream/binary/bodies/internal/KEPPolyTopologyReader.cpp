@@ -12,7 +12,11 @@ constexpr std::size_t WordSize = sizeof(std::uint32_t);
 class TopologyReader {
 public:
     TopologyReader(KEPMathStream& stream, KEPPolyBody& body, KEPPolyUnstreamRecord& record)
-        : _stream(stream), _body(body), _record(record), _hasLoops(Poly::IsVersionSupported(stream, Poly::eLayerLevel)), _cells(body, _hasLoops)
+        : _stream(stream),
+          _body(body),
+          _record(record),
+          _hasLoops(Poly::IsVersionSupported(stream, Poly::eLayerLevel)),
+          _cells(body, _hasLoops)
     {}
 
     KEPStatus Read()
@@ -177,7 +181,8 @@ private:
         side.cellTag = ReadCellTag();
         const int curveTag = _stream.ReadLong();
         side.runsForward = curveTag > 0;
-        KEPIPolyCurve* curve = curveTag != std::numeric_limits<int>::min() ? Find<KEPIPolyCurve>(std::abs(curveTag)) : nullptr;
+        KEPIPolyCurve* curve =
+            curveTag != std::numeric_limits<int>::min() ? Find<KEPIPolyCurve>(std::abs(curveTag)) : nullptr;
         return curve ? FindEnds(face, *curve, _edgeOfCellTag.GetOr(side.cellTag).edge, side) : E_FAIL;
     }
 
@@ -186,13 +191,16 @@ private:
         side.line = curve.CastToSurfaceVertexLine();
         if (!side.line)
             return E_FAIL;
-        side.start = _cells.TakeVertex(face, side.line->GetSurfaceVertex(curve.GetStartVertex()), edge ? edge->GetStartVertex() : nullptr);
-        side.end = _cells.TakeVertex(face, side.line->GetSurfaceVertex(curve.GetEndVertex()), edge ? edge->GetEndVertex() : nullptr);
+        side.start = _cells.TakeVertex(face, side.line->GetSurfaceVertex(curve.GetStartVertex()),
+                                       edge ? edge->GetStartVertex() : nullptr);
+        side.end = _cells.TakeVertex(face, side.line->GetSurfaceVertex(curve.GetEndVertex()),
+                                     edge ? edge->GetEndVertex() : nullptr);
         return side.start && side.end ? S_OK : E_FAIL;
     }
 
     /// Makes the side's edge, or adds the face to it, between the edges by which the loop comes and goes.
-    KEPStatus LaySide(KEPPolyFace& face, const Side& side, KEPPolyEdge* atEntry, KEPPolyEdge* atExit, KEPPolyEdge*& edge)
+    KEPStatus LaySide(KEPPolyFace& face, const Side& side, KEPPolyEdge* atEntry, KEPPolyEdge* atExit,
+                      KEPPolyEdge*& edge)
     {
         KnownEdge& known = _edgeOfCellTag[side.cellTag];
         KEPPolyFace* partner = known.firstFace;

@@ -35,7 +35,11 @@ int CountLoopsOnEdges(const KEPPolyFace& face)
 class TopologyWriter {
 public:
     TopologyWriter(KEPMathStream& stream, const KEPPolyBody& body, KEPPolyStreamRecord& record)
-        : _stream(stream), _body(body), _record(record), _hasLoops(Poly::IsVersionSupported(stream, Poly::eLayerLevel)), _tagOfCell(static_cast<int>(body.GetNbCells()))
+        : _stream(stream),
+          _body(body),
+          _record(record),
+          _hasLoops(Poly::IsVersionSupported(stream, Poly::eLayerLevel)),
+          _tagOfCell(static_cast<int>(body.GetNbCells()))
     {}
 
     KEPStatus Write()
@@ -159,7 +163,8 @@ private:
     KEPStatus WriteLoop(const KEPPolyDart& first, bool isOpen)
     {
         _sides.clear();
-        for (const KEPPolyDart* side = &first; side->GetEdge() && (_sides.empty() || side != &first); side = side->GetAlpha0()->GetAlpha1()) {
+        for (const KEPPolyDart* side = &first; side->GetEdge() && (_sides.empty() || side != &first);
+             side = side->GetAlpha0()->GetAlpha1()) {
             _sides.push_back(side);
             if (side->GetAlpha0()->IsFree1())
                 break;
