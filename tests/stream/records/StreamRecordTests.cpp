@@ -1,0 +1,103 @@
+#include "gorvik/body/walks/KEPPolyCellQueries.h"
+#include "gorvik/geometry/points/KEPPolyPoint.h"
+
+#include "tests/stream/records/Exchange.h"
+
+namespace {
+
+template <class Object>
+unsigned int TagOf(const KEPPolyStreamRecord& record, const Object* object)
+{
+    unsigned int tag = 0;
+    EXPECT_TRUE(record.Find(object, tag));
+    return tag;
+}
+
+TEST(UnstreamRecord, KeepsTheFirstObjectOfATagAndCountsItsReferences)
+{
+    const auto first = KEPAdopt(KEPPolyPoint::New());
+    const auto second = KEPAdopt(KEPPolyPoint::New());
+    {
+        KEPPolyUnstreamRecord record;
+        EXPECT_EQ(record.GenerateTag(), 1U);
+        EXPECT_EQ(record.Record(7, first.Get()), S_OK);
+        EXPECT_EQ(record.Record(7, second.Get()), E_FAIL);
+        EXPECT_EQ(record.Record(9, static_cast<KEPIPolyCurve*>(nullptr)), E_FAIL);
+        EXPECT_EQ(record.Record(9, static_cast<KEPPolyCell*>(nullptr)), S_FALSE);
+
+        KEPPolyUnstreamRecord copy = record;
+        KEPIPolyPoint* point = nullptr;
+        KEPIPolyCurve* curve = nullptr;
+        EXPECT_TRUE(copy.Find(7, point));
+        EXPECT_EQ(point, first.Get());
+        EXPECT_FALSE(copy.Find(7, curve));
+        EXPECT_EQ(copy.GenerateTag(), 8U);
+        EXPECT_EQ(first->GetRefCount(), 3);
+    }
+    EXPECT_EQ(first->GetRefCount(), 1);
+}
+
+TEST(StreamRecord, BothSidesTagABodyAlikeInTheOrderOfItsCellTags)
+{
+    const auto body = MakeFacesOnlyBody(3);
+    KEPPolyStreamRecord written;
+    KEPPolyUnstreamRecord read;
+    std::vector<KEPPolyFace*> faces;
+    for (KEPPolyFace* face : body->GetFaces())
+        faces.insert(faces.begin(), face);
+    for (KEPPolyCell* face : faces) {
+        written.Record(face, written.GenerateTag());
+        read.Record(written.GetCurrentTag(), face);
+    }
+    written.RecordAllEntities(*body);
+    read.RecordAllEntities(4, *body);
+    for (int rank = 0; rank < 3; ++rank) {
+        KEPIPolySurface* surface = nullptr;
+        EXPECT_TRUE(read.Find(4 + rank, surface));
+        EXPECT_EQ(surface, &faces[rank]->GetSurface());
+        EXPECT_EQ(TagOf(written, surface), 4U + rank);
+    }
+}
+
+TEST(StreamRecord, TagsEachFaceThenEachSideThenEachFreeCurve)
+{
+    const std::pair<KEPRef<KEPPolyBody>, unsigned int> cases[] = {
+        {MakeCubeBody(), 6 + 24}, {MakeWireBody(3), 3}, {MakeTwoFacesOnOneMeshBody(), 2 + 8}};
+    for (const auto& [body, nbTags] : cases) {
+        KEPPolyStreamRecord written;
+        KEPPolyUnstreamRecord read;
+        written.RecordAllEntities(*body);
+        read.RecordAllEntities(1, *body);
+        EXPECT_EQ(written.GetCurrentTag(), nbTags);
+        EXPECT_EQ(read.GenerateTag(), nbTags + 1);
+        for (const KEPPolyEdge* edge : body->GetEdges()) {
+            KEPIPolyCurve* curve = nullptr;
+            EXPECT_TRUE(read.Find(TagOf(written, KEPPolyGetACurve(edge)), curve));
+            EXPECT_EQ(curve, KEPPolyGetACurve(edge));
+        }
+    }
+}
+
+TEST(StreamRecord, WhatWasTaggedWithoutBeingWrittenKeepsItsIds)
+{
+    const auto mesh = RecordTests::MakeMeshWithHoles();
+    RecordTests::Exchange exchange;
+    exchange.written.Record(mesh.Get(), exchange.written.GenerateTag());
+    exchange.read.Record(1, mesh.Get());
+    const auto line = exchange.Curve(*MakeLineOn(*mesh, {8, 12, 16}));
+    ASSERT_TRUE(line);
+    EXPECT_THAT(SurfaceVerticesAlong(*line->CastToSurfaceVertexLine()), testing::ElementsAre(8, 12, 16));
+}
+
+TEST(IdRanks, RanksSequentialDenseAndSparseIds)
+{
+    for (const std::vector<int>& ids : {std::vector{1, 2, 3}, {3, -1, 2}, {INT_MAX, 2, INT_MIN}}) {
+        const KEPPolyIdRanks ranks(ids);
+        for (int rank = 0; rank < 3; ++rank)
+            EXPECT_EQ(ranks.RankOf(ids[rank]), rank);
+        for (const int absent : {0, 4, -2, INT_MIN + 1})
+            EXPECT_EQ(ranks.RankOf(absent), KEPPolyIdRanks::NoRank);
+    }
+}
+
+} // namespace
