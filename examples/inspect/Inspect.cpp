@@ -2,8 +2,8 @@
 
 #include "gorvik/body/attributes/KEPPolyBodyDiagnosis.h"
 #include "gorvik/bvh/sets/KEPPolyBodyBVHTreeSet.h"
+#include "gorvik/operations/checks/KEPPolyBodyComparator.h"
 #include "gorvik/operations/checks/KEPPolyBodyValidity.h"
-#include "gorvik/platform/interfaces/KEPIPolySurface.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
 #include "gorvik/stream/obj/KEPPolyBodyFromOBJReader.h"
@@ -16,19 +16,10 @@
 
 namespace {
 
-int CountTriangles(const KEPPolyBody& body)
+void PrintCells(const KEPPolyBody& body)
 {
-    int count = 0;
-    for (const KEPPolyFace* face : body.GetFaces())
-        count += face->GetSurface().GetNbFacets();
-    return count;
-}
-
-KEPStatus PrintCells(const KEPPolyBody& body)
-{
-    std::printf("Cells: %d faces (%d triangles), %d edges, %d vertices\n", body.GetNbFaces(), CountTriangles(body),
+    std::printf("Cells: %d faces (%d triangles), %d edges, %d vertices\n", body.GetNbFaces(), Poly::GetNbFacets(body),
                 body.GetNbEdges(), body.GetNbVertices());
-    return S_OK;
 }
 
 /// A check answers S_OK for yes and S_FALSE for no. It fails only when it cannot tell.
@@ -46,7 +37,7 @@ KEPStatus PrintChecks(const KEPPolyBody& body)
     return PrintAnswer("Closed by its positions", KEPPolyIsGeometricallyWatertight(body));
 }
 
-KEPStatus PrintDiagnosis(const KEPPolyBody& body)
+void PrintDiagnosis(const KEPPolyBody& body)
 {
     constexpr const char* KindOfDimension[] = {"vertex", "edge", "face"};
     const KEPPolyBodyDiagnosis& diagnosis = *KEPPolyGetDiagnosis(body);
@@ -57,7 +48,6 @@ KEPStatus PrintDiagnosis(const KEPPolyBody& body)
         const KEPPolyCell& cell = *finding.GetCell();
         std::printf("  %s %u: code %#x\n", KindOfDimension[cell.GetDimension()], cell.GetCellTag(), finding.GetError());
     }
-    return S_OK;
 }
 
 KEPStatus PrintRoundTrip(const KEPPolyBody& body)
@@ -71,13 +61,10 @@ KEPStatus PrintRoundTrip(const KEPPolyBody& body)
     KEPRef<KEPPolyBody> copy;
     if (KEPPolyUnstreamPolyBody(input, copy.Out()) != S_OK)
         return E_FAIL;
-    KEPMathStream rewritten;
-    KEP_TRY(KEPPolyStreamPolyBody(rewritten, *copy, /*useDefaultWriter=*/false, Filter));
 
-    const bool isSame = copy->GetNbCells() == body.GetNbCells() && CountTriangles(*copy) == CountTriangles(body) &&
-                        rewritten.GetLength() == written.GetLength();
-    std::printf("Stream: %zu bytes, read back with %s\n", written.GetBytes().size(),
-                isSame ? "the same cells, triangles and size" : "differences");
+    const bool isSame = KEPPolyBodyComparator().Compare(body, *copy) == 0;
+    std::printf("Stream: %zu bytes, read back %s\n", written.GetBytes().size(),
+                isSame ? "the same" : "with differences");
     return isSame ? S_OK : E_FAIL;
 }
 
@@ -102,9 +89,9 @@ KEPStatus PrintHierarchy(KEPPolyBody& body)
 
 KEPStatus Inspect(KEPPolyBody& body)
 {
-    KEP_TRY(PrintCells(body));
+    PrintCells(body);
     KEP_TRY(PrintChecks(body));
-    KEP_TRY(PrintDiagnosis(body));
+    PrintDiagnosis(body);
     KEP_TRY(PrintRoundTrip(body));
     return PrintHierarchy(body);
 }
