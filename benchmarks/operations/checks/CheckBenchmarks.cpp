@@ -1,0 +1,80 @@
+#include "gorvik/operations/checks/KEPPolyBodyChecker.h"
+#include "gorvik/operations/checks/KEPPolyBodyClosedness.h"
+
+#include "benchmarks/support/Bodies.h"
+#include "benchmarks/support/Torus.h"
+
+namespace {
+
+KEPRef<KEPPolyBody> MakeOneFaceBody(KEPIPolyMesh& mesh)
+{
+    const auto body = KEPAdopt(KEPPolyBody::NewNative());
+    body->MakeFace(mesh);
+    return body;
+}
+
+template <class Check>
+void TimeOnTorus(benchmark::State& state, double budget, Check check)
+{
+    const Torus torus(state);
+    const auto mesh = KEPAdopt(KEPPolyCompactMesh::New(static_cast<int>(torus.points.size()),
+                                                       static_cast<int>(torus.triangles.size()), false, false));
+    torus.Fill(*mesh);
+    const auto body = MakeOneFaceBody(*mesh);
+    for (auto _ : state) {
+        if (check(*body) != S_OK)
+            state.SkipWithError("the torus is refused");
+    }
+    SetBudget(state, budget);
+}
+
+void TimeEveryCheck(benchmark::State& state, const KEPPolyBody& body)
+{
+    for (auto _ : state) {
+        int count = 0;
+        if (KEPPolyBodyChecker().FullCheck(body) != S_OK ||
+            KEPPolyBodyIsClosed().IsBodyClosed(body, &count) != S_FALSE ||
+            KEPPolyBodyIsGeometricallyClosed().IsBodyClosed(body, &count) != S_FALSE)
+            state.SkipWithError("not a valid open body");
+    }
+}
+
+void CheckTorusFully(benchmark::State& state)
+{
+    TimeOnTorus(state, 5, [](const KEPPolyBody& body) { return KEPPolyBodyChecker().FullCheck(body); });
+}
+GORVIK_BENCHMARK(CheckTorusFully);
+
+void CheckTorusClosed(benchmark::State& state)
+{
+    TimeOnTorus(state, 1, [](const KEPPolyBody& body) { return KEPPolyBodyIsClosed().IsBodyClosed(body); });
+}
+GORVIK_BENCHMARK(CheckTorusClosed);
+
+void CheckTorusGeometricallyClosed(benchmark::State& state)
+{
+    TimeOnTorus(state, 2.5,
+                [](const KEPPolyBody& body) { return KEPPolyBodyIsGeometricallyClosed().IsBodyClosed(body); });
+}
+GORVIK_BENCHMARK(CheckTorusGeometricallyClosed);
+
+void CheckGridOfFaces(benchmark::State& state)
+{
+    TimeEveryCheck(state, *MakeGridBody(state));
+}
+GORVIK_BENCHMARK(CheckGridOfFaces);
+
+void CheckFan(benchmark::State& state)
+{
+    const int nbTriangles = ScaledCount(state, 50000);
+    const auto mesh = KEPAdopt(KEPPolyCompactMesh::New(nbTriangles + 2, nbTriangles, false, false));
+    int id = 0;
+    for (int vertex = 0; vertex < nbTriangles + 2; ++vertex)
+        mesh->AddVertex(KEPMathPoint(vertex, vertex > 0, 0), id);
+    for (int rim = 2; rim < nbTriangles + 2; ++rim)
+        mesh->AddTriangle(std::array{1, rim, rim + 1}.data(), id);
+    TimeEveryCheck(state, *MakeOneFaceBody(*mesh));
+}
+GORVIK_BENCHMARK(CheckFan);
+
+} // namespace

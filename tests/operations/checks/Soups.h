@@ -1,0 +1,47 @@
+#pragma once
+
+#include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
+
+#include "tests/support/Bodies.h"
+
+#include <random>
+
+/// Adds a triangle that may repeat a vertex, which a compact mesh accepts as an update only.
+inline void AddAnyTriangle(KEPPolyCompactMesh& mesh, const Corners& corners)
+{
+    int triangle = 0;
+    EXPECT_EQ(mesh.AddTriangle(Corners{1, 2, 3}.data(), triangle), S_OK);
+    EXPECT_EQ(mesh.UpdateTriangle(triangle, corners.data()), S_OK);
+}
+
+/// A mesh of any triangles over at least three points.
+inline KEPRef<KEPPolyCompactMesh> MakeSoup(const std::vector<KEPMathPoint>& points,
+                                           const std::vector<Corners>& triangles)
+{
+    const auto mesh = KEPAdopt(KEPPolyCompactMesh::New(4, 4, false, false));
+    FillMesh(*mesh, points, {});
+    for (const Corners& corners : triangles)
+        AddAnyTriangle(*mesh, corners);
+    return mesh;
+}
+
+/// Eight triangles over six vertices on a small lattice, so that every kind of defect is frequent.
+inline KEPRef<KEPPolyCompactMesh> MakeRandomSoup(std::mt19937& random)
+{
+    const auto below = [&](int limit) { return static_cast<int>(random() % limit); };
+    std::vector<KEPMathPoint> points(6);
+    for (KEPMathPoint& point : points)
+        point = {1.0 * below(3), 1.0 * below(3), 0};
+    std::vector<Corners> triangles(8);
+    for (Corners& corners : triangles)
+        corners = {1 + below(6), 1 + below(6), 1 + below(6)};
+    return MakeSoup(points, triangles);
+}
+
+inline KEPRef<KEPPolyBody> MakeBodyOn(std::initializer_list<KEPRef<KEPIPolySurface>> surfaces)
+{
+    const auto body = KEPAdopt(KEPPolyBody::NewNative());
+    for (const auto& surface : surfaces)
+        body->MakeFace(*surface);
+    return body;
+}
