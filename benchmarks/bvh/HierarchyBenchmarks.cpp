@@ -1,4 +1,5 @@
 #include "gorvik/bvh/sets/KEPPolyBodyBVHTreeSet.h"
+#include "gorvik/bvh/streams/KEPPolyBodyBVHTreeNewStreamer.h"
 
 #include "benchmarks/support/Bodies.h"
 #include "benchmarks/support/Torus.h"
@@ -73,5 +74,30 @@ void HierarchyAddGrid(benchmark::State& state)
         TreeOf(*body);
 }
 GORVIK_BENCHMARK(HierarchyAddGrid);
+
+void StreamBothWays(benchmark::State& state, KEPPolyBody& body)
+{
+    const auto tree = TreeOf(body);
+    tree->GetRoot()->ForceExpand();
+    for (auto _ : state) {
+        KEPMathStream output;
+        KEPPolyBodyBVHTreeNewStreamer(output, KEPPolyBVHStreamFormat::eExpandAll).Stream(*tree);
+        KEPMathStream input(output.GetBytes());
+        if (!KEPAdopt(KEPPolyBodyBVHTreeNewUnstreamer(input).UnStream()))
+            state.SkipWithError("the tree was not read back");
+    }
+}
+
+void HierarchyStreamTorus(benchmark::State& state)
+{
+    StreamBothWays(state, *MakeBodyOnTorus(state));
+}
+GORVIK_BENCHMARK(HierarchyStreamTorus);
+
+void HierarchyStreamGrid(benchmark::State& state)
+{
+    StreamBothWays(state, *MakeGridBody(state));
+}
+GORVIK_BENCHMARK(HierarchyStreamGrid);
 
 } // namespace

@@ -27,6 +27,7 @@ protected:
         return eWritten;
     }
 
+    KEPMathStream& GetStream() const { return _stream; }
     DescentMode GetMode() const { return _mode; }
 
 private:
@@ -60,6 +61,7 @@ protected:
     virtual void SetMode(int /*mode*/) {}
     virtual KEPBVHNode* GetNewKEPBVHNode(int /*nodeCode*/, int /*nbChildren*/) { return new KEPBVHNode; }
 
+    KEPMathStream& GetStream() const { return _stream; }
     /// Whether a collapse could delete the node that is being read.
     bool IsBelowSmartNode() const { return _isBelowSmartNode; }
 
