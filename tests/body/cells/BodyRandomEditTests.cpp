@@ -26,6 +26,8 @@ public:
         eRemoveEdge,
         eDeleteVertex,
         eDeleteEdge,
+        eSplitEdge,
+        eCollapseEdge,
         eDeleteFace,
         eNbSteps
     };
@@ -34,7 +36,7 @@ public:
 
     Step ChooseStep()
     {
-        std::discrete_distribution<int> weights{3, 1, 2, 1, 16, 3, 14, 18, 3, 8, 3, 6, 1};
+        std::discrete_distribution<int> weights{3, 1, 2, 1, 16, 3, 14, 18, 3, 8, 3, 6, 2, 6, 1};
         return static_cast<Step>(weights(_random));
     }
 
@@ -75,6 +77,12 @@ public:
             return body->DeleteVertex(vertex) == S_OK;
         case eDeleteEdge:
             return body->DeleteEdge(edge) == S_OK;
+        case eSplitEdge: {
+            KEPPolyEdge *first = nullptr, *second = nullptr;
+            return body->SplitEdge(edge, 2, vertex, first, second) == S_OK;
+        }
+        case eCollapseEdge:
+            return edge && body->CollapseEdge(Chance(2) ? edge->GetStartVertex() : edge->GetEndVertex(), edge) == S_OK;
         default:
             return body->DeleteFace(face) == S_OK;
         }

@@ -120,7 +120,8 @@ public:
     // Editing topology and geometry together. The first three answer S_FALSE unless the body is native.
 
     /// Deletes an edge of one bar, and gives all that its other end had to the kept vertex. That other end stays in the
-    /// body without darts. S_FALSE when a second edge joins the two, or when a line to be edited cannot be.
+    /// body without darts. S_FALSE when a second edge joins the two, when a face has both but not their bar, or when
+    /// a line to be edited cannot be.
     KEPStatus CollapseEdge(KEPPolyVertex* kept, KEPPolyEdge*& edge);
     /// Deletes a face without facets that two edges bound, and the second of them, whose place the kept edge takes.
     /// S_FALSE when neither edge has another face.

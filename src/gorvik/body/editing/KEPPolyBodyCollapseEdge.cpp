@@ -1,5 +1,6 @@
 #include "gorvik/body/cells/KEPPolyBody.h"
 #include "gorvik/body/cells/internal/KEPPolyFaceClaims.h"
+#include "gorvik/body/cells/internal/KEPPolyFans.h"
 #include "gorvik/body/editing/KEPPolyBodyContent.h"
 #include "gorvik/body/editing/KEPPolyGeometryEdits.h"
 #include "gorvik/body/editing/internal/KEPPolyEditingWalks.h"
@@ -48,15 +49,9 @@ public:
         : _body(body), _edge(edge), _kept(kept), _emptied(emptied)
     {
         for (KEPPolyDart* start : KEPPolySidesOf(edge)) {
-            KEPPolyDart* near = start->GetVertex() == &kept ? start : start->GetAlpha0();
             KEPIPolyCurve& curve = *start->GetCurve();
-            Side side{start,
-                      {},
-                      KEPShare(near->GetPoint()),
-                      KEPShare(&curve),
-                      start->GetFace(),
-                      EndAt(curve, edge, kept),
-                      EndAt(curve, edge, emptied)};
+            Side side{
+                start, {}, KEPShare(&curve), start->GetFace(), EndAt(curve, edge, kept), EndAt(curve, edge, emptied)};
             if (KEPIPolySurfaceVertexLine* line = start->GetLine();
                 line && !FindMerge(line->GetSurface(), line->GetSurfaceVertex(side.removedEnd)))
                 _merges.push_back({line->GetSurface(), line->GetSurfaceVertex(side.keptEnd),
@@ -69,6 +64,8 @@ public:
     bool IsPossible() const
     {
         return std::ranges::all_of(KEPPolyDartsOf(_emptied), [this](const KEPPolyDart* dart) {
+            if (WouldPinchFace(*dart))
+                return false;
             if (!dart->GetEdge())
                 return true;
             if (dart->GetEdge() == &_edge)
@@ -95,7 +92,6 @@ private:
         KEPPolyDart* start;
         /// The darts that are left where its two ends were; null where a wire leaves none.
         std::array<KEPPolyDart*, 2> heirs;
-        KEPRef<KEPIPolyPoint> keptPoint;
         KEPRef<KEPIPolyCurve> curve;
         KEPPolyFace* face;
         int keptEnd;
@@ -112,6 +108,16 @@ private:
         const auto found = std::ranges::find_if(
             _merges, [&](const Merge& merge) { return merge.surface == surface && merge.removed == removed; });
         return found != _merges.end() ? &*found : nullptr;
+    }
+
+    /// Whether the kept vertex would come to stand on two different vertices of the surface of the dart's face.
+    bool WouldPinchFace(const KEPPolyDart& dart) const
+    {
+        const KEPPolyDart* kept = dart.GetFace() ? KEPPolyFans::FindFaceDart(_kept, *dart.GetFace()) : nullptr;
+        if (!kept)
+            return false;
+        const Merge* merge = FindMerge(&dart.GetFace()->GetSurface(), dart.GetSurfaceVertex()->GetSurfaceVertexIndex());
+        return !merge || merge->kept != kept->GetSurfaceVertex()->GetSurfaceVertexIndex();
     }
 
     const Merge* FindMergeAtEnd(const KEPPolyDart& side) const
@@ -216,11 +222,8 @@ private:
     /// The point that the kept vertex has on the face at the merged surface vertex; made once when it has none.
     KEPIPolyPoint* PointAt(const Merge& merge, const KEPPolyFace* face)
     {
-        for (const Side& side : _sides) {
-            const KEPIPolySurfaceVertex* point = side.keptPoint->CastToSurfaceVertex();
-            if (side.face == face && point && point->GetSurfaceVertexIndex() == merge.kept)
-                return side.keptPoint.Get();
-        }
+        if (const KEPPolyDart* kept = face ? KEPPolyFans::FindFaceDart(_kept, *face) : nullptr)
+            return kept->GetPoint();
         KEPRef<KEPIPolyPoint>& made = _newPoints[face];
         if (!made || !made->IsLyingOn(*merge.surface))
             made = KEPAdopt(KEPPolySurfaceVertex::New(*merge.surface, merge.kept));

@@ -54,6 +54,11 @@ struct NewEdge {
     bool Accepts(const KEPPolyVertexDartIterator& walk)
     {
         const KEPPolyEdge* edge = walk->GetEdge();
+        // A closed fan ends on the edge that it began with.
+        if (walk.StartsFan())
+            firstOfFan = edge;
+        else if (edge == firstOfFan)
+            return false;
         if (!edge || edge == last || edge == first)
             return false;
         first = first ? first : edge;
@@ -61,6 +66,7 @@ struct NewEdge {
         return true;
     }
     const KEPPolyEdge* first = nullptr;
+    const KEPPolyEdge* firstOfFan = nullptr;
     const KEPPolyEdge* last = nullptr;
 };
 
