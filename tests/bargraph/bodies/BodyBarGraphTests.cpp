@@ -1,7 +1,9 @@
 #include "gorvik/bargraph/bodies/KEPPolyBodyBarGraphChecker.h"
 #include "gorvik/bargraph/bodies/KEPPolyBodyBarGraphIterators.h"
 #include "gorvik/bargraph/building/KEPPolyBodyBarGraphBuilder.h"
+#include "gorvik/body/frames/KEPPolyBodyPreAllocatedFrameLayers.h"
 #include "gorvik/geometry/layers/data/KEPPolySurfaceVertexTexCoordLayers.h"
+#include "gorvik/geometry/layers/texture/KEPPolyTextureVertexCoords2DLayer.h"
 #include "gorvik/platform/io/KEPZOLOutput.h"
 
 #include "tests/support/Bodies.h"
@@ -163,6 +165,50 @@ TEST(BodyBarGraph, KeepsAMirroredCubeClosedAndOutward)
 
     Graph twoFrames(1, 2);
     EXPECT_EQ(KEPPolyBodyBarGraphBuilder(false, 0).AddPolyBody(*body, nullptr, twoFrames), E_FAIL);
+}
+
+TEST(BodyBarGraph, ReadsASeamedTextureAtTheCornersOfItsOwnTriangles)
+{
+    // The hole in the mesh's ids sets them apart from those of the texture triangles.
+    const auto mesh = MakeMesh();
+    FillGrid(*mesh, 1, 1);
+    ASSERT_EQ(mesh->RemoveTriangle(1, false), S_OK);
+    const auto charts = KEPAdopt(
+        KEPPolyTextureVertexCoords2DLayer::AddNewLayer(mesh.Get(), KEPIPolyObject::eFloatPrecision, 0, "paint"));
+    int textureVertices[3] = {};
+    for (int corner = 2; corner >= 0; --corner)
+        ASSERT_EQ(charts->Add(10 + corner, 0, textureVertices[corner]), S_OK);
+    int textureTriangle = 0;
+    ASSERT_EQ(charts->GetTexCoordTriangleIndex(2, textureTriangle), S_OK);
+    ASSERT_EQ(charts->SetTriangle(textureTriangle, textureVertices), S_OK);
+
+    Graph graph;
+    ASSERT_EQ(KEPPolyBodyBarGraphBuilder(false, 2).AddPolyBody(*BodyOn(*mesh), nullptr, graph), S_OK);
+    const auto& layers = *graph.GetSurfaceLayers(1);
+    EXPECT_EQ(layers.GetVertexTextureLayerIdentifier(0, 0), "paint");
+    for (const Id node : {1, 2, 3})
+        EXPECT_EQ(layers.GetVertexTextureCoordLayer(0, 0)->At(layers.SurfaceVertexOf(node))[0], 9 + node);
+}
+
+TEST(BodyBarGraph, TakesEachFrameFromTheFrameLayers)
+{
+    const auto body = MakeFacesOnlyBody(1);
+    const auto frames = KEPMake<KEPPolyBodyPreAllocatedFrameLayers>();
+    KEPRef<KEPIPolySurfaceVertexPositionLayer> positions;
+    KEPRef<KEPIPolySurfaceVertexNormalLayer> normals;
+    ASSERT_EQ(frames->GetVertexPositionLayer(body->GetFace(1), 2, positions.Out()), S_OK);
+    ASSERT_EQ(frames->GetVertexNormalLayer(body->GetFace(1), 2, normals.Out()), S_OK);
+    for (int vertex = 1; vertex <= 4; ++vertex) {
+        positions->Set(vertex, KEPMathPoint(0, 0, 7));
+        normals->Set(vertex, KEPMathVector(1, 0, 0));
+    }
+
+    const KEPMathTransformation stretch(KEPMath3x3Matrix({0, 2, 0}, {-2, 0, 0}, {0, 0, 2}), {});
+    Graph graph(1, 2);
+    ASSERT_EQ(KEPPolyBodyBarGraphBuilder(true, 0).AddPolyBody(*body, *frames, &stretch, graph), S_OK);
+    EXPECT_EQ(graph.GetNodePositionLayer(0)->Get(4)[2], 0);
+    EXPECT_EQ(graph.GetNodePositionLayer(1)->Get(4)[2], 14);
+    EXPECT_EQ(graph.GetSurfaceLayers(1)->GetVertexNormalLayer(1)->At(4)[1], 1);
 }
 
 TEST(BodyBarGraph, TakesAnySoupOfTriangles)

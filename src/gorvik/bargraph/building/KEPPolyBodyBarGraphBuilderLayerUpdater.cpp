@@ -2,6 +2,7 @@
 
 #include "gorvik/body/walks/KEPPolyVertexIterators.h"
 #include "gorvik/geometry/layers/data/KEPPolySurfaceVertexTexCoordLayers.h"
+#include "gorvik/geometry/layers/texture/KEPPolyTextureVertexCoords2DLayer.h"
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
 using Updater = KEPPolyBodyBarGraphBuilderLayerUpdater;
@@ -33,6 +34,14 @@ unsigned int TextureDimensionOf(KEPIPolyLayer& layer)
     return dynamic_cast<KEPIPolyTextureVertexCoords2DLayer*>(&layer) ? 2 : 0;
 }
 
+/// Our own layer numbers its triangles apart from the mesh. Another is taken to number them alike.
+int TextureTriangleOf(const KEPIPolyTextureVertexCoords2DLayer& layer, int triangle)
+{
+    const auto* own = dynamic_cast<const KEPPolyTextureVertexCoords2DLayer*>(&layer);
+    int textureTriangle = triangle;
+    return !own || own->GetTexCoordTriangleIndex(triangle, textureTriangle) == S_OK ? textureTriangle : 0;
+}
+
 /// Coordinates that the layer does not have for the corner stay as they are.
 void ReadCoordinates(KEPIPolyLayer& layer, const Updater::Corner& corner, double& u, double& v)
 {
@@ -43,7 +52,8 @@ void ReadCoordinates(KEPIPolyLayer& layer, const Updater::Corner& corner, double
     } else if (const auto* plane = KEPPolySurfaceVertexTexCoordFloat2DLayer::Cast(&layer)) {
         plane->Get(corner.vertex, u, v);
     } else if (const auto* charts = dynamic_cast<KEPIPolyTextureVertexCoords2DLayer*>(&layer)) {
-        if (int textureVertices[3] = {}; charts->GetTriangle(corner.triangle, textureVertices) == S_OK)
+        if (int textureVertices[3] = {};
+            charts->GetTriangle(TextureTriangleOf(*charts, corner.triangle), textureVertices) == S_OK)
             charts->Get(textureVertices[corner.position], u, v);
     }
 }
