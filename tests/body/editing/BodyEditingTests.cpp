@@ -11,6 +11,7 @@
 #include "gorvik/body/walks/KEPPolyCellQueries.h"
 #include "gorvik/body/walks/KEPPolyEdgeIterators.h"
 #include "gorvik/geometry/layers/data/KEPPolySurfaceVertexTexCoordLayers.h"
+#include "gorvik/geometry/layers/texture/KEPPolyTextureVertexCoords2DLayer.h"
 #include "gorvik/geometry/points/KEPPolyPoint.h"
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
@@ -197,6 +198,25 @@ TEST(BodyEditing, AMirrorMovesEachPositionOnceAndFlipsEachMeshOnce)
         EXPECT_EQ(TrianglesOf(*body), flipped);
         EXPECT_EQ(KEPPolyBodyFlipTrianglesOper().Run(*body, true), S_OK);
         EXPECT_EQ(TrianglesOf(*body), triangles);
+    }
+}
+
+TEST(BodyEditing, AFlipKeepsEachCornerOnItsTextureVertex)
+{
+    const auto mesh = MakeMesh();
+    FillGrid(*mesh, 1, 1);
+    const auto texture =
+        KEPAdopt(KEPPolyTextureVertexCoords2DLayer::AddNewLayer(mesh.Get(), KEPIPolyObject::eFloatPrecision, 0, ""));
+    for (int count = 0, vertex = 0; count < 4; ++count)
+        texture->Add(count, 0, vertex);
+    for (int triangle = 1; triangle <= 2; ++triangle)
+        ASSERT_EQ(texture->SetTriangle(triangle, CornersOf(*mesh)[triangle - 1].data()), S_OK);
+
+    ASSERT_EQ(KEPPolyBodyFlipTrianglesOper().Run(*mesh, false), S_OK);
+    for (int triangle = 1; triangle <= 2; ++triangle) {
+        Corners textureCorners{};
+        ASSERT_EQ(texture->GetTriangle(triangle, textureCorners.data()), S_OK);
+        EXPECT_EQ(textureCorners, CornersOf(*mesh)[triangle - 1]);
     }
 }
 
