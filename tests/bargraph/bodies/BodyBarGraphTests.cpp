@@ -339,6 +339,70 @@ TEST_F(TexturedGraph, WeldingTwoNodesKeepsTheCoordinatesOfBothAsDuplicates)
     unsetenv("debugKEPPolyBodyBarGraphSurfaceTextureLayer");
 }
 
+TEST_F(TexturedGraph, ANodeSlidesAlongACutUnlessAChartWouldFold)
+{
+    // The half above y = 2 becomes a chart of its own, which lies where it did.
+    Id ids[5] = {};
+    for (int x = 0; x <= 4; ++x) {
+        const Id node = NodeAt(x, 2);
+        ASSERT_EQ(layers->GetNewCutTextureId(ids[x], 0, 0), S_OK);
+        std::ranges::copy(std::array<double, 2>{1.0 * x, 2}, layers->GetVertexTextureCoordLayer(0, 0)->At(ids[x]));
+        graph.GetNodeCellLayer()->SetCutStatus(node);
+        for (const Id bar : graph.BarsAt(node)) {
+            Id nodes[3] = {}, bars[3] = {};
+            if (graph.FetchTriangle(node, bar, nodes, bars) == S_OK &&
+                PositionAt(graph, nodes[1])[1] + PositionAt(graph, nodes[2])[1] > 4)
+                layers->SetCutTextureId(bar, node, ids[x], graph, 0, 0, false);
+        }
+    }
+    graph.SetTextureCoordinatesInsideCharts(true);
+    const auto restriction = [&](int x0, int x1) {
+        return graph.GetTextureRestriction(NodeAt(x0, 2), NodeAt(x1, 2), BarBetween(NodeAt(x0, 2), NodeAt(x1, 2)),
+                                           false, 0);
+    };
+    EXPECT_EQ(restriction(1, 2), Graph::eAlongTheCut);
+    EXPECT_EQ(restriction(0, 1), Graph::eAtNode0);
+    EXPECT_EQ(restriction(3, 4), Graph::eAtNode1);
+
+    double& v = layers->GetVertexTextureCoordLayer(0, 0)->At(ids[2])[1];
+    v = 1.5;
+    EXPECT_TRUE(graph.IsConvexInTextureSpace(NodeAt(2, 2), true, 0));
+    v = 2.5;
+    EXPECT_FALSE(graph.IsConvexInTextureSpace(NodeAt(2, 2), true, 0));
+    EXPECT_EQ(restriction(1, 2), Graph::eNoCollapse);
+}
+
+TEST(BodyBarGraph, SewingTwoBordersKeepsTheLowerCellAndBothFaces)
+{
+    struct Witness final : KEPPolyBodyBarGraphObserver {
+        KEPStatus PrepareToRemoveBar(const Graph& observed, Id bar) override
+        {
+            cells.push_back(observed.GetBarCell(bar));
+            return S_OK;
+        }
+        std::vector<Id> cells;
+    } witness;
+
+    // Two triangles: nodes and bars 1 to 3 on face 1, and 4 to 6 on face 2.
+    const auto mesh = MakeMesh();
+    FillMesh(*mesh, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}});
+    Graph graph;
+    for (int copy = 0; copy < 2; ++copy)
+        ASSERT_EQ(KEPPolyBodyBarGraphBuilder(true, 0).AddPolyBody(*BodyOn(*mesh), nullptr, graph), S_OK);
+    ASSERT_EQ(graph.UpdateBoundaryNodes(0.1), S_OK);
+    ASSERT_EQ(graph.RegisterObserver(witness), S_OK);
+    EXPECT_EQ(graph.RegisterObserver(witness), S_FALSE);
+
+    ASSERT_EQ(graph.MergeNodes(1, 5), S_OK);
+    ASSERT_EQ(graph.MergeNodes(2, 4), S_OK);
+    ASSERT_EQ(graph.MergeBars(1, 4, 2, 1), S_OK);
+    EXPECT_EQ(witness.cells, std::vector<Id>{1});
+    EXPECT_EQ(graph.GetBarCell(4), 1u);
+    EXPECT_EQ(graph.FaceBefore(1, 4), 1u);
+    EXPECT_EQ(graph.FaceBefore(2, 4), 2u);
+    EXPECT_EQ(ErrorsOf(graph), 0);
+}
+
 TEST_F(TexturedGraph, ClassifiesTheBoundaryAndFollowsItsChanges)
 {
     ASSERT_EQ(graph.UpdateBoundaryNodes(0.1), S_OK);
