@@ -141,6 +141,25 @@ TEST(QuarrowMouchard, LivesAsLongAsARecordedSetAndTellsItsChildren)
     EXPECT_TRUE(child->IsEmpty());
 }
 
+TEST(QuarrowMouchard, TakesAnySetByItsPlainNameUnderItsMutex)
+{
+    KEPPolyQuarrowMouchard*& registry = KEPPolyQuarrowMouchard::s_Singleton;
+    TreeSet set(TreeSet::eUnrecorded);
+    ASSERT_FALSE(registry);
+    {
+        const KEPLock lock(KEPPolyQuarrowMouchard::s_Mutex);
+        std::thread registering([&] { RegisterKEPBVHTreeSetQuarrowMouchard(&set); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(registry);
+        KEPPolyQuarrowMouchard::s_Mutex.Unlock();
+        registering.join();
+        KEPPolyQuarrowMouchard::s_Mutex.Lock();
+    }
+    EXPECT_TRUE(registry);
+    UnregisterKEPBVHTreeSetQuarrowMouchard(&set);
+    EXPECT_FALSE(registry);
+}
+
 TEST(QuarrowMouchard, AnnouncesItselfWhereItIsMonitored)
 {
     struct Facility final : KEPechHandle::Handler {

@@ -94,6 +94,35 @@ TEST(SmartNodeConcurrent, ReadersExpandAndDecompressOneTree)
     EXPECT_EQ(CompareTrees(*tree, *BuildTree(*body, &Placement)), 0);
 }
 
+TEST(SmartNodeConcurrent, OtherLibrariesMayHoldTheLocksOfTheNodes)
+{
+    const auto tree = BuildTree(*MakeToriBody(1));
+    const KEPBVHNode* root = tree->GetRoot();
+    ASSERT_FALSE(root->IsMutexFree());
+    std::atomic<int> count = -1;
+    KEPBVHSmartNode::_mutExpand.Lock(root);
+    std::thread reader([&] { count = root->GetNbChildren(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(count, -1);
+    KEPBVHSmartNode::_mutExpand.Unlock(root);
+    reader.join();
+    EXPECT_GT(count, 1);
+
+    std::atomic<bool> stopped = false;
+    KEPBVHSmartNode::_mutStop.Lock();
+    std::thread stopping([&] {
+        KEPBVHSmartNode::StopExpand(true);
+        stopped = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(stopped);
+    EXPECT_FALSE(KEPBVHSmartNode::_stopexpand);
+    KEPBVHSmartNode::_mutStop.Unlock();
+    stopping.join();
+    EXPECT_TRUE(KEPBVHSmartNode::IsStopped());
+    KEPBVHSmartNode::StopExpand(false);
+}
+
 TEST(TopDownBuilder, BuildsPlainLevelsToTheGivenDepth)
 {
     const auto tree = BuildTree(*MakeToriBody(1), nullptr, TreeBuilder::eFaces, MakeBuilder(0));

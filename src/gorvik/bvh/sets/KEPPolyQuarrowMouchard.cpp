@@ -1,7 +1,5 @@
 #include "gorvik/bvh/sets/KEPPolyQuarrowMouchard.h"
 
-#include "gorvik/platform/base/KEPMutex.h"
-
 namespace {
 
 using Registry = KEPPolyQuarrowMouchard;
@@ -12,8 +10,6 @@ using Operation = std::type_identity_t<void (Registry::*)(Object*)>;
 constexpr std::array OperatorNames = {"KEPPolyVisuClashContact", "KEPPolyBodyRayCasting", "KEPPolyPPPathSmoothing",
                                       "KEPPolyPathPlanningSolver"};
 
-KEPMutex singletonMutex;
-
 void Announce(const char* name, KEPechCode code, Registry& registry, KEPechExt* extension)
 {
     if (KEPechHandle::IsMonitoringEnabled(name, code) == 0)
@@ -23,7 +19,7 @@ void Announce(const char* name, KEPechCode code, Registry& registry, KEPechExt* 
 template <class Object>
 void Enrol(Object* object, Operation<Object> enter = &Registry::Register)
 {
-    const KEPLock lock(singletonMutex);
+    const KEPLock lock(Registry::s_Mutex);
     if (!Registry::s_Singleton)
         Registry::s_Singleton = new Registry;
     (Registry::s_Singleton->*enter)(object);
@@ -32,7 +28,7 @@ void Enrol(Object* object, Operation<Object> enter = &Registry::Register)
 template <class Object>
 void Withdraw(Object* object, Operation<Object> leave = &Registry::Unregister)
 {
-    const KEPLock lock(singletonMutex);
+    const KEPLock lock(Registry::s_Mutex);
     if (!Registry::s_Singleton)
         return;
     (Registry::s_Singleton->*leave)(object);
@@ -43,6 +39,7 @@ void Withdraw(Object* object, Operation<Object> leave = &Registry::Unregister)
 } // namespace
 
 KEPPolyQuarrowMouchard* KEPPolyQuarrowMouchard::s_Singleton = nullptr;
+KEPMutex KEPPolyQuarrowMouchard::s_Mutex;
 
 KEPPolyQuarrowMouchard::KEPPolyQuarrowMouchard()
 {

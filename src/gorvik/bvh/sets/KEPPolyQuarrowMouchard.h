@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gorvik/platform/base/KEPHashTable.h"
+#include "gorvik/platform/base/KEPMutex.h"
 #include "gorvik/platform/io/KEPRecordFacility.h"
 
 #include <array>
@@ -76,6 +77,8 @@ public:
 
     /// The registry of the process: null while nothing is registered through the functions below.
     static KEPPolyQuarrowMouchard* s_Singleton;
+    /// Held while the registry of the process is made, changed or destroyed.
+    static KEPMutex s_Mutex;
 
 private:
     enum OperatorKind { eInterference, eRayCasting, ePathSmoothing, ePathPlanning, eNbOperatorKinds };

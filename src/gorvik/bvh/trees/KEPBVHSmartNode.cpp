@@ -3,7 +3,6 @@
 #include "gorvik/bvh/internal/KEPPolyBVHGeometry.h"
 #include "gorvik/bvh/trees/KEPPolyBVHSubMeshSmartNode.h"
 #include "gorvik/bvh/trees/KEPPolyBVHTopDownBuilder.h"
-#include "gorvik/platform/base/KEPPolySetOfMutex.h"
 
 #include <algorithm>
 
@@ -15,23 +14,17 @@ public:
     explicit ExpansionLock(const KEPBVHNode& node) : _node(node.IsMutexFree() ? nullptr : &node)
     {
         if (_node)
-            Locks().Lock(_node);
+            KEPBVHSmartNode::_mutExpand.Lock(_node);
     }
     ExpansionLock(const ExpansionLock&) = delete;
     ExpansionLock& operator=(const ExpansionLock&) = delete;
     ~ExpansionLock()
     {
         if (_node)
-            Locks().Unlock(_node);
+            KEPBVHSmartNode::_mutExpand.Unlock(_node);
     }
 
 private:
-    static KEPPolySetOfMutex& Locks()
-    {
-        static KEPPolySetOfMutex locks;
-        return locks;
-    }
-
     const KEPBVHNode* _node;
 };
 
@@ -41,6 +34,14 @@ const KEPListPtrKEPBVHNodeConst NoChildren;
 } // namespace
 
 std::atomic<bool> KEPBVHSmartNode::_stopexpand = false;
+KEPMutex KEPBVHSmartNode::_mutStop;
+KEPPolySetOfMutex KEPBVHSmartNode::_mutExpand;
+
+void KEPBVHSmartNode::StopExpand(bool stop)
+{
+    const KEPLock lock(_mutStop);
+    _stopexpand = stop;
+}
 
 KEPBVHSmartNode::KEPBVHSmartNode(int maxPerNode, bool mutexFree, bool deleteIntermediateData)
     : _deleteIntermediateData(deleteIntermediateData), _maxPerNode(maxPerNode)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gorvik/platform/base/KEPMutex.h"
+#include "gorvik/platform/base/KEPPolySetOfMutex.h"
 #include "gorvik/platform/spatial/KEPBVHNode.h"
 
 class KEPIPolyMesh;
@@ -31,8 +33,15 @@ public:
     BVHNodeType GetType() const override { return eSmartNode; }
 
     /// While expansion is stopped, in the whole process, nodes keep the children they have and make no others.
-    static void StopExpand(bool stop) { _stopexpand = stop; }
+    static void StopExpand(bool stop);
     static bool IsStopped() { return _stopexpand; }
+
+    // Shared with other libraries, which take these locks as this class does.
+    /// The process-wide stop flag; it changes under _mutStop.
+    static std::atomic<bool> _stopexpand;
+    static KEPMutex _mutStop;
+    /// One lock for each node, held while the node makes its children. A node marked mutex free takes none.
+    static KEPPolySetOfMutex _mutExpand;
 
 protected:
     /// Makes the children of a node that has none. Runs under the node's lock.
@@ -49,8 +58,6 @@ protected:
 
 private:
     void HandOutSupport();
-
-    static std::atomic<bool> _stopexpand;
 
     std::atomic<int> _maxPerNode = NeverExpand;
     /// The children are complete and have their support: they may be read without the lock.
