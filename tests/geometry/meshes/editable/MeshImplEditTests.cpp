@@ -154,11 +154,12 @@ TEST(MeshImplOrientation, FollowsTheSeedOrTheMajorityOfEachComponent)
     const struct {
         int start;
         int mode;
-        bool invert;
+        unsigned char invert;
         KEPStatus status;
         Triangles result;
     } cases[] = {
         {0, 1, true, S_OK, bySeeds},
+        {0, 1, 2, S_OK, bySeeds},
         {0, 2, true, S_OK, bySeeds},
         {0, 3, true, S_OK, {{1, 3, 2}, {2, 3, 4}, {4, 3, 5}, {6, 7, 8}, {7, 9, 8}}},
         {5, 1, true, S_OK, {{1, 2, 3}, {2, 3, 4}, {4, 3, 5}, {6, 8, 7}, {7, 8, 9}}},

@@ -212,6 +212,8 @@ private:
     KEPPolyLayerObserverContainer _container; ///< Last, so that the mesh is whole while its observers are released.
 };
 
-/// Calls the mesh's PropagateOrientation; E_FAIL for a null mesh.
+/// Calls the mesh's PropagateOrientation; E_FAIL for a null mesh. Callers found it by name and pass the flag as a
+/// byte, of which any non-zero value means true.
 extern "C" KEP_EXPORT KEPStatus KEPPolyMeshImplPropagateOrientation(KEPIPolyMesh* mesh, int start,
-                                                                    KEPIPolyMesh::Orientation mode, bool invert);
+                                                                    KEPIPolyMesh::Orientation mode,
+                                                                    unsigned char invert);

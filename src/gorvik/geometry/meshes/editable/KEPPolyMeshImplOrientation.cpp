@@ -98,7 +98,7 @@ KEPStatus KEPPolyMeshImpl::PropagateOrientation(int start, Orientation mode, boo
 }
 
 KEPStatus KEPPolyMeshImplPropagateOrientation(KEPIPolyMesh* mesh, int start, KEPIPolyMesh::Orientation mode,
-                                              bool invert)
+                                              unsigned char invert)
 {
-    return mesh ? mesh->PropagateOrientation(start, mode, invert) : E_FAIL;
+    return mesh ? mesh->PropagateOrientation(start, mode, invert != 0) : E_FAIL;
 }
