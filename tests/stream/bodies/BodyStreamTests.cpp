@@ -164,6 +164,25 @@ TEST(BodyStream, LeavesOutAnInvalidBodyUnlessAsked)
     EXPECT_EQ(KEPPolyStreamPolyBody(other, *KEPAdopt(KEPPolyBody::New())), E_FAIL);
 }
 
+TEST(BodyStream, TheEnvironmentLetsAnInvalidBodyWithDefaultAttributesThrough)
+{
+    // The switch is read once in a process, so the case runs in a fresh one.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto run = [] {
+        setenv("EnableStreamingOfInvalidKEPPolyBody", "", 1);
+        bool isAsIfAsked = false;
+        {
+            const auto body = Judged(MakeWireBody(), KEPPolyBodyFlags::eFalse);
+            KEPMathStream stream;
+            stream.SetVersion(1715);
+            isAsIfAsked = KEPPolyStreamPolyBody(stream, *body) == S_OK &&
+                          BytesOf(stream) == Write(*body, 1715, Options::eDefaultLayerFilter | Options::eInvalidBodies);
+        }
+        std::exit(isAsIfAsked ? 0 : 1);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+}
+
 TEST(BodyStream, ASecondStreamOnOneRecordSharesTheGeometryOfTheFirst)
 {
     const auto body = Judged(MakeCubeBody());

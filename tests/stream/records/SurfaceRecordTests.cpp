@@ -98,6 +98,30 @@ TEST(SurfaceRecord, EveryClassComesBackAtEveryVersion)
     }
 }
 
+TEST(SurfaceRecord, TheEnvironmentAsksForOverlaysBeforeTheirVersion)
+{
+    // The switch is read once in a process, so the case runs in a fresh one.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto run = [] {
+        setenv("DebugKEPPolyBodyOverlay", "1", 1);
+        int failures = 0;
+        {
+            const auto compact = KEPAdopt(KEPPolyCompactMesh::New(*MakeMeshWithHoles()));
+            const auto overlay = KEPAdopt(KEPPolyEditableMesh::New(*compact));
+            overlay->SetVertexPosition(5, {7, 7, 7});
+            for (const int version : {1712, 1714}) {
+                Exchange exchange{.version = version};
+                const auto copy = exchange.Mesh(*overlay);
+                failures += !copy || KEPPolyMeshTypeVisitor::Type(*copy) != eEditableMesh ||
+                            ShapeOf(*copy) != ShapeOf(*overlay);
+            }
+            Exchange older{.version = 1704};
+            failures += KEPPolyMeshTypeVisitor::Type(*older.Mesh(*overlay)) == eEditableMesh;
+        }
+        std::exit(failures);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+}
 TEST(SurfaceRecord, ASecondWriteIsABackReferenceFromItsLevelOn)
 {
     const auto mesh = MakeMeshWithHoles();
