@@ -4,6 +4,7 @@
 #include "gorvik/body/walks/KEPPolyFaceIterators.h"
 #include "gorvik/geometry/points/KEPPolyPoint.h"
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
+#include "gorvik/platform/base/KEPEnvironment.h"
 
 #include "tests/support/Assertions.h"
 #include "tests/support/Bodies.h"
@@ -37,6 +38,22 @@ TEST(Body, TellsTheHooksOfItsLife)
     KEPPolyBodyLogger::s_Constructor = nullptr;
     KEPPolyBodyLogger::s_Release = nullptr;
     EXPECT_EQ(counts, (std::vector{112, 1, 0}));
+}
+
+TEST(Body, LetsTheLoggingLibraryInWhenTheEnvironmentAsksAtLoad)
+{
+    // The library reads the switch as it is loaded, so the case runs in a process that starts with it set.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string searchPath = KEPGetEnv("LD_LIBRARY_PATH") ? KEPGetEnv("LD_LIBRARY_PATH") : "";
+    setenv("LD_LIBRARY_PATH", (FAKE_DREMIK_FOLDER ":" + searchPath).c_str(), 1);
+    setenv("KEPPolyBodyLogger", "every body", 1);
+    const auto seen = [] {
+        const char* value = KEPGetEnv("KEPPolyBodyLoggerValueSeen");
+        std::exit(value && std::string_view(value) == "every body" ? 0 : 1);
+    };
+    EXPECT_EXIT(seen(), testing::ExitedWithCode(0), "");
+    unsetenv("KEPPolyBodyLogger");
+    setenv("LD_LIBRARY_PATH", searchPath.c_str(), 1);
 }
 
 TEST(Body, KeepsItsAttributesWhenGivenNoneOrTheSame)
