@@ -111,4 +111,69 @@ TEST(List, ReportsAPositionOutsideItAndStaysIntact)
                 testing::AllOf(testing::SizeIs(4), testing::Each(testing::StartsWith("AssertionFailed:"))));
 }
 
+TEST(List, FindsCountsAndSwapsByPosition)
+{
+    KEPRawCollint list{3, 1, 3, 2, 3};
+    EXPECT_EQ(list.Locate(3), 1);
+    EXPECT_EQ(list.Locate(3, 2), 3);
+    EXPECT_EQ(list.Locate(3, 6), 0);
+    EXPECT_EQ(list.NbOccur(3), 3);
+    EXPECT_EQ(list.NbOccur(7), 0);
+    list.Swap(1, 4);
+    list.Append(KEPRawCollint{8, 9});
+    list.Append(list);
+    EXPECT_THAT(list, ElementsAre(2, 1, 3, 3, 3, 8, 9, 2, 1, 3, 3, 3, 8, 9));
+    list.RemovePosition(3, 5);
+    list.RemovePosition(1, 0);
+    EXPECT_THAT(list, ElementsAre(2, 1, 2, 1, 3, 3, 3, 8, 9));
+    list.Size(3);
+    int array[4] = {-1, -1, -1, -1};
+    EXPECT_EQ(list.FillArray(array, 4), 3);
+    EXPECT_THAT(array, ElementsAre(2, 1, 2, -1));
+    EXPECT_EQ(list.FillArray(array, -2), 0);
+    list.RemoveAll(KEPCollec::eFreeMemory);
+    list.Append(4);
+    EXPECT_THAT(list, ElementsAre(4));
+}
+
+TEST(List, RemovesNullsDuplicatesAndTheElementsOfAnother)
+{
+    int a = 0, b = 0, c = 0;
+    KEPRawCollPV pointers{&b, nullptr, &a, &b, nullptr, &c, &a, &b};
+    EXPECT_EQ(pointers.RemoveNulls(), 2);
+    KEPRawCollPV removed;
+    EXPECT_EQ(pointers.RemoveDuplicates(&removed), 3);
+    EXPECT_THAT(pointers, ElementsAre(&b, &a, &c));
+    EXPECT_THAT(removed, ElementsAre(&b, &a, &b));
+    EXPECT_EQ(pointers.RemoveDuplicates(), 0);
+
+    KEPRawCollint values{5, 1, 4, 1, 5, 9};
+    EXPECT_EQ(values.Remove(KEPRawCollint{1, 9, 7}), 3);
+    EXPECT_THAT(values, ElementsAre(5, 4, 5));
+}
+
+TEST(List, SortsStablyAndComparesAndIntersectsLists)
+{
+    using Pair = std::pair<int, char>;
+    KEPList<Pair> pairs{{2, 'a'}, {1, 'b'}, {2, 'c'}, {0, 'd'}, {1, 'e'}};
+    pairs.QuickSort([](const Pair& left, const Pair& right) { return left.first - right.first; });
+    EXPECT_THAT(pairs, ElementsAre(Pair{0, 'd'}, Pair{1, 'b'}, Pair{1, 'e'}, Pair{2, 'a'}, Pair{2, 'c'}));
+
+    const auto compare = [](int left, int right) { return left - right; };
+    struct Case {
+        KEPRawCollint first, second;
+        int order;
+    };
+    for (const auto& [first, second, order] : {Case{{1, 2}, {1, 2}, 0}, Case{{1, 2}, {1, 3}, -1},
+                                               Case{{1, 2, 0}, {1, 2}, 1}, Case{{}, {0}, -1}, Case{{4}, {3, 9}, 1}})
+        EXPECT_EQ(KEPRawCollint::Compare(first, second, compare), order);
+
+    KEPRawCollint first{4, 2, 7, 2, 9};
+    KEPRawCollint common;
+    KEPRawCollint::Intersection(first, KEPRawCollint{9, 2, 5}, common);
+    EXPECT_THAT(common, ElementsAre(2, 9));
+    KEPRawCollint::Intersection(first, first, first);
+    EXPECT_THAT(first, ElementsAre(4, 2, 7, 9));
+}
+
 } // namespace

@@ -11,6 +11,9 @@ public:
 
     void Lock() { _mutex.lock(); }
     void Unlock() { _mutex.unlock(); }
+    /// Lock and Unlock under their other names.
+    void LockF() { Lock(); }
+    void UnlockF() { Unlock(); }
 
 private:
     std::recursive_mutex _mutex;
