@@ -108,7 +108,8 @@ TEST(List, ReportsAPositionOutsideItAndStaysIntact)
     list.InsertAt(3, 1);
     EXPECT_THAT(list, ElementsAre(5));
     EXPECT_THAT(assertions.Messages(),
-                testing::AllOf(testing::SizeIs(4), testing::Each(testing::StartsWith("AssertionFailed:"))));
+                ElementsAre("AssertionFailed:iPos > 0 && iPos <= _Size", "AssertionFailed:iPos > 0 && iPos <= _Size",
+                            "AssertionFailed:iPos > 0 && iPos <= _Size", testing::StartsWith("AssertionFailed:")));
 }
 
 TEST(List, FindsCountsAndSwapsByPosition)

@@ -37,11 +37,8 @@ public:
     void Size(int size) { Resize(size); }
     bool IsEmpty() const { return _values.empty(); }
 
-    T& operator[](int position) { return KEP_ASSERT(IsPosition(position)) ? _values[position - 1] : Spare(); }
-    const T& operator[](int position) const
-    {
-        return KEP_ASSERT(IsPosition(position)) ? _values[position - 1] : Spare();
-    }
+    T& operator[](int position) { return CheckPosition(position) ? _values[position - 1] : Spare(); }
+    const T& operator[](int position) const { return CheckPosition(position) ? _values[position - 1] : Spare(); }
 
     /// The position of the first element equal to the value from the start position on, 0 when there is none.
     int Locate(const T& value, int start = 1) const
@@ -75,7 +72,7 @@ public:
 
     void RemovePosition(int position)
     {
-        if (KEP_ASSERT(IsPosition(position)))
+        if (CheckPosition(position))
             _values.erase(_values.begin() + (position - 1));
     }
     /// Removes count elements from the position on; a range that leaves the list is a failed assertion.
@@ -136,7 +133,7 @@ public:
 
     void Swap(int first, int second)
     {
-        if (KEP_ASSERT(IsPosition(first) && IsPosition(second)))
+        if (CheckPosition(first) && CheckPosition(second))
             std::swap(_values[first - 1], _values[second - 1]);
     }
 
@@ -213,6 +210,12 @@ private:
     }
 
     bool IsPosition(int position) const { return static_cast<std::size_t>(position) - 1 < _values.size(); }
+    /// A position outside the list is reported in the words that the platform's lists have always used.
+    bool CheckPosition(int position) const
+    {
+        return KEPCheckAssertion(IsPosition(position), "AssertionFailed:iPos > 0 && iPos <= _Size", __FILE_NAME__,
+                                 __LINE__);
+    }
 
     [[gnu::cold, gnu::noinline]] static T& Spare()
     {
