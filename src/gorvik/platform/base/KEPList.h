@@ -171,9 +171,10 @@ public:
         std::ranges::sort(inSecond, std::less<T>());
         KEPList common;
         for (const T& value : first._values) {
-            if (std::ranges::binary_search(inSecond, value, std::less<T>()) && common.Locate(value) == 0)
+            if (std::ranges::binary_search(inSecond, value, std::less<T>()))
                 common.Append(value);
         }
+        common.RemoveDuplicates();
         result = std::move(common);
     }
 
@@ -210,7 +211,7 @@ private:
     }
 
     bool IsPosition(int position) const { return static_cast<std::size_t>(position) - 1 < _values.size(); }
-    /// A position outside the list is reported in the words that the platform's lists have always used.
+    /// A position outside the list is reported with the condition text that callers of the platform's lists know.
     bool CheckPosition(int position) const
     {
         return KEPCheckAssertion(IsPosition(position), "AssertionFailed:iPos > 0 && iPos <= _Size", __FILE_NAME__,
