@@ -139,6 +139,25 @@ TEST(Bars, ObserversHearNewestFirstAndMayLeaveMeanwhile)
     EXPECT_EQ(older->GetRefCount(), 1);
 }
 
+TEST(Bars, TheOthersStillHearWhenAnObserverTakesItsSuccessorAlong)
+{
+    std::string log;
+    const auto oldest = KEPMake<Recorder>(log, 'a'), middle = KEPMake<Recorder>(log, 'b'),
+               newest = KEPMake<Recorder>(log, 'c'), late = KEPMake<Recorder>(log, 'd');
+    KEPPolyBars bars;
+    for (Recorder* observer : {oldest.Get(), middle.Get(), newest.Get()})
+        bars.RegisterObserver(*observer);
+    newest->reaction = [&] {
+        bars.UnregisterObserver(*newest);
+        bars.UnregisterObserver(*middle);
+        bars.RegisterObserver(*late);
+    };
+    int bar = 0;
+    bars.AddBar(1, 2, bar);
+    bars.AddBar(2, 3, bar);
+    EXPECT_EQ(log, "c+1 a+1 d+2 a+2 ");
+}
+
 TEST(Bars, FollowTheirMeshAndDriveIt)
 {
     const auto mesh = MakeMesh();

@@ -3,6 +3,7 @@
 #include "gorvik/platform/interfaces/KEPIPolyMesh.h"
 
 #include <algorithm>
+#include <vector>
 
 KEPStatus KEPPolyBarsMeshObserver::Suspend()
 {
@@ -52,11 +53,15 @@ KEPPolyBars::~KEPPolyBars()
 template <class Event, class... Arguments>
 void KEPPolyBars::Tell(Event event, Arguments... arguments) const
 {
-    for (KEPRef observer = _newestObserver; observer && observer->_bars == this;) {
-        const KEPRef next = observer->_next;
-        (*observer.*event)(arguments...);
-        // An observer that has left meanwhile no longer knows its successor.
-        observer = observer->_bars == this ? observer->_next : next;
+    if (!_newestObserver)
+        return;
+    // Taken before the first call: one that leaves meanwhile takes its links along, and one that comes hears nothing.
+    std::vector<KEPRef<KEPPolyBarsObserver>> told;
+    for (KEPPolyBarsObserver* observer = _newestObserver.Get(); observer; observer = observer->_next.Get())
+        told.push_back(KEPShare(observer));
+    for (const KEPRef<KEPPolyBarsObserver>& observer : told) {
+        if (observer->_bars == this)
+            (*observer.*event)(arguments...);
     }
 }
 
