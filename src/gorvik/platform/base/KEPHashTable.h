@@ -2,6 +2,7 @@
 
 #include "gorvik/platform/base/KEPStatus.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -58,7 +59,17 @@ public:
     /// The size is only a hint.
     explicit KEPHashTable(int expectedSize, Traits traits = {}) : _traits(std::move(traits)) { Reserve(expectedSize); }
 
-    KEPHashTable(const KEPHashTable&) = default;
+    KEPHashTable(const KEPHashTable& other)
+        : _entries(other._entries),
+          _slots(other._slots),
+          _removed(other._removed),
+          _size(other._size),
+          _first(other._first),
+          _shift(other._shift),
+          _traits(other._traits)
+    {
+        _removed.reserve(_entries.size());
+    }
     KEPHashTable(KEPHashTable&& other) noexcept : _traits(other._traits) { Swap(other); }
     KEPHashTable& operator=(KEPHashTable other) noexcept
     {
@@ -70,7 +81,7 @@ public:
     bool IsEmpty() const { return _size == 0; }
     bool Contains(const Key& key) const { return FindEntry(key) != nullptr; }
 
-    /// S_FALSE when the key is absent.
+    /// S_FALSE when the key is absent. It allocates nothing, so destructors may call it.
     KEPStatus Remove(const Key& key)
     {
         if (_size == 0)
@@ -103,6 +114,7 @@ public:
     {
         if (size > 0 && static_cast<std::size_t>(size) > _slots.size() / 2) {
             _entries.reserve(size);
+            _removed.reserve(size);
             Rebuild(size);
         }
     }
@@ -144,6 +156,8 @@ protected:
             Rebuild(_size + _size / 2 + 1);
             slot = FindFreeSlot(hash);
         }
+        if (_removed.capacity() <= _entries.size())
+            _removed.reserve(std::max<std::size_t>(2 * _entries.size(), 8));
         _entries.push_back(std::move(entry));
         _slots[slot] = MakeSlot(hash, _entries.size() - 1);
         ++_size;
@@ -294,8 +308,10 @@ private:
     }
 
     std::vector<Entry> _entries;
-    std::vector<Slot> _slots;           ///< A power of two, at most half of them used.
-    std::vector<std::uint8_t> _removed; ///< By position; the entries past its end are live.
+    std::vector<Slot> _slots; ///< A power of two, at most half of them used.
+    /// By position; the entries past its end are live. Its room always covers every entry, so that a removal cannot
+    /// fail.
+    std::vector<std::uint8_t> _removed;
     std::size_t _size = 0;
     std::size_t _first = 0; ///< The first live entry.
     int _shift = 0;
