@@ -16,9 +16,6 @@ KEPPolyBodyBVHTreeSet::KEPPolyBodyBVHTreeSet(const KEPPolyBodyBVHTreeSet& other)
       _useCanonics(other._useCanonics),
       _maxTriangles(other._maxTriangles)
 {
-    if (GetType() == eRecorded)
-        KEPPolyBodyBVHTreeSetQuarrowMouchard(this);
-
     for (const auto& [id, node] : other.GetNodes()) {
         KEPBVHTree* tree = GetTree(node.get());
         const KEPMathTransformation* position = GetTransformation(node.get());
@@ -30,6 +27,9 @@ KEPPolyBodyBVHTreeSet::KEPPolyBodyBVHTreeSet(const KEPPolyBodyBVHTreeSet& other)
         if (!IsActivated(node.get()))
             DesactivateTree(id);
     }
+    // Last, since the registry would keep the address of a set whose copying throws.
+    if (GetType() == eRecorded)
+        KEPPolyBodyBVHTreeSetQuarrowMouchard(this);
 }
 
 KEPPolyBodyBVHTreeSet& KEPPolyBodyBVHTreeSet::operator=(const KEPPolyBodyBVHTreeSet& other)

@@ -20,9 +20,14 @@ template <class Object>
 void Enrol(Object* object, Operation<Object> enter = &Registry::Register)
 {
     const KEPLock lock(Registry::s_Mutex);
-    if (!Registry::s_Singleton)
-        Registry::s_Singleton = new Registry;
-    (Registry::s_Singleton->*enter)(object);
+    if (Registry::s_Singleton) {
+        (Registry::s_Singleton->*enter)(object);
+        return;
+    }
+    // A registry made for an entry that cannot be made goes again, since nothing would withdraw from it.
+    auto made = KEPAdopt(new Registry);
+    (made.Get()->*enter)(object);
+    Registry::s_Singleton = made.Detach();
 }
 
 template <class Object>
