@@ -7,6 +7,8 @@
 #include "gorvik/platform/base/KEPMutex.h"
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
+#include <new>
+
 void (*KEPPolyBodyLogger::s_Constructor)(const KEPPolyBody&) = nullptr;
 void (*KEPPolyBodyLogger::s_Release)(const KEPPolyBody&, int) = nullptr;
 
@@ -52,15 +54,23 @@ KEPPolyBody::KEPPolyBody()
 
 KEPPolyBody::~KEPPolyBody()
 {
+    // The curves and points go back to following their own geometry, which may take memory. A destructor cannot fail,
+    // so one for which there is none stays as it is.
+    const auto stopObserving = [](auto& cell, auto& geometry) {
+        try {
+            cell.StopObserving(geometry);
+        } catch (const std::bad_alloc&) {
+        }
+    };
     for (KEPPolyEdge* edge : _edges) {
         for (const KEPPolyDart* side : KEPEach(KEPPolyEdgeDartIterator(*edge))) {
             if (side->GetCurve())
-                edge->StopObserving(*side->GetCurve());
+                stopObserving(*edge, *side->GetCurve());
         }
     }
     for (const KEPPolyDart* dart : _darts) {
         if (dart->GetVertex() && dart->GetPoint())
-            dart->GetVertex()->StopObserving(*dart->GetPoint());
+            stopObserving(*dart->GetVertex(), *dart->GetPoint());
     }
     _darts.DeleteAll();
     _faces.DeleteAll();

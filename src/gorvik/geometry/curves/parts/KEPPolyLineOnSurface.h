@@ -160,8 +160,10 @@ protected:
         if (_disableCount > 0 || !NeedsSurfaceObserver()) {
             DropSurfaceObserver();
         } else if (!_surfaceObserver) {
-            _surfaceObserver = MakeSurfaceObserver();
-            this->_surface->RegisterObserver(*_surfaceObserver);
+            // Kept only once registered, since the registration may throw.
+            KEPRef<KEPIPolySurfaceObserver> observer = MakeSurfaceObserver();
+            this->_surface->RegisterObserver(*observer);
+            _surfaceObserver = std::move(observer);
         }
     }
 
