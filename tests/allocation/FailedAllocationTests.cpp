@@ -1,0 +1,195 @@
+#include "gorvik/body/attributes/KEPPolyBodyAttributes.h"
+#include "gorvik/body/building/KEPPolyBodyBuilder.h"
+#include "gorvik/bvh/sets/KEPPolyBodyBVHTreeSet.h"
+#include "gorvik/geometry/curves/KEPPolySurfaceVertexLine.h"
+#include "gorvik/geometry/meshes/editable/KEPPolyMeshImpl.h"
+#include "gorvik/operations/checks/KEPPolyBodyChecker.h"
+#include "gorvik/operations/checks/KEPPolyBodyComparator.h"
+#include "gorvik/operations/checks/KEPPolyBodyValidity.h"
+#include "gorvik/platform/io/KEPMathStream.h"
+#include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
+
+#include "tests/allocation/CountedAllocations.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+// The road of a typical request: a body is built over meshes, checked, streamed, read back, compared with itself and
+// given a hierarchy. Whichever allocation along it fails, everything that it allocated must be given back, and it must
+// either succeed as usual, fail with a negative status or let the out-of-memory exception out.
+
+namespace {
+
+constexpr int NbCorners = 4;
+const KEPMathPoint Corners[NbCorners] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+/// The faces of a tetrahedron, counter-clockwise seen from outside.
+constexpr int Faces[][3] = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}};
+
+/// Each face lies on a mesh of its own: its triangle split into three round its centre, so that the hierarchy has
+/// faces to split.
+class TetrahedronBuilder {
+public:
+    KEPStatus AddFace(const int (&corners)[3])
+    {
+        const auto mesh = KEPAdopt(KEPPolyMeshImpl::New(/*withNormals=*/true, /*withUVs=*/false));
+        if (!mesh)
+            return E_OUTOFMEMORY;
+        int meshVertices[3] = {};
+        KEPMathPoint centre;
+        for (int i = 0; i < 3; ++i) {
+            const KEPMathPoint& corner = Corners[corners[i]];
+            KEP_TRY(mesh->AddVertex(corner, meshVertices[i]));
+            centre = {centre.x + corner.x / 3, centre.y + corner.y / 3, centre.z + corner.z / 3};
+        }
+        int centreVertex = 0;
+        KEP_TRY(mesh->AddVertex(centre, centreVertex));
+        for (int i = 0; i < 3; ++i) {
+            int triangle = 0;
+            const int triangleVertices[3] = {meshVertices[i], meshVertices[(i + 1) % 3], centreVertex};
+            KEP_TRY(mesh->AddTriangle(triangleVertices, triangle));
+        }
+
+        KEPPolyFace* face = nullptr;
+        KEP_TRY(_builder.MakeFace(*mesh, face));
+        for (int i = 0; i < 3; ++i) {
+            if (KEPPolyVertex*& vertex = _vertices[corners[i]]; !vertex)
+                KEP_TRY(_builder.MakeFaceVertex(*face, *mesh, meshVertices[i], vertex));
+        }
+        for (int i = 0; i < 3; ++i) {
+            int start = i;
+            int end = (i + 1) % 3;
+            if (corners[start] > corners[end])
+                std::swap(start, end);
+            const auto line = KEPAdopt(KEPPolySurfaceVertexLine::New(*mesh));
+            if (!line)
+                return E_OUTOFMEMORY;
+            int lineVertex = 0;
+            KEP_TRY(line->AppendSurfaceVertex(meshVertices[start], lineVertex));
+            KEP_TRY(line->AppendSurfaceVertex(meshVertices[end], lineVertex));
+            KEPPolyEdge*& edge = _edges[corners[start]][corners[end]];
+            KEP_TRY(
+                edge ? _builder.FaceAddEdge(*face, *edge, *line)
+                     : _builder.MakeFaceEdge(*face, *_vertices[corners[start]], *_vertices[corners[end]], *line, edge));
+        }
+        return S_OK;
+    }
+
+    KEPRef<KEPPolyBody> DetachBody() { return KEPAdopt(_builder.DetachBody()); }
+
+private:
+    KEPPolyBodyBuilder _builder;
+    KEPPolyVertex* _vertices[NbCorners] = {};
+    KEPPolyEdge* _edges[NbCorners][NbCorners] = {};
+};
+
+/// What the road saw, to be the same on every run that succeeds.
+struct Outcome {
+    KEPStatus check = S_OK;
+    KEPStatus validity = S_OK;
+    std::size_t nbBytes = 0;
+    int comparison = 0;
+    int nbLeaves = 0;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+int CountLeaves(const KEPBVHNodeConst& node)
+{
+    int count = 0;
+    for (const KEPBVHNodeConst* child : node.GetChildren())
+        count += CountLeaves(*child);
+    return std::max(count, 1);
+}
+
+KEPStatus TravelRoad(Outcome& outcome)
+{
+    TetrahedronBuilder builder;
+    for (const auto& corners : Faces)
+        KEP_TRY(builder.AddFace(corners));
+    const KEPRef<KEPPolyBody> body = builder.DetachBody();
+    if (!body)
+        return E_FAIL;
+    KEP_TRY(body->AbsorbAttributes(new KEPPolyBodyDefaultAttributes(*body)));
+
+    outcome.check = KEPPolyBodyChecker().FullCheck(*body);
+    KEP_TRY(outcome.check);
+    outcome.validity = KEPPolyIsValid(*body);
+    KEP_TRY(outcome.validity);
+
+    KEPMathStream written;
+    KEP_TRY(KEPPolyStreamPolyBody(written, *body));
+    outcome.nbBytes = written.GetBytes().size();
+    KEPMathStream input(written.GetBytes());
+    KEPRef<KEPPolyBody> copy;
+    KEP_TRY(KEPPolyUnstreamPolyBody(input, copy.Out()));
+    if (!copy)
+        return E_FAIL;
+    outcome.comparison = KEPPolyBodyComparator().Compare(*body, *copy);
+
+    // Under two ids, which share one hierarchy.
+    KEPPolyBodyBVHTreeSet trees;
+    trees.SetNbMaxTrianglesPerNode(1);
+    for (int id : {1, 2})
+        KEP_TRY(trees.AddPolyBody(id, copy.Get(), nullptr, KEPPolyBodyBVHTreeBuilder::eFaces));
+    const KEPBVHTree* tree = KEPBVHTreeSet::GetTree(trees.GetNode(1));
+    if (!tree || !tree->GetRoot())
+        return E_FAIL;
+    outcome.nbLeaves = CountLeaves(*tree->GetRoot());
+    return S_OK;
+}
+
+struct RoadRun {
+    KEPStatus status = S_OK;
+    bool threw = false;
+    Outcome outcome;
+    std::int64_t nbAllocations = 0;
+    std::int64_t nbLive = 0;
+    bool hasFailed = false;
+};
+
+RoadRun TravelRoadFailing(std::int64_t failingRank)
+{
+    RoadRun run;
+    BeginCountedAllocations(failingRank);
+    try {
+        run.status = TravelRoad(run.outcome);
+    } catch (const std::bad_alloc&) {
+        run.threw = true;
+    }
+    run.nbAllocations = GetNbCountedAllocations();
+    run.nbLive = GetNbLiveCountedAllocations();
+    run.hasFailed = HasFailedAllocation();
+    EndCountedAllocations();
+    return run;
+}
+
+TEST(FailedAllocations, LeaveNothingBehindAlongTheRoad)
+{
+    // The first run also makes what is made once for the whole process.
+    ASSERT_EQ(TravelRoadFailing(0).status, S_OK);
+    const RoadRun undisturbed = TravelRoadFailing(0);
+    ASSERT_EQ(undisturbed.status, S_OK);
+    ASSERT_EQ(undisturbed.nbLive, 0);
+    ASSERT_EQ(
+        undisturbed.outcome,
+        (Outcome{
+            .check = S_OK, .validity = S_OK, .nbBytes = undisturbed.outcome.nbBytes, .comparison = 0, .nbLeaves = 12}));
+    ASSERT_GT(undisturbed.nbAllocations, 100);
+
+    for (std::int64_t rank = 1; rank <= undisturbed.nbAllocations; ++rank) {
+        const RoadRun run = TravelRoadFailing(rank);
+        SCOPED_TRACE(testing::Message() << "allocation " << rank << " of " << undisturbed.nbAllocations);
+        EXPECT_TRUE(run.hasFailed);
+        EXPECT_EQ(run.nbLive, 0);
+        if (!run.threw && run.status >= 0) {
+            EXPECT_EQ(run.outcome, undisturbed.outcome);
+        }
+        if (testing::Test::HasFailure())
+            break;
+    }
+}
+
+} // namespace
