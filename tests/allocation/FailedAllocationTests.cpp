@@ -3,6 +3,7 @@
 #include "gorvik/bvh/sets/KEPPolyBodyBVHTreeSet.h"
 #include "gorvik/geometry/curves/KEPPolySurfaceVertexLine.h"
 #include "gorvik/geometry/meshes/editable/KEPPolyMeshImpl.h"
+#include "gorvik/geometry/meshes/factory/KEPPolyFactoryImpl.h"
 #include "gorvik/operations/checks/KEPPolyBodyChecker.h"
 #include "gorvik/operations/checks/KEPPolyBodyComparator.h"
 #include "gorvik/operations/checks/KEPPolyBodyValidity.h"
@@ -10,6 +11,7 @@
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
 
 #include "tests/allocation/CountedAllocations.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +20,10 @@
 #include <utility>
 
 // The road of a typical request: a body is built over meshes, checked, streamed, read back, compared with itself and
-// given a hierarchy. Whichever allocation along it fails, everything that it allocated must be given back, and it must
-// either succeed as usual, fail with a negative status or let the out-of-memory exception out.
+// given a hierarchy. It is travelled twice: by a body builder over new meshes through a stream in memory, and by a
+// native body over meshes of the factory through a file. Whichever allocation along it fails, everything that it
+// allocated must be given back, and it must either succeed as usual, fail with a negative status or let the
+// out-of-memory exception out.
 
 namespace {
 
@@ -28,8 +32,27 @@ const KEPMathPoint Corners[NbCorners] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0,
 /// The faces of a tetrahedron, counter-clockwise seen from outside.
 constexpr int Faces[][3] = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}};
 
-/// Each face lies on a mesh of its own: its triangle split into three round its centre, so that the hierarchy has
-/// faces to split.
+/// Adds the face's triangle, split into three round its centre so that the hierarchy has faces to split. The corners
+/// are the mesh's first three vertices.
+KEPStatus FillFace(KEPIPolyMesh& mesh, const int (&corners)[3], int (&meshVertices)[3])
+{
+    KEPMathPoint centre;
+    for (int i = 0; i < 3; ++i) {
+        const KEPMathPoint& corner = Corners[corners[i]];
+        KEP_TRY(mesh.AddVertex(corner, meshVertices[i]));
+        centre = {centre.x + corner.x / 3, centre.y + corner.y / 3, centre.z + corner.z / 3};
+    }
+    int centreVertex = 0;
+    KEP_TRY(mesh.AddVertex(centre, centreVertex));
+    for (int i = 0; i < 3; ++i) {
+        int triangle = 0;
+        const int triangleVertices[3] = {meshVertices[i], meshVertices[(i + 1) % 3], centreVertex};
+        KEP_TRY(mesh.AddTriangle(triangleVertices, triangle));
+    }
+    return S_OK;
+}
+
+/// Each face lies on a mesh of its own, and is sewn to the others along their common edges.
 class TetrahedronBuilder {
 public:
     KEPStatus AddFace(const int (&corners)[3])
@@ -38,19 +61,7 @@ public:
         if (!mesh)
             return E_OUTOFMEMORY;
         int meshVertices[3] = {};
-        KEPMathPoint centre;
-        for (int i = 0; i < 3; ++i) {
-            const KEPMathPoint& corner = Corners[corners[i]];
-            KEP_TRY(mesh->AddVertex(corner, meshVertices[i]));
-            centre = {centre.x + corner.x / 3, centre.y + corner.y / 3, centre.z + corner.z / 3};
-        }
-        int centreVertex = 0;
-        KEP_TRY(mesh->AddVertex(centre, centreVertex));
-        for (int i = 0; i < 3; ++i) {
-            int triangle = 0;
-            const int triangleVertices[3] = {meshVertices[i], meshVertices[(i + 1) % 3], centreVertex};
-            KEP_TRY(mesh->AddTriangle(triangleVertices, triangle));
-        }
+        KEP_TRY(FillFace(*mesh, corners, meshVertices));
 
         KEPPolyFace* face = nullptr;
         KEP_TRY(_builder.MakeFace(*mesh, face));
@@ -104,27 +115,66 @@ int CountLeaves(const KEPBVHNodeConst& node)
     return std::max(count, 1);
 }
 
-KEPStatus TravelRoad(Outcome& outcome)
+KEPStatus BuildTetrahedron(KEPRef<KEPPolyBody>& body)
 {
     TetrahedronBuilder builder;
     for (const auto& corners : Faces)
         KEP_TRY(builder.AddFace(corners));
-    const KEPRef<KEPPolyBody> body = builder.DetachBody();
+    body = builder.DetachBody();
     if (!body)
         return E_FAIL;
-    KEP_TRY(body->AbsorbAttributes(new KEPPolyBodyDefaultAttributes(*body)));
+    // The attributes keep what the checks find, and say how the body is streamed.
+    return body->AbsorbAttributes(new KEPPolyBodyDefaultAttributes(*body));
+}
+
+/// Faces alone, as an OBJ file gives them.
+KEPStatus MakeNativeFaces(KEPRef<KEPPolyBody>& body)
+{
+    const auto factory = KEPAdopt(KEPPolyFactoryRetriever::GetPolyFactory());
+    if (!factory)
+        return E_OUTOFMEMORY;
+    body = KEPAdopt(KEPPolyBody::NewNative());
+    for (const auto& corners : Faces) {
+        const auto mesh = KEPAdopt(factory->CreateTriMesh());
+        if (!mesh)
+            return E_OUTOFMEMORY;
+        int meshVertices[3] = {};
+        KEP_TRY(FillFace(*mesh, corners, meshVertices));
+        if (!body->MakeFace(*mesh))
+            return E_FAIL;
+    }
+    return S_OK;
+}
+
+/// Through memory when no path is given.
+KEPStatus StreamAndReadBack(const KEPPolyBody& body, const std::string& path, KEPRef<KEPPolyBody>& copy,
+                            std::size_t& nbBytes)
+{
+    if (!path.empty()) {
+        KEP_TRY(KEPPolyStreamPolyBody(path, body));
+        nbBytes = 0;
+        return KEPPolyUnstreamPolyBody(path, copy.Out());
+    }
+    KEPMathStream written;
+    KEP_TRY(KEPPolyStreamPolyBody(written, body));
+    nbBytes = written.GetBytes().size();
+    KEPMathStream input(written.GetBytes());
+    return KEPPolyUnstreamPolyBody(input, copy.Out());
+}
+
+/// Builds the body when there is no path, and makes it of native faces when there is one.
+KEPStatus TravelRoad(const std::string& path, Outcome& outcome)
+{
+    KEPRef<KEPPolyBody> body;
+    KEP_TRY(path.empty() ? BuildTetrahedron(body) : MakeNativeFaces(body));
 
     outcome.check = KEPPolyBodyChecker().FullCheck(*body);
     KEP_TRY(outcome.check);
     outcome.validity = KEPPolyIsValid(*body);
     KEP_TRY(outcome.validity);
 
-    KEPMathStream written;
-    KEP_TRY(KEPPolyStreamPolyBody(written, *body));
-    outcome.nbBytes = written.GetBytes().size();
-    KEPMathStream input(written.GetBytes());
     KEPRef<KEPPolyBody> copy;
-    KEP_TRY(KEPPolyUnstreamPolyBody(input, copy.Out()));
+    KEP_TRY(StreamAndReadBack(*body, path, copy, outcome.nbBytes));
     if (!copy)
         return E_FAIL;
     outcome.comparison = KEPPolyBodyComparator().Compare(*body, *copy);
@@ -150,12 +200,12 @@ struct RoadRun {
     bool hasFailed = false;
 };
 
-RoadRun TravelRoadFailing(std::int64_t failingRank)
+RoadRun TravelRoadFailing(const std::string& path, std::int64_t failingRank)
 {
     RoadRun run;
     BeginCountedAllocations(failingRank);
     try {
-        run.status = TravelRoad(run.outcome);
+        run.status = TravelRoad(path, run.outcome);
     } catch (const std::bad_alloc&) {
         run.threw = true;
     }
@@ -166,11 +216,21 @@ RoadRun TravelRoadFailing(std::int64_t failingRank)
     return run;
 }
 
-TEST(FailedAllocations, LeaveNothingBehindAlongTheRoad)
+class FailedAllocations : public testing::TestWithParam<bool> {
+protected:
+    /// Empty for the road through memory.
+    std::string GetPath() const { return GetParam() ? _folder.Path("body.stream") : std::string(); }
+
+private:
+    TemporaryFolder _folder;
+};
+
+TEST_P(FailedAllocations, LeaveNothingBehindAlongTheRoad)
 {
+    const std::string path = GetPath();
     // The first run also makes what is made once for the whole process.
-    ASSERT_EQ(TravelRoadFailing(0).status, S_OK);
-    const RoadRun undisturbed = TravelRoadFailing(0);
+    ASSERT_EQ(TravelRoadFailing(path, 0).status, S_OK);
+    const RoadRun undisturbed = TravelRoadFailing(path, 0);
     ASSERT_EQ(undisturbed.status, S_OK);
     ASSERT_EQ(undisturbed.nbLive, 0);
     ASSERT_EQ(
@@ -180,7 +240,7 @@ TEST(FailedAllocations, LeaveNothingBehindAlongTheRoad)
     ASSERT_GT(undisturbed.nbAllocations, 100);
 
     for (std::int64_t rank = 1; rank <= undisturbed.nbAllocations; ++rank) {
-        const RoadRun run = TravelRoadFailing(rank);
+        const RoadRun run = TravelRoadFailing(path, rank);
         SCOPED_TRACE(testing::Message() << "allocation " << rank << " of " << undisturbed.nbAllocations);
         EXPECT_TRUE(run.hasFailed);
         EXPECT_EQ(run.nbLive, 0);
@@ -191,5 +251,8 @@ TEST(FailedAllocations, LeaveNothingBehindAlongTheRoad)
             break;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, FailedAllocations, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& road) { return road.param ? "File" : "Memory"; });
 
 } // namespace
