@@ -9,6 +9,7 @@
 #include "gorvik/operations/checks/KEPPolyBodyValidity.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
+#include "gorvik/stream/obj/KEPPolyBodyFromOBJReader.h"
 
 #include "tests/allocation/CountedAllocations.h"
 #include "tests/support/Files.h"
@@ -20,8 +21,8 @@
 #include <utility>
 
 // The road of a typical request: a body is built over meshes, checked, streamed, read back, compared with itself and
-// given a hierarchy. It is travelled twice: by a body builder over new meshes through a stream in memory, and by a
-// native body over meshes of the factory through a file. Whichever allocation along it fails, everything that it
+// given a hierarchy. It starts from a body builder over new meshes, from a native body over meshes of the factory, and
+// from an OBJ file. Whichever allocation along it fails, everything that it
 // allocated must be given back, and it must either succeed as usual, fail with a negative status or let the
 // out-of-memory exception out.
 
@@ -146,14 +147,34 @@ KEPStatus MakeNativeFaces(KEPRef<KEPPolyBody>& body)
     return S_OK;
 }
 
-/// Through memory when no path is given.
-KEPStatus StreamAndReadBack(const KEPPolyBody& body, const std::string& path, KEPRef<KEPPolyBody>& copy,
-                            std::size_t& nbBytes)
+/// The ways from a new body to a copy read back.
+enum class Road { Builder, Factory, OBJ };
+
+/// A file of two groups, the first of two triangles.
+constexpr std::string_view OBJText = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n"
+                                     "g bottom\nf 1 3 2\nf 1 2 4\ng side\nf 2 3 4\n";
+
+KEPStatus MakeBody(Road road, const std::string& objPath, KEPRef<KEPPolyBody>& body)
 {
-    if (!path.empty()) {
-        KEP_TRY(KEPPolyStreamPolyBody(path, body));
+    switch (road) {
+    case Road::Builder:
+        return BuildTetrahedron(body);
+    case Road::Factory:
+        return MakeNativeFaces(body);
+    case Road::OBJ:
+        return KEPPolyBodyFromOBJReader::Read(objPath, body.Out());
+    }
+    return E_FAIL;
+}
+
+/// Through a file on the factory's road, and through memory on the others.
+KEPStatus StreamAndReadBack(Road road, const KEPPolyBody& body, const std::string& streamPath,
+                            KEPRef<KEPPolyBody>& copy, std::size_t& nbBytes)
+{
+    if (road == Road::Factory) {
+        KEP_TRY(KEPPolyStreamPolyBody(streamPath, body));
         nbBytes = 0;
-        return KEPPolyUnstreamPolyBody(path, copy.Out());
+        return KEPPolyUnstreamPolyBody(streamPath, copy.Out());
     }
     KEPMathStream written;
     KEP_TRY(KEPPolyStreamPolyBody(written, body));
@@ -162,11 +183,13 @@ KEPStatus StreamAndReadBack(const KEPPolyBody& body, const std::string& path, KE
     return KEPPolyUnstreamPolyBody(input, copy.Out());
 }
 
-/// Builds the body when there is no path, and makes it of native faces when there is one.
-KEPStatus TravelRoad(const std::string& path, Outcome& outcome)
+/// The paths are those of a file to read on the OBJ road, and of one to write and read on the factory's.
+KEPStatus TravelRoad(Road road, const std::string& objPath, const std::string& streamPath, Outcome& outcome)
 {
     KEPRef<KEPPolyBody> body;
-    KEP_TRY(path.empty() ? BuildTetrahedron(body) : MakeNativeFaces(body));
+    KEP_TRY(MakeBody(road, objPath, body));
+    if (!body)
+        return E_FAIL;
 
     outcome.check = KEPPolyBodyChecker().FullCheck(*body);
     KEP_TRY(outcome.check);
@@ -174,7 +197,7 @@ KEPStatus TravelRoad(const std::string& path, Outcome& outcome)
     KEP_TRY(outcome.validity);
 
     KEPRef<KEPPolyBody> copy;
-    KEP_TRY(StreamAndReadBack(*body, path, copy, outcome.nbBytes));
+    KEP_TRY(StreamAndReadBack(road, *body, streamPath, copy, outcome.nbBytes));
     if (!copy)
         return E_FAIL;
     outcome.comparison = KEPPolyBodyComparator().Compare(*body, *copy);
@@ -200,12 +223,26 @@ struct RoadRun {
     bool hasFailed = false;
 };
 
-RoadRun TravelRoadFailing(const std::string& path, std::int64_t failingRank)
+class FailedAllocations : public testing::TestWithParam<Road> {
+protected:
+    FailedAllocations() : _objPath(_folder.Write("tetrahedron.obj", OBJText)), _streamPath(_folder.Path("body.stream"))
+    {}
+
+    /// Travels the road with the allocation of that rank failing, none for 0.
+    RoadRun TravelRoadFailing(std::int64_t failingRank) const;
+
+private:
+    TemporaryFolder _folder;
+    std::string _objPath;
+    std::string _streamPath;
+};
+
+RoadRun FailedAllocations::TravelRoadFailing(std::int64_t failingRank) const
 {
     RoadRun run;
     BeginCountedAllocations(failingRank);
     try {
-        run.status = TravelRoad(path, run.outcome);
+        run.status = TravelRoad(GetParam(), _objPath, _streamPath, run.outcome);
     } catch (const std::bad_alloc&) {
         run.threw = true;
     }
@@ -216,31 +253,24 @@ RoadRun TravelRoadFailing(const std::string& path, std::int64_t failingRank)
     return run;
 }
 
-class FailedAllocations : public testing::TestWithParam<bool> {
-protected:
-    /// Empty for the road through memory.
-    std::string GetPath() const { return GetParam() ? _folder.Path("body.stream") : std::string(); }
-
-private:
-    TemporaryFolder _folder;
-};
-
 TEST_P(FailedAllocations, LeaveNothingBehindAlongTheRoad)
 {
-    const std::string path = GetPath();
     // The first run also makes what is made once for the whole process.
-    ASSERT_EQ(TravelRoadFailing(path, 0).status, S_OK);
-    const RoadRun undisturbed = TravelRoadFailing(path, 0);
+    ASSERT_EQ(TravelRoadFailing(0).status, S_OK);
+    const RoadRun undisturbed = TravelRoadFailing(0);
     ASSERT_EQ(undisturbed.status, S_OK);
     ASSERT_EQ(undisturbed.nbLive, 0);
-    ASSERT_EQ(
-        undisturbed.outcome,
-        (Outcome{
-            .check = S_OK, .validity = S_OK, .nbBytes = undisturbed.outcome.nbBytes, .comparison = 0, .nbLeaves = 12}));
+    // One leaf for each triangle.
+    const int nbTriangles = GetParam() == Road::OBJ ? 3 : 12;
+    ASSERT_EQ(undisturbed.outcome, (Outcome{.check = S_OK,
+                                            .validity = S_OK,
+                                            .nbBytes = undisturbed.outcome.nbBytes,
+                                            .comparison = 0,
+                                            .nbLeaves = nbTriangles}));
     ASSERT_GT(undisturbed.nbAllocations, 100);
 
     for (std::int64_t rank = 1; rank <= undisturbed.nbAllocations; ++rank) {
-        const RoadRun run = TravelRoadFailing(path, rank);
+        const RoadRun run = TravelRoadFailing(rank);
         SCOPED_TRACE(testing::Message() << "allocation " << rank << " of " << undisturbed.nbAllocations);
         EXPECT_TRUE(run.hasFailed);
         EXPECT_EQ(run.nbLive, 0);
@@ -252,7 +282,12 @@ TEST_P(FailedAllocations, LeaveNothingBehindAlongTheRoad)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, FailedAllocations, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& road) { return road.param ? "File" : "Memory"; });
+std::string NameOf(const testing::TestParamInfo<Road>& info)
+{
+    constexpr const char* Names[] = {"Builder", "Factory", "OBJ"};
+    return Names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(, FailedAllocations, testing::Values(Road::Builder, Road::Factory, Road::OBJ), NameOf);
 
 } // namespace
