@@ -22,9 +22,8 @@
 
 // The road of a typical request: a body is built over meshes, checked, streamed, read back, compared with itself and
 // given a hierarchy. It starts from a body builder over new meshes, from a native body over meshes of the factory, and
-// from an OBJ file. Whichever allocation along it fails, everything that it
-// allocated must be given back, and it must either succeed as usual, fail with a negative status or let the
-// out-of-memory exception out.
+// from an OBJ file. Whichever allocation along it fails, everything that it allocated must be given back, and it must
+// either succeed as usual, fail with a negative status or let the out-of-memory exception out.
 
 namespace {
 
