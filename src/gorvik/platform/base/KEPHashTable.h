@@ -2,7 +2,6 @@
 
 #include "gorvik/platform/base/KEPStatus.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -68,7 +67,7 @@ public:
           _shift(other._shift),
           _traits(other._traits)
     {
-        _removed.reserve(_entries.size());
+        _removed.reserve(_slots.size() / 2);
     }
     KEPHashTable(KEPHashTable&& other) noexcept : _traits(other._traits) { Swap(other); }
     KEPHashTable& operator=(KEPHashTable other) noexcept
@@ -114,7 +113,6 @@ public:
     {
         if (size > 0 && static_cast<std::size_t>(size) > _slots.size() / 2) {
             _entries.reserve(size);
-            _removed.reserve(size);
             Rebuild(size);
         }
     }
@@ -156,8 +154,6 @@ protected:
             Rebuild(_size + _size / 2 + 1);
             slot = FindFreeSlot(hash);
         }
-        if (_removed.capacity() <= _entries.size())
-            _removed.reserve(std::max<std::size_t>(2 * _entries.size(), 8));
         _entries.push_back(std::move(entry));
         _slots[slot] = MakeSlot(hash, _entries.size() - 1);
         ++_size;
@@ -274,7 +270,10 @@ private:
     /// Drops the removed entries and makes an index for at least that many live ones.
     [[gnu::noinline]] void Rebuild(std::size_t size)
     {
-        _slots = std::vector<Slot>(std::bit_ceil(size < 4 ? 8 : 2 * size));
+        std::vector<Slot> slots(std::bit_ceil(size < 4 ? 8 : 2 * size));
+        // The index holds at most half as many entries as it has slots.
+        _removed.reserve(slots.size() / 2);
+        _slots = std::move(slots);
         _shift = 64 - std::countr_zero(_slots.size());
         if (!_removed.empty())
             DropRemoved();
@@ -309,8 +308,8 @@ private:
 
     std::vector<Entry> _entries;
     std::vector<Slot> _slots; ///< A power of two, at most half of them used.
-    /// By position; the entries past its end are live. Its room always covers every entry, so that a removal cannot
-    /// fail.
+    /// By position; the entries past its end are live. It has room for as many entries as the index can hold, so that
+    /// a removal cannot fail.
     std::vector<std::uint8_t> _removed;
     std::size_t _size = 0;
     std::size_t _first = 0; ///< The first live entry.
