@@ -13,6 +13,7 @@
 #include "gorvik/geometry/layers/data/KEPPolySurfaceVertexTexCoordLayers.h"
 #include "gorvik/geometry/layers/texture/KEPPolyTextureVertexCoords2DLayer.h"
 #include "gorvik/geometry/points/KEPPolyPoint.h"
+#include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
 #include "tests/support/Bodies.h"
@@ -367,6 +368,36 @@ TEST(BodyEditing, SplitsOnlyLinesAndOnlyAtTheirVertices)
     const auto point = KEPAdopt(KEPPolyPoint::New({7, 7, 7}));
     EXPECT_EQ(Poly::ReconcilePosition(*point, *second, second->GetStartVertex()), S_OK);
     EXPECT_EQ(Poly::ReconcilePosition(*point, *first, first->GetEndVertex()), S_FALSE);
+}
+
+TEST(BodyEditing, SplitsAnEdgeTwiceOnAFaceOnlyWhereBothSidesMeetOneSurfaceVertex)
+{
+    // Two sides of one edge bound a face. The second follows the first, or runs through a twin of its middle vertex,
+    // as along a seam; a vertex there would stand on two vertices of the face's surface.
+    for (const int secondMiddle : {2, 4}) {
+        SCOPED_TRACE(testing::Message() << "second middle " << secondMiddle);
+        const auto body = KEPAdopt(KEPPolyBody::NewNative());
+        const auto mesh = MakeMesh();
+        FillMesh(*mesh, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{1, 2, 5}, {2, 3, 5}, {4, 1, 5}});
+        KEPPolyFace& face = *body->MakeFace(*mesh);
+        KEPPolyVertex& start = *body->MakeFaceVertex(face, *KEPAdopt(KEPPolySurfaceVertex::New(*mesh, 1)));
+        KEPPolyVertex& end = *body->MakeFaceVertex(face, *KEPAdopt(KEPPolySurfaceVertex::New(*mesh, 3)));
+        KEPPolyEdge* edge = body->MakeFaceEdge(face, start, nullptr, end, nullptr, *MakeLineOn(*mesh, {1, 2, 3}));
+        ASSERT_TRUE(edge);
+        ASSERT_EQ(body->FaceAddEdge(face, edge, *edge, edge, *MakeLineOn(*mesh, {1, secondMiddle, 3}), nullptr), S_OK);
+        ASSERT_TRUE(IsWhole(*body));
+
+        const auto before = TagsAndOrbitsOf(*body);
+        const KEPStatus status = SplitAtSecondVertex(*body, edge);
+        if (secondMiddle == 2) {
+            EXPECT_EQ(status, S_OK);
+            EXPECT_EQ(body->GetNbEdges(), 2);
+        } else {
+            EXPECT_EQ(status, S_FALSE);
+            EXPECT_EQ(TagsAndOrbitsOf(*body), before);
+        }
+        EXPECT_TRUE(IsWhole(*body));
+    }
 }
 
 TEST(BodyEditing, AddsTextureLayersOfEachKind)

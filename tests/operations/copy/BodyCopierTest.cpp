@@ -128,6 +128,33 @@ TEST(BodyCopier, PlacesAndTexturesAFaceWithALoneVertex)
     }
 }
 
+TEST(BodyCopier, CopiesAnEdgeThatRunsAlongItsFaceThreeTimes)
+{
+    // Three sides of one edge follow each other round the face, so that the neighbour of a side is the edge itself.
+    const auto source = KEPAdopt(KEPPolyBody::NewNative());
+    const auto mesh = MakeMesh();
+    FillGrid(*mesh, 2, 1);
+    KEPPolyFace& face = *source->MakeFace(*mesh);
+    KEPPolyVertex& start = *source->MakeFaceVertex(face, *KEPAdopt(KEPPolySurfaceVertex::New(*mesh, 1)));
+    KEPPolyVertex& end = *source->MakeFaceVertex(face, *KEPAdopt(KEPPolySurfaceVertex::New(*mesh, 3)));
+    KEPPolyEdge* edge = source->MakeFaceEdge(face, start, nullptr, end, nullptr, *MakeLineOn(*mesh, {1, 2, 3}));
+    ASSERT_TRUE(edge);
+    ASSERT_EQ(source->FaceAddEdge(face, nullptr, *edge, edge, *MakeLineOn(*mesh, {1, 5, 3}), nullptr), S_OK);
+    ASSERT_EQ(source->FaceAddEdge(face, edge, *edge, nullptr, *MakeLineOn(*mesh, {1, 4, 6, 3}), nullptr), S_OK);
+    ASSERT_TRUE(IsSoundBody(*source));
+
+    KEPRef<KEPPolyBody> copy;
+    ASSERT_EQ(KEPPolyBodyCopier().Copy(*source, copy.Out()), S_OK);
+    ASSERT_TRUE(IsSoundBody(*copy));
+    EXPECT_EQ(copy->GetEdge(1)->GetNbOrbits(), 3u);
+    EXPECT_EQ(copy->GetFace(1)->GetNbOrbit01(), face.GetNbOrbit01());
+    // The copy lists the sides the other way round.
+    KEPRef<KEPPolyBody> copyOfCopy;
+    ASSERT_EQ(KEPPolyBodyCopier().Copy(*copy, copyOfCopy.Out()), S_OK);
+    ASSERT_TRUE(IsSoundBody(*copyOfCopy));
+    EXPECT_EQ(copyOfCopy->GetFace(1)->GetNbOrbit01(), face.GetNbOrbit01());
+}
+
 TEST(BodyCopier, TakesPositionsFromAFrame)
 {
     const auto source = MakeFacesOnlyBody(1);

@@ -127,7 +127,7 @@ public:
     /// S_FALSE when neither edge has another face.
     KEPStatus CollapseFace(KEPPolyEdge* kept, KEPPolyFace*& face);
     /// Replaces an edge by two, which meet in a new vertex at an inner vertex of its curves.
-    /// S_FALSE unless Poly::SplitCurve can cut every one of them.
+    /// S_FALSE unless Poly::SplitCurve can cut every one of them, and the sides on one face cut it at one vertex.
     KEPStatus SplitEdge(KEPPolyEdge*& edge, int curveVertex, KEPPolyVertex*& newVertex, KEPPolyEdge*& firstEdge,
                         KEPPolyEdge*& secondEdge);
     /// Lays a side of the edge along another line of its face. S_FALSE unless that joins the same surface vertices.

@@ -29,10 +29,12 @@ KEPRef<KEPIPolyPoint> MakeEndPoint(KEPIPolyCurve& curve, bool atStart)
     return KEPAdopt(KEPPolyCurveVertex::New(curve, atStart ? curve.GetStartVertex() : curve.GetEndVertex()));
 }
 
-/// Makes the geometry of every side's halves; none when a curve cannot be cut.
+/// Makes the geometry of every side's halves; none when a curve cannot be cut, or when two sides on one face would
+/// put the new vertex on two vertices of its surface, as a vertex may not stand.
 std::vector<SplitSide> PlanSplit(const KEPPolyEdge& edge, int vertex)
 {
     std::vector<SplitSide> sides;
+    KEPHashMap<const KEPPolyFace*, int> cutOnFace;
     for (KEPPolyDart* start : KEPEach(KEPPolyEdgeDartIterator(edge))) {
         SplitSide side;
         side.start = start;
@@ -41,6 +43,11 @@ std::vector<SplitSide> PlanSplit(const KEPPolyEdge& edge, int vertex)
         if (!line || !IsInnerVertex(*line, vertex) ||
             Poly::SplitCurve(*line, vertex, side.halves[0].Out(), side.halves[1].Out()) != S_OK)
             return {};
+        if (const KEPPolyFace* face = start->GetFace()) {
+            const auto [cut, isNew] = cutOnFace.FindOrInsert(face, line->GetSurfaceVertex(vertex));
+            if (!isNew && cut != line->GetSurfaceVertex(vertex))
+                return {};
+        }
         if (start->GetFace())
             side.middlePoints.fill(
                 KEPAdopt(KEPPolySurfaceVertex::New(*line->GetSurface(), line->GetSurfaceVertex(vertex))));

@@ -81,5 +81,7 @@ private:
     KEPHashMap<KEPPolyVertex*, KEPPolyVertex*> _vertices;
     KEPHashMap<KEPPolyEdge*, KEPPolyEdge*> _edges;
     KEPSetOfPtr _handledPoints;
+    /// The darts of the sides of the current edge that are laid already.
+    KEPSetOfPtr _laidDarts;
     KEPStatus _status = S_OK;
 };

@@ -215,6 +215,7 @@ void KEPPolyBodyCopy::CopyEdge(KEPPolyEdge& edge)
     _observer.BeginEdge();
 
     KEPPolyEdge* newEdge = nullptr;
+    _laidDarts.RemoveAll();
     const auto copySide = [&](const KEPPolyDart& side, const KEPPolyDart& first) {
         if (side.GetFace() && side.GetLine())
             CopyFaceSide(side, first, newEdge);
@@ -254,10 +255,15 @@ void KEPPolyBodyCopy::CopyFaceSide(const KEPPolyDart& side, const KEPPolyDart& f
             ReportCurveVertex(edge, vertex, newVertex);
     }
 
-    // The darts tell the neighbours of this very side, which the face and the edge do not when it is a seam.
+    // The darts tell the neighbours of this very side, which the face and the edge do not when it is a seam. Another
+    // side of the same edge counts only once it is laid: till then the new side would find no end of it to join.
     const auto copyOfNeighbourAt = [&](const KEPPolyDart& end) -> KEPPolyEdge* {
-        KEPPolyEdge* neighbour = end.IsFree1() ? nullptr : end.GetAlpha1()->GetEdge();
-        return neighbour == &edge ? newEdge : _edges.GetOr(neighbour);
+        const KEPPolyDart* mate = end.GetAlpha1();
+        if (mate == &end)
+            return nullptr;
+        if (mate->GetEdge() == &edge)
+            return _laidDarts.Contains(mate) ? newEdge : nullptr;
+        return _edges.GetOr(mate->GetEdge());
     };
     KEPPolyEdge* previous = copyOfNeighbourAt(side);
     KEPPolyEdge* next = copyOfNeighbourAt(*side.GetAlpha0());
@@ -272,6 +278,8 @@ void KEPPolyBodyCopy::CopyFaceSide(const KEPPolyDart& side, const KEPPolyDart& f
         const FaceCopy* sewnTo = &side == &first ? nullptr : _faces.Find(first.GetFace());
         Check(_target.FaceAddEdge(*copy->face, previous, *newEdge, next, *newLine, sewnTo ? sewnTo->face : nullptr));
     }
+    _laidDarts.Insert(&side);
+    _laidDarts.Insert(side.GetAlpha0());
 }
 
 void KEPPolyBodyCopy::CopyFreeSide(const KEPPolyDart& side, KEPPolyEdge*& newEdge)
