@@ -8,7 +8,7 @@ jobs=${GORVIK_JOBS:-$(nproc)}
 need() {
     if ! command -v dpkg-query >/dev/null; then
         echo "Not a Debian system: assuming that the equivalents of these packages are installed: $*" >&2
-        return
+        return 0
     fi
     local package missing=() as_root=()
     for package in "$@"; do
@@ -16,13 +16,16 @@ need() {
     done
     ((${#missing[@]})) || return 0
 
+    # Only root installs: anyone else goes through sudo, where there is one.
     ((EUID == 0)) || as_root=(sudo)
-    echo "Installing ${missing[*]}"
-    if ! { "${as_root[@]}" apt-get update -qq &&
-        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; }; then
-        echo "Please install these packages and run again: ${missing[*]}" >&2
-        exit 1
+    if command -v "${as_root[@]:-apt-get}" >/dev/null && echo "Installing ${missing[*]}" &&
+        "${as_root[@]}" apt-get update -qq &&
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+            "${missing[@]}" >/dev/null; then
+        return 0
     fi
+    echo "Please install these packages and run again: ${missing[*]}" >&2
+    exit 1
 }
 
 # build PRESET [TARGET...]: configures the preset when it is new, then builds it.
