@@ -1,6 +1,6 @@
 #include "gorvik/geometry/copy/KEPPolyMeshCopier.h"
 
-#include "gorvik/geometry/copy/internal/KEPPolyIdTable.h"
+#include "gorvik/geometry/containers/internal/KEPPolyIdTable.h"
 #include "gorvik/geometry/copy/internal/KEPPolyLayerPair.h"
 #include "gorvik/geometry/copy/internal/KEPPolyTriangleTransfer.h"
 #include "gorvik/geometry/layers/data/KEPPolySurfaceFlagLayer.h"

@@ -1,7 +1,7 @@
 #include "gorvik/body/walks/KEPPolyEdgeIterators.h"
 #include "gorvik/body/walks/KEPPolyFaceIterators.h"
 #include "gorvik/body/walks/KEPPolyVertexIterators.h"
-#include "gorvik/geometry/copy/internal/KEPPolyIdTable.h"
+#include "gorvik/geometry/containers/internal/KEPPolyIdTable.h"
 #include "gorvik/geometry/curves/KEPPolyCompactSurfaceVertexLine.h"
 #include "gorvik/geometry/curves/KEPPolyLine.h"
 #include "gorvik/geometry/curves/KEPPolySurfaceVertexLine.h"

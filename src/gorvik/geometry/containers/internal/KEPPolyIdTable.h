@@ -12,19 +12,19 @@ class KEPPolyIdTable {
 public:
     explicit KEPPolyIdTable(int nbIds) : _usual(2 * static_cast<std::size_t>(std::max(nbIds, 0)) + 1) {}
 
-    int GetOr(int id) const { return IsUsual(id) ? _usual[id] : _others.GetOr(id); }
+    int GetOr(int id) const { return IsUsual(id) ? _usual[id] : GetOther(id); }
     /// Whether the id had none, or 0.
-    bool Set(int id, int value)
+    bool Set(int id, int value) { return IsUsual(id) ? std::exchange(_usual[id], value) == 0 : SetOther(id, value); }
+
+private:
+    bool IsUsual(int id) const { return static_cast<std::size_t>(id) < _usual.size(); }
+    [[gnu::noinline]] int GetOther(int id) const { return _others.GetOr(id); }
+    [[gnu::noinline]] bool SetOther(int id, int value)
     {
-        if (IsUsual(id))
-            return std::exchange(_usual[id], value) == 0;
         const bool isNew = !_others.Contains(id);
         _others[id] = value;
         return isNew;
     }
-
-private:
-    bool IsUsual(int id) const { return static_cast<std::size_t>(id) < _usual.size(); }
 
     std::vector<int> _usual;
     KEPMapOfIntToInt _others;
