@@ -78,19 +78,16 @@ private:
         std::fflush(stdout);
     }
 
-    /// The budget of the time, with "linear" when its growth is bounded too; MISSED when either is exceeded.
+    /// The budget of the time, and "linear" when its growth is bounded too; each is MISSED when exceeded.
     std::string DescribeTimeBudget(const Run& run, double sorts) const
     {
-        std::string budget = DescribeBudget(run, sorts, BudgetCounters::Time, "");
+        const std::string budget = DescribeBudget(run, sorts, BudgetCounters::Time, "");
         const auto linear = run.counters.find(BudgetCounters::Linear);
         if (linear == run.counters.end())
             return budget;
         const bool grewTooFast = _quarterSorts > 0 && sorts / _quarterSorts > linear->second;
-        if (budget.empty())
-            return grewTooFast ? "MISSED linear" : "linear";
-        if (grewTooFast && !budget.starts_with("MISSED"))
-            budget = "MISSED " + budget;
-        return budget + ", linear";
+        const std::string growth = grewTooFast ? "MISSED linear" : "linear";
+        return budget.empty() ? growth : budget + ", " + growth;
     }
 
     void PrintRun(const Run& run, double sorts)
