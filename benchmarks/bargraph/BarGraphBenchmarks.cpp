@@ -1,4 +1,5 @@
 #include "gorvik/bargraph/building/KEPPolyBodyBarGraphBuilder.h"
+#include "gorvik/bargraph/graph/KEPPolyBarGraphIterators.h"
 #include "gorvik/geometry/meshes/editable/KEPPolyMeshImpl.h"
 
 #include "benchmarks/support/Torus.h"
@@ -14,6 +15,29 @@ KEPRef<KEPPolyBody> MakeTorusBodyWithNormals(const benchmark::State& state)
     return body;
 }
 
+/// Walks every node, its bars, its fans and the triangles before its bars, and every bar; answers the steps taken.
+std::size_t WalkEverything(const KEPPolyBarGraph& bars)
+{
+    std::size_t steps = 0;
+    for (KEPPolyBarGraphNodeIterator node(bars); !node.End(); ++node) {
+        KEPPolyBarGraphNodeBarIterator nodeBars(bars, *node);
+        for (nodeBars.Begin(); !nodeBars.End(); ++nodeBars) {
+            KEPPolyBarGraphNodeBarLoopIterator corners(bars);
+            for (corners.Begin(*node, *nodeBars); !corners.End(); ++corners)
+                ++steps;
+        }
+        KEPPolyBarGraphNodeFullFanIterator fan(bars);
+        for (fan.Begin(*node); !fan.End(); ++fan)
+            ++steps;
+    }
+    for (KEPPolyBarGraphBarIterator bar(bars); !bar.End(); ++bar) {
+        for (KEPPolyBarGraphNodeNodeBarIterator joining(bars, bars.Node0(*bar), bars.Node1(*bar)); !joining.End();
+             ++joining)
+            ++steps;
+    }
+    return steps;
+}
+
 void BarGraphBuild(benchmark::State& state)
 {
     const auto body = MakeTorusBodyWithNormals(state);
@@ -23,6 +47,10 @@ void BarGraphBuild(benchmark::State& state)
             state.SkipWithError("the build failed");
     }
     SetBudget(state, 8);
+    std::size_t steps = 0;
+    const std::size_t allocations = AllocationsOf([&] { steps = WalkEverything(graph.GetBarGraph()); });
+    benchmark::DoNotOptimize(steps);
+    ReportAtMost(state, "allocations of the iterators", static_cast<double>(allocations), 0);
 }
 GORVIK_BENCHMARK(BarGraphBuild);
 

@@ -72,6 +72,7 @@ void HierarchyAddGrid(benchmark::State& state)
     const auto body = MakeGridBody(state);
     for (auto _ : state)
         TreeOf(*body);
+    SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(HierarchyAddGrid);
 
@@ -97,6 +98,7 @@ GORVIK_BENCHMARK(HierarchyStreamTorus);
 void HierarchyStreamGrid(benchmark::State& state)
 {
     StreamBothWays(state, *MakeGridBody(state));
+    SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(HierarchyStreamGrid);
 

@@ -1,8 +1,31 @@
 #include "benchmarks/support/Budget.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 
 #include <malloc.h>
+
+namespace {
+
+std::atomic<std::size_t> allocations{0};
+
+} // namespace
+
+// Counts the allocations of the whole program, the library's included, and makes them as the standard ones do.
+void* operator new(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    for (;;) {
+        if (void* memory = std::malloc(size == 0 ? 1 : size))
+            return memory;
+        const std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr)
+            throw std::bad_alloc();
+        handler();
+    }
+}
 
 int ScaledSide(const benchmark::State& state, int wholeSide)
 {
@@ -17,6 +40,11 @@ int ScaledCount(const benchmark::State& state, int wholeCount)
 void SetBudget(benchmark::State& state, double sorts)
 {
     state.counters[BudgetCounters::Time] = sorts;
+}
+
+void SetLinearGrowth(benchmark::State& state)
+{
+    state.counters[BudgetCounters::Linear] = LinearGrowth;
 }
 
 void ReportAtMost(benchmark::State& state, const std::string& name, double value, double budget)
@@ -35,6 +63,11 @@ std::size_t HeapBytesInUse()
 {
     const struct mallinfo2 heap = mallinfo2();
     return heap.uordblks + heap.hblkhd;
+}
+
+std::size_t AllocationsSoFar()
+{
+    return allocations.load(std::memory_order_relaxed);
 }
 
 double SecondsNow()

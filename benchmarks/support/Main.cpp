@@ -78,10 +78,22 @@ private:
         std::fflush(stdout);
     }
 
+    /// The budget of the time, and "linear" when its growth is bounded too; each is MISSED when exceeded.
+    std::string DescribeTimeBudget(const Run& run, double sorts) const
+    {
+        const std::string budget = DescribeBudget(run, sorts, BudgetCounters::Time, "");
+        const auto linear = run.counters.find(BudgetCounters::Linear);
+        if (linear == run.counters.end())
+            return budget;
+        const bool grewTooFast = _quarterSorts > 0 && sorts / _quarterSorts > linear->second;
+        const std::string growth = grewTooFast ? "MISSED linear" : "linear";
+        return budget.empty() ? growth : budget + ", " + growth;
+    }
+
     void PrintRun(const Run& run, double sorts)
     {
         const std::string& name = run.run_name.function_name;
-        PrintRow(name, sorts, DescribeBudget(run, sorts, BudgetCounters::Time, ""),
+        PrintRow(name, sorts, DescribeTimeBudget(run, sorts),
                  _quarterSorts > 0 ? Format("x%.1f", sorts / _quarterSorts) : "");
         _quarterSorts = 0;
         for (const auto& [figure, counter] : run.counters) {

@@ -101,6 +101,7 @@ void VoxelTreeWriteAndRead(benchmark::State& state)
         if (!KEPPolyVoxelTreePtr(KEPPolyVoxelTree::ReadTreeFromString(text.c_str(), false, false, nullptr, 0)))
             state.SkipWithError("the text was refused");
     }
+    SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(VoxelTreeWriteAndRead);
 
@@ -112,6 +113,7 @@ void VoxelPartitionOfTriangles(benchmark::State& state)
         for (const Triangle& triangle : triangles)
             benchmark::DoNotOptimize(KEPPolyVoxelPartitionIteratorTriangle(partition, triangle.data()).GetVoxel());
     }
+    SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(VoxelPartitionOfTriangles);
 

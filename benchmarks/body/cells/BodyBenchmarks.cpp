@@ -12,6 +12,7 @@ void BodyBuildGrid(benchmark::State& state)
             face->UpdateLoops();
     }
     SetBudget(state, 3);
+    SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(BodyBuildGrid);
 
@@ -27,6 +28,7 @@ void BodyDeleteEveryFace(benchmark::State& state)
     if (body->GetNbCells() != 0)
         state.SkipWithError("cells are left");
     SetBudget(state, 3);
+    SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(BodyDeleteEveryFace);
 

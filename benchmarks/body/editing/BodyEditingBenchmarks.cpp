@@ -27,6 +27,7 @@ void MakeEditableGridBody(benchmark::State& state)
     KEPRef<KEPPolyBody> editable;
     for (auto _ : state)
         editable = KEPAdopt(Poly::NewEditableBody(*body));
+    SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(MakeEditableGridBody);
 
@@ -44,6 +45,7 @@ void TextureTrianglesOneByOne(benchmark::State& state)
             layer->SetTriangle(triangle, corners);
         }
     }
+    SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(TextureTrianglesOneByOne);
 

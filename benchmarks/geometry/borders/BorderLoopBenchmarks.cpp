@@ -19,6 +19,7 @@ void BorderLoopsOfACheckerboard(benchmark::State& state)
         if (extractor.Run() != S_OK)
             state.SkipWithError("no loops");
     }
+    SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(BorderLoopsOfACheckerboard);
 

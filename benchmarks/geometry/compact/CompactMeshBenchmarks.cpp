@@ -54,9 +54,12 @@ GORVIK_BENCHMARK(CompactMeshOrientedBox);
 void CompactMeshRecursiveSplit(benchmark::State& state)
 {
     const auto mesh = MakeCompactTorus(Torus(state));
+    std::size_t allocations = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(CountLeaves(*mesh, 100));
+        allocations = AllocationsOf([&] { benchmark::DoNotOptimize(CountLeaves(*mesh, 100)); });
     SetBudget(state, 7);
+    // Each piece costs a few allocations, and no triangle costs one.
+    ReportAtMost(state, "allocations a triangle", static_cast<double>(allocations) / mesh->GetNbTriangles(), 1);
 }
 GORVIK_BENCHMARK(CompactMeshRecursiveSplit);
 

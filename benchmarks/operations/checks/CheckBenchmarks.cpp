@@ -61,6 +61,7 @@ GORVIK_BENCHMARK(CheckTorusGeometricallyClosed);
 void CheckGridOfFaces(benchmark::State& state)
 {
     TimeEveryCheck(state, *MakeGridBody(state));
+    SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(CheckGridOfFaces);
 
@@ -74,6 +75,7 @@ void CheckFan(benchmark::State& state)
     for (int rim = 2; rim < nbTriangles + 2; ++rim)
         mesh->AddTriangle(std::array{1, rim, rim + 1}.data(), id);
     TimeEveryCheck(state, *MakeOneFaceBody(*mesh));
+    SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(CheckFan);
 

@@ -29,6 +29,7 @@ GORVIK_BENCHMARK(CopyTorusBody);
 void CopyGridOfFaces(benchmark::State& state)
 {
     TimeCopy(state, *MakeGridBody(state));
+    SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(CopyGridOfFaces);
 

@@ -72,12 +72,14 @@ GORVIK_BENCHMARK(BodyStreamReadCompactTorus);
 void BodyStreamWriteGrid(benchmark::State& state)
 {
     TimeWriting(state, *KnownToBeValid(MakeGridBody(state)));
+    SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(BodyStreamWriteGrid);
 
 void BodyStreamReadGrid(benchmark::State& state)
 {
     TimeReading(state, *KnownToBeValid(MakeGridBody(state)));
+    SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(BodyStreamReadGrid);
 

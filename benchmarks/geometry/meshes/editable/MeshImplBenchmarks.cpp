@@ -38,6 +38,7 @@ void MeshImplBuildFan(benchmark::State& state)
             mesh->AddTriangle(corners, triangle);
         }
     }
+    SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(MeshImplBuildFan);
 

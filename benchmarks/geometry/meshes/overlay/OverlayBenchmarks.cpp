@@ -44,6 +44,7 @@ void OverlaySplits(benchmark::State& state)
         }
     }
     SetBudget(state, 4);
+    SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(OverlaySplits);
 

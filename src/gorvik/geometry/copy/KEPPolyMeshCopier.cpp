@@ -1,5 +1,6 @@
 #include "gorvik/geometry/copy/KEPPolyMeshCopier.h"
 
+#include "gorvik/geometry/containers/internal/KEPPolyIdTable.h"
 #include "gorvik/geometry/copy/internal/KEPPolyLayerPair.h"
 #include "gorvik/geometry/copy/internal/KEPPolyTriangleTransfer.h"
 #include "gorvik/geometry/layers/data/KEPPolySurfaceFlagLayer.h"
@@ -66,8 +67,9 @@ void CopyTexture(const TextureConstLayer& from, int vertex, TextureLayer& to, in
         to.SetScale(scale);
 }
 
+/// Fills the table, and the caller's map when there is one.
 KEPStatus CopyVertices(const Surface& source, const KEPMathTransformation* transformation, Surface& target,
-                       KEPMapOfIntToInt& vertexMap)
+                       KEPPolyIdTable& copies, KEPMapOfIntToInt* vertexMap)
 {
     const auto vertices = KEPPolyVerticesOf(source);
     if (!vertices)
@@ -75,15 +77,31 @@ KEPStatus CopyVertices(const Surface& source, const KEPMathTransformation* trans
     const VertexCopier copier(source, transformation, target);
     const KEPPolyLayerPair<Surface, TextureConstLayer, TextureLayer> textures(
         source, &Surface::GetVertexTextureCoordLayer, target, &Surface::GetVertexTextureCoordLayer);
-    vertexMap.Reserve(source.GetNbVertices());
+    if (vertexMap)
+        vertexMap->Reserve(source.GetNbVertices());
     for (const int vertex : KEPEach(vertices)) {
         int copy = 0;
         KEP_TRY(copier.Add(vertex, copy));
-        vertexMap[vertex] = copy;
+        copies.Set(vertex, copy);
+        if (vertexMap)
+            (*vertexMap)[vertex] = copy;
         if (textures)
             CopyTexture(*textures.from, vertex, *textures.to, copy);
     }
     return S_OK;
+}
+
+template <class Map>
+KEPStatus CopyTrianglesThrough(const KEPIPolyMesh& source, KEPIPolyMesh& target, const Map& vertexMap,
+                               KEPMapOfIntToInt* triangleMap, bool invert)
+{
+    return KEPPolyTransferTriangles(source, target, triangleMap, [&](int(&corners)[3]) {
+        for (int& corner : corners)
+            corner = vertexMap.GetOr(corner);
+        if (invert)
+            std::swap(corners[1], corners[2]);
+        return S_OK;
+    });
 }
 
 /// A new set of texture coordinates, of the same kind and name, for the mapped vertices.
@@ -144,11 +162,10 @@ KEPStatus KEPPolyMeshCopier::Copy(const KEPIPolyMesh& source, const KEPMathTrans
 {
     if (&source == &target)
         return E_FAIL;
-    KEPMapOfIntToInt ownMap;
-    KEPMapOfIntToInt& map = vertexMap ? *vertexMap : ownMap;
-    KEP_TRY(CopyVertices(source, transformation, target, map));
+    KEPPolyIdTable copies(source.GetNbVertices());
+    KEP_TRY(CopyVertices(source, transformation, target, copies, vertexMap));
     const bool isMirror = transformation && transformation->GetMatrix().Determinant() < 0;
-    return CopyMeshTriangles(source, target, map, triangleMap, isMirror);
+    return CopyTrianglesThrough(source, target, copies, triangleMap, isMirror);
 }
 
 KEPStatus KEPPolyMeshCopier::Copy(const KEPIPolyMesh& source, KEPIPolyMesh& target, KEPMapOfIntToInt* vertexMap,
@@ -166,13 +183,7 @@ KEPStatus KEPPolyMeshCopier::CopyMeshTriangles(const KEPIPolyMesh& source, KEPIP
                                                const KEPMapOfIntToInt& vertexMap, KEPMapOfIntToInt* triangleMap,
                                                bool invert)
 {
-    return KEPPolyTransferTriangles(source, target, triangleMap, [&](int(&corners)[3]) {
-        for (int& corner : corners)
-            corner = vertexMap.GetOr(corner);
-        if (invert)
-            std::swap(corners[1], corners[2]);
-        return S_OK;
-    });
+    return CopyTrianglesThrough(source, target, vertexMap, triangleMap, invert);
 }
 
 KEPStatus KEPPolyMeshCopier::CopyDataLayers(const KEPIPolySurface& source, const KEPMathTransformation* transformation,

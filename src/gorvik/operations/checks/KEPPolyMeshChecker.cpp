@@ -28,7 +28,8 @@ std::vector<Side> ClassifySides(const Triangles& triangles)
 
 struct SortedTriangle {
     int low, middle, high;
-    std::size_t position;
+    /// Sixteen bytes in all: the sides of the triangles are counted in 32 bits already.
+    unsigned int position;
 
     auto operator<=>(const SortedTriangle&) const = default;
 };
@@ -37,7 +38,7 @@ struct SortedTriangle {
 KEPHashMap<std::size_t, std::shared_ptr<std::vector<std::size_t>>> FindDuplicates(const Triangles& triangles)
 {
     const auto sorted = KEPPolySortByLowVertex<SortedTriangle>([&](auto emit) {
-        for (std::size_t position = 0; const auto& [a, b, c] : triangles) {
+        for (unsigned int position = 0; const auto& [a, b, c] : triangles) {
             const int middle = std::clamp(c, std::min(a, b), std::max(a, b));
             emit(SortedTriangle{std::min({a, b, c}), middle, std::max({a, b, c}), position++});
         }

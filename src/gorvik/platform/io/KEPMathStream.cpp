@@ -60,15 +60,18 @@ bool KEPMathStream::MakeRoom(std::size_t size)
         return false;
 
     const std::size_t capacity = std::max({_position + size, 2 * _capacity, std::size_t(256)});
-    auto grown = std::make_unique_for_overwrite<unsigned char[]>(capacity);
-    if (_output) {
-        std::memcpy(grown.get(), _output.get(), _position);
-    } else {
+    unsigned char* const written = _output.release();
+    auto* const grown = static_cast<unsigned char*>(std::realloc(written, capacity));
+    _output.reset(grown ? grown : written);
+    if (!grown) {
+        _failed = true;
+        return false;
+    }
+    if (!written) {
         const std::uint32_t header[] = {Magic, static_cast<std::uint32_t>(_impl._version)};
-        std::memcpy(grown.get(), header, HeaderSize);
+        std::memcpy(grown, header, HeaderSize);
         _impl._isFixed = true;
     }
-    _output = std::move(grown);
     _capacity = capacity;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "gorvik/platform/math/KEPMathTransformation.h"
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -179,7 +180,11 @@ private:
     std::span<const unsigned char> _input;
     std::string _fileContent;
 
-    std::unique_ptr<unsigned char[]> _output;
+    /// Grown with realloc, which moves a large buffer by remapping its pages rather than copying and touching them.
+    struct FreeBytes {
+        void operator()(unsigned char* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<unsigned char[], FreeBytes> _output;
     std::size_t _capacity = 0; ///< 0 whenever a write needs more than a copy: not started, reading or closed.
     std::unique_ptr<KEPOutputFile> _file;
 };

@@ -27,22 +27,26 @@ void ForEachCornerBackwards(const std::vector<int>& runs, Visit visit)
 } // namespace
 
 template <class Visit>
-void KEPPolyMeshNeighborhoodBase::ForEachFacetOfBar(int a, int b, Visit visit) const
+void KEPPolyMeshNeighborhoodBase::ForEachFacetOfBar(int a, int b, int skipped, Visit visit) const
 {
     // Going through the smaller fan keeps the bars of a crowded vertex cheap.
     const std::span ofA = FacetsOf(a), ofB = FacetsOf(b);
     const bool isASmaller = ofA.size() <= ofB.size();
     for (const int facet : isASmaller ? ofA : ofB) {
         KEPPolyCorners corners;
-        if (KEPSucceeded(_mesh->GetTriangle(facet, corners.data())) && corners.Holds(isASmaller ? b : a))
-            visit(facet);
+        if (facet != skipped && KEPSucceeded(_mesh->GetTriangle(facet, corners.data())) &&
+            corners.Holds(isASmaller ? b : a) && !visit(facet))
+            return;
     }
 }
 
 int KEPPolyMeshNeighborhoodBase::CountFacetsOfBar(int a, int b) const
 {
     int count = 0;
-    ForEachFacetOfBar(a, b, [&](int) { ++count; });
+    ForEachFacetOfBar(a, b, 0, [&](int) {
+        ++count;
+        return true;
+    });
     return count;
 }
 
@@ -62,10 +66,10 @@ KEPStatus KEPPolyMeshNeighborhoodBase::GetFacetNeighborsOfFacet(int facet, KEPRa
     if (KEPFailed(_mesh->GetTriangle(facet, corners)))
         return S_OK;
     for (int bar = 0; bar < 3; ++bar) {
-        int& across = facets[bar + 1];
-        ForEachFacetOfBar(corners[bar], corners[(bar + 1) % 3], [&](int other) {
-            if (across == 0 && other != facet)
-                across = other;
+        // The first other facet on the bar, where the walk stops.
+        ForEachFacetOfBar(corners[bar], corners[(bar + 1) % 3], facet, [&](int other) {
+            facets[bar + 1] = other;
+            return false;
         });
     }
     return S_OK;

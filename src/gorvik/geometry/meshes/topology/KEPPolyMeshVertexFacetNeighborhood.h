@@ -25,8 +25,10 @@ protected:
     explicit KEPPolyMeshNeighborhoodBase(const KEPIPolyMesh& mesh) : _mesh(&mesh) {}
 
 private:
+    /// Calls visit with each facet of the bar but the one skipped, in the order of a fan, for as long as it answers
+    /// true.
     template <class Visit>
-    void ForEachFacetOfBar(int a, int b, Visit visit) const;
+    void ForEachFacetOfBar(int a, int b, int skipped, Visit visit) const;
     int CountFacetsOfBar(int a, int b) const;
 
     const KEPIPolyMesh* _mesh;

@@ -1,8 +1,10 @@
 #include "gorvik/geometry/tools/borders/KEPPolySurfaceBorderLoopsExtractor.h"
 
+#include "gorvik/geometry/containers/internal/KEPPolyIdTable.h"
 #include "gorvik/platform/base/KEPEach.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -68,7 +70,11 @@ private:
 
     KEPStatus FindBars(KEPIPolyMeshTriangleVertexIterator& triangles)
     {
-        KEPHashMap<Bar, BarUse> uses;
+        // Sized ahead, since growing tables of this size costs more than counting: most bars are in two triangles.
+        int nbTriangles = 0;
+        for (triangles.Begin(); !triangles.End(); ++triangles)
+            ++nbTriangles;
+        KEPHashMap<Bar, BarUse> uses(nbTriangles + nbTriangles / 2 + 1);
         KEP_TRY(ForEachBar(triangles, [&](int tail, int head, int opposite) {
             auto [use, isNew] = uses.FindOrInsert(std::minmax(tail, head), {tail, opposite, false});
             // A triangle that is listed again changes nothing.
@@ -77,6 +83,10 @@ private:
             use.isInterior = use.tail != tail;
             return S_OK;
         }));
+        const int nbBorderBars =
+            static_cast<int>(std::ranges::count_if(uses, [](const auto& entry) { return !entry.value.isInterior; }));
+        _bars.Reserve(nbBorderBars);
+        _headOf.Reserve(nbBorderBars);
         for (const auto& [ends, use] : uses) {
             if (!use.isInterior)
                 _bars.Insert({use.tail, use.tail == ends.first ? ends.second : ends.first});
@@ -138,19 +148,27 @@ KEPStatus KEPPolySurfaceBorderLoopsExtractor::Run()
 
 void KEPPolySurfaceBorderLoopsExtractor::MarkPinches()
 {
-    KEPMapOfIntToInt allVisits;
-    for (const Loop& loop : _loops) {
+    std::size_t nbVisits = 0;
+    for (const Loop& loop : _loops)
+        nbVisits += loop.size();
+    const auto countVisits = [](KEPPolyIdTable& visits, const Loop& loop) {
         for (const Visit& visit : loop)
-            ++allVisits[visit.vertex];
-    }
-    KEPMapOfIntToInt ownVisits;
+            visits.Set(visit.vertex, visits.GetOr(visit.vertex) + 1);
+    };
+    const int nbIds = static_cast<int>(std::min<std::size_t>(nbVisits, std::numeric_limits<int>::max() / 2));
+    KEPPolyIdTable allVisits(nbIds);
+    for (const Loop& loop : _loops)
+        countVisits(allVisits, loop);
+    // Counted again for each loop, in a table that is then emptied by setting its counts back to 0.
+    KEPPolyIdTable ownVisits(nbIds);
     for (Loop& loop : _loops) {
-        ownVisits.RemoveAll();
-        for (const Visit& visit : loop)
-            ++ownVisits[visit.vertex];
+        countVisits(ownVisits, loop);
         for (Visit& visit : loop) {
-            visit.isRepeated = ownVisits[visit.vertex] > 1;
-            visit.isOnAnotherLoop = allVisits[visit.vertex] > ownVisits[visit.vertex];
+            const int own = ownVisits.GetOr(visit.vertex);
+            visit.isRepeated = own > 1;
+            visit.isOnAnotherLoop = allVisits.GetOr(visit.vertex) > own;
         }
+        for (const Visit& visit : loop)
+            ownVisits.Set(visit.vertex, 0);
     }
 }

@@ -1,6 +1,7 @@
 #include "gorvik/body/walks/KEPPolyEdgeIterators.h"
 #include "gorvik/body/walks/KEPPolyFaceIterators.h"
 #include "gorvik/body/walks/KEPPolyVertexIterators.h"
+#include "gorvik/geometry/containers/internal/KEPPolyIdTable.h"
 #include "gorvik/geometry/curves/KEPPolyCompactSurfaceVertexLine.h"
 #include "gorvik/geometry/curves/KEPPolyLine.h"
 #include "gorvik/geometry/curves/KEPPolySurfaceVertexLine.h"
@@ -46,9 +47,13 @@ KEPIPolyObject::PrecisionVertexPosition PrecisionOf(const Geometry& geometry)
 KEPMapOfIntToInt UsedVerticesOf(const KEPPolyFace& face, const KEPIPolyMesh& mesh)
 {
     KEPMapOfIntToInt used(mesh.GetNbVertices());
+    // Most vertices are in several triangles: the table answers for those seen already, faster than the map.
+    KEPPolyIdTable seen(mesh.GetNbVertices());
     for (const auto& triangle : KEPEach(KEPPolyTriangleVerticesOf(mesh))) {
-        for (const int vertex : triangle)
-            used.Insert(vertex, 0);
+        for (const int vertex : triangle) {
+            if (seen.Set(vertex, 1))
+                used.Insert(vertex, 0);
+        }
     }
     for (const KEPPolyDart* side : KEPEach(KEPPolyFaceEdgeIterator(face))) {
         const KEPIPolySurfaceVertexLine* line = side->GetLine();
@@ -146,12 +151,15 @@ void KEPPolyBodyCopy::AddVertices(KEPPolyFace& face, KEPIPolyMesh& newMesh, KEPM
 void KEPPolyBodyCopy::AddTriangles(KEPPolyFace& face, KEPIPolyMesh& newMesh, const KEPMapOfIntToInt& vertexMap)
 {
     const KEPIPolyMesh& mesh = *face.GetSurface().CastToTriMesh();
+    KEPPolyIdTable copies(mesh.GetNbVertices());
+    for (const auto& [vertex, copy] : vertexMap)
+        copies.Set(vertex, copy);
     for (const int triangle : KEPEach(KEPPolyTrianglesOf(mesh))) {
         int corners[3] = {};
         if (!Check(mesh.GetTriangle(triangle, corners)))
             continue;
         for (int& corner : corners) {
-            corner = vertexMap.GetOr(corner);
+            corner = copies.GetOr(corner);
             Require(corner != 0);
         }
 
