@@ -18,8 +18,6 @@ public:
     KEPPolyMathCubicBSplineCurve* Clone() const override { return new KEPPolyMathCubicBSplineCurve(*this); }
     KEPMathPoint Evaluate(double t) const override;
 
-    std::span<const double> GetKnots() const { return _knots; }
-
 private:
     std::vector<double> _knots;
     std::vector<KEPMathPoint> _controls;

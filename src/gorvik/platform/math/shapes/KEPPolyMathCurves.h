@@ -28,7 +28,6 @@ public:
     const KEPPolyMathLine* CastAsLine() const override { return this; }
 
     const KEPMathPoint& GetOrigin() const { return _origin; }
-    const KEPMathVector& GetDirection() const { return _direction; }
 
 private:
     KEPMathPoint _origin;

@@ -118,9 +118,6 @@ public:
     KEPPolyMathTorusSurface* Clone() const override { return new KEPPolyMathTorusSurface(*this); }
     void Evaluate(double u, double v, KEPMathPoint& point, KEPMathVector& normal) const override;
 
-    double GetMajorRadius() const { return _majorRadius; }
-    double GetMinorRadius() const { return _minorRadius; }
-
 private:
     double _majorRadius;
     double _minorRadius;
@@ -136,8 +133,6 @@ public:
     Type GetType() const override { return eCone; }
     KEPPolyMathConeSurface* Clone() const override { return new KEPPolyMathConeSurface(*this); }
     void Evaluate(double u, double v, KEPMathPoint& point, KEPMathVector& normal) const override;
-
-    double GetHalfAngle() const { return _halfAngle; }
 
 private:
     double _halfAngle;
