@@ -32,6 +32,7 @@ struct Polygon {
         std::copy_n(kept.corners.begin(), size, corners.begin());
     }
 
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): only the first `size` corners are ever read.
     std::array<std::array<double, 3>, Capacity> corners;
     int size = 0;
 };
