@@ -195,7 +195,7 @@ long long KEPPolyRecordManager::GetSizeInMemory() const
     constexpr long long AreaBytes = 32;
     long long bytes = OwnBytes;
     for (const MemoryArea& area : _areas)
-        bytes += AreaBytes + WordBytes * area.GetSize();
+        bytes += AreaBytes + static_cast<long long>(WordBytes) * area.GetSize();
     return bytes;
 }
 
