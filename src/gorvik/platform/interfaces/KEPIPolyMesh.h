@@ -29,7 +29,8 @@ public:
     template <class T>
     static T* Unwanted()
     {
-        return reinterpret_cast<T*>(~std::uintptr_t(0));
+        return reinterpret_cast<T*>(
+            ~std::uintptr_t(0)); // NOLINT(performance-no-int-to-ptr): a mark, never dereferenced.
     }
 
     KEPIPolyMesh* CastToTriMesh() override { return this; }

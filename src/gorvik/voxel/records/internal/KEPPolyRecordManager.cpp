@@ -73,7 +73,7 @@ bool KEPPolyRecordManager::Relocate(Record& record, int preferred, int minimum)
         _movedPayload.assign(payload, payload + GetUsedBytes(record));
         Area(record.area).FreeBlock(record.block);
     }
-    record = FindFreeBlock(preferred, minimum).value();
+    record = FindFreeBlock(preferred, minimum).value(); // NOLINT(bugprone-unchecked-optional-access): see above.
 
     MemoryArea& area = Area(record.area);
     const int available = area.GetLength(record.block);
