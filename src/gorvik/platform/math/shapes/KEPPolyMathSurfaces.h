@@ -11,6 +11,7 @@ class KEPPolyMathQuadSurface;
 class KEPPolyMathSphereSurface;
 class KEPPolyMathTorusSurface;
 
+/// An exact surface, by two parameters. Clone hands the caller a new reference.
 class KEP_EXPORT KEPPolyMathSurface : public KEPPolyMathObject {
 public:
     KEPPolyMathSurface* Clone() const override = 0;
