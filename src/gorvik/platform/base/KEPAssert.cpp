@@ -14,8 +14,8 @@ void KEPFatalError(const char* message, const char* file, int line)
     if (const KEPFatalErrorHandler handler = currentHandler.load())
         handler(message, file, line);
     else
-        std::fprintf(stderr, "%s (%s:%d)\n", message, file,
-                     line); // NOLINT(cppcoreguidelines-pro-type-vararg): allocates nothing.
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): the last resort, which allocates nothing.
+        std::fprintf(stderr, "%s (%s:%d)\n", message, file, line);
 }
 
 KEPFatalErrorHandler KEPSetFatalErrorHandler(KEPFatalErrorHandler handler)

@@ -29,8 +29,8 @@ public:
     template <class T>
     static T* Unwanted()
     {
-        return reinterpret_cast<T*>(
-            ~std::uintptr_t(0)); // NOLINT(performance-no-int-to-ptr): a mark, never dereferenced.
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): a mark, never dereferenced.
+        return reinterpret_cast<T*>(~std::uintptr_t(0));
     }
 
     KEPIPolyMesh* CastToTriMesh() override { return this; }

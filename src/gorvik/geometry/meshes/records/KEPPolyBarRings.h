@@ -24,7 +24,7 @@ public:
         const std::span<const int> ofA = Self().FacetsOf(a);
         const std::span<const int> ofB = Self().FacetsOf(b);
         const std::span<const int> facets = ofB.size() < ofA.size() ? ofB : ofA;
-        for (int facet : std::ranges::reverse_view(facets)) {
+        for (const int facet : std::ranges::reverse_view(facets)) {
             if (const int* link = Self().FindLink(facet, a, b))
                 return {facet, *link};
         }
