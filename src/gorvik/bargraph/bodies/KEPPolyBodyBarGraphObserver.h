@@ -12,6 +12,7 @@ public:
     KEPPolyBodyBarGraphObserver() = default;
     /// A copy observes nothing, and assigning leaves each observer where it is.
     KEPPolyBodyBarGraphObserver(const KEPPolyBodyBarGraphObserver&) {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): assigning copies nothing, so a self-assignment is safe.
     KEPPolyBodyBarGraphObserver& operator=(const KEPPolyBodyBarGraphObserver&) { return *this; }
     virtual ~KEPPolyBodyBarGraphObserver();
 

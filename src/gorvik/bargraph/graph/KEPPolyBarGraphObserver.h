@@ -12,6 +12,7 @@ public:
     KEPPolyBarGraphObserver() = default;
     /// A copy observes nothing, and assigning leaves each observer where it is.
     KEPPolyBarGraphObserver(const KEPPolyBarGraphObserver&) {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): assigning copies nothing, so a self-assignment is safe.
     KEPPolyBarGraphObserver& operator=(const KEPPolyBarGraphObserver&) { return *this; }
     virtual ~KEPPolyBarGraphObserver();
 

@@ -114,6 +114,7 @@ KEPStatus Layers::AddVertexTextureCoordLayer(unsigned int layer, unsigned int fr
     _graph.GetNbTextureLayersRef() = std::max(_graph.GetNbTextureLayers(), GetNbTextureLayers());
     if (_size == 0)
         return S_FALSE;
+    // NOLINTNEXTLINE(modernize-make-unique): a texture is built in place, since its vector is neither copied nor moved.
     _textureLayers[layer][frame].reset(new Texture{classID, dimension, identifier, KEPVectorOf2Doubles(_size), {}});
     return S_OK;
 }

@@ -83,7 +83,7 @@ void KEPPolyBody::CopyTopology(const KEPPolyBody& source, const std::vector<KEPI
     };
 
     KEPHashMap<const KEPPolyCell*, KEPPolyCell*> cells;
-    cells.Reserve(source.GetNbCells());
+    cells.Reserve(static_cast<int>(source.GetNbCells()));
     for (auto surface = surfaces.begin(); const KEPPolyFace* face : source._faces) {
         KEPPolyFace& copy =
             _faces.Append(std::unique_ptr<KEPPolyFace>(new KEPPolyFace(**surface++, face->GetCellTag())));

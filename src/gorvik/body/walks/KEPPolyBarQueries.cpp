@@ -117,6 +117,7 @@ KEPPolyEdge* Poly::GetAdjacentEdge(const KEPIPolySurface& surface, const KEPIPol
     std::optional<KEPPolyCorners> triangle = TakeTriangleAt(triangles, other);
     const bool turnsForward = triangle && triangle->After(other) != pivot;
     for (int far = other; triangle; triangle = TakeTriangleAt(triangles, far)) {
+        // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the loop runs only while there is a triangle.
         far = turnsForward ? triangle->After(far) : triangle->Before(far);
         if (far == pivot)
             return nullptr;

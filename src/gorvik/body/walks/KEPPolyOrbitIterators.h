@@ -41,8 +41,8 @@ public:
     }
 
 private:
-    KEPPolyDart* _start;
-    int _involution;
+    KEPPolyDart* _start = nullptr;
+    int _involution = First;
 };
 
 /// A loop of a face.

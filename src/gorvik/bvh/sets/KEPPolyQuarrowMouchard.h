@@ -91,7 +91,7 @@ private:
     template <class Object>
     void Forward(Call<Object> call, Object* object)
     {
-        // By position, as a child may add another.
+        // NOLINTNEXTLINE(modernize-loop-convert): by position, as a child may add another.
         for (std::size_t child = 0; child < _children.size(); ++child)
             (_children[child].Get()->*call)(object);
     }

@@ -155,7 +155,7 @@ KEPStatus KEPPolyBVStreamer::VisitConcrete(const KEPPolyOBB& box)
 
 KEPStatus KEPPolyBVStreamer::VisitConcrete(const KEPPolyAABB& box)
 {
-    std::array<double, 6> bounds;
+    std::array<double, 6> bounds{};
     box.GetMathBox().GetExtremities(bounds[0], bounds[1], bounds[2], bounds[3], bounds[4], bounds[5]);
     _stream->WriteArray(bounds.data(), bounds.size());
     return S_OK;

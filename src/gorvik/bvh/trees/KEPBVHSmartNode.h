@@ -18,6 +18,7 @@ public:
     KEPBVHSmartNode(int maxPerNode, bool mutexFree, bool deleteIntermediateData);
     KEPBVHSmartNode(std::unique_ptr<KEPPolyBoundingVolume> volume, bool mutexFree, bool deleteIntermediateData);
     /// A copy has no children, and so starts collapsed.
+    // NOLINTNEXTLINE(bugprone-copy-constructor-init, readability-redundant-member-init): the children stay behind.
     KEPBVHSmartNode(const KEPBVHSmartNode& other) : KEPBVHNode() { *this = other; }
     KEPBVHSmartNode& operator=(const KEPBVHSmartNode& other);
 

@@ -52,7 +52,7 @@ void KEPPolyBVHSubMeshSmartNode::ForceCollapse(int level)
     if (PeekAttribute() || _compressed)
         KEPBVHSmartNode::ForceCollapse(level);
     else
-        KEPBVHNode::ForceCollapse(level);
+        KEPBVHNode::ForceCollapse(level); // NOLINT(bugprone-parent-virtual-call): it has nothing to compress.
 }
 
 void KEPPolyBVHSubMeshSmartNode::FlushMemory()

@@ -23,7 +23,7 @@ private:
 /// The volatile keeps the rounding: the vectorizer of GCC 12 drops a narrowing that is widened again at once.
 double RoundedToFloat(double value)
 {
-    const volatile float rounded = static_cast<float>(value);
+    const volatile auto rounded = static_cast<float>(value);
     return rounded;
 }
 

@@ -163,6 +163,7 @@ KEPPolyMeshVertexLine* KEPPolyMeshVertexLine::New(KEPIPolyMesh& mesh, bool withW
 
 KEPStatus KEPPolyMeshVertexLine::GetVertexPosition(int vertex, KEPMathPoint& position) const
 {
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): only the line's own positions, never the mesh's.
     return KEPPolyObservingLine::GetVertexPosition(vertex, position);
 }
 

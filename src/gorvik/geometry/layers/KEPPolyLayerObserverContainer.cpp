@@ -1,6 +1,7 @@
 #include "gorvik/geometry/layers/KEPPolyLayerObserverContainer.h"
 
 #include <algorithm>
+#include <ranges>
 
 KEPPolyLayerObserverContainer::~KEPPolyLayerObserverContainer()
 {
@@ -47,9 +48,9 @@ KEPStatus KEPPolyLayerObserverContainer::Remove(KEPIPolySurfaceObserver* observe
 
 KEPIPolyLayer* KEPPolyLayerObserverContainer::FindLayer(const _GUID& classID) const
 {
-    for (auto pair = _pairs.rbegin(); pair != _pairs.rend(); ++pair) {
-        if (pair->layer && pair->layer->GetClassID() == classID)
-            return pair->layer.Get();
+    for (const auto& pair : std::ranges::reverse_view(_pairs)) {
+        if (pair.layer && pair.layer->GetClassID() == classID)
+            return pair.layer.Get();
     }
     return nullptr;
 }

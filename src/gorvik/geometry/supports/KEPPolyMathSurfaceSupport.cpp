@@ -56,7 +56,7 @@ KEPRef<KEPPolyMathSurfaceSupport> KEPPolyWrapMathSurface(const KEPIPolySurfaceSu
     if (KEPFailed(source.GetNewMathSurface(surface.Out())) || !surface)
         return nullptr;
     // The allocation comes before the argument, so the surface is not lost when it fails.
-    const auto support = KEPAdopt(new KEPPolyMathSurfaceSupport(surface.Detach()));
+    auto support = KEPAdopt(new KEPPolyMathSurfaceSupport(surface.Detach()));
     support->SetOrientation(orientation);
     return support;
 }

@@ -52,7 +52,7 @@ public:
 private:
     ~KEPPolyMathSurfaceSupport() override = default;
 
-    void ComputeIsoparLimits(const KEPIPolySurface& mesh);
+    void ComputeIsoparLimits(const KEPIPolySurface& surface);
 
     KEPRef<KEPPolyMathSurface> _surface;
     unsigned int _id = 0;

@@ -18,6 +18,6 @@ KEPStatus RepIntersectionCustomFunction(void* first, void* second, int firstOpti
         return E_FAIL;
 
     using Operator = KEPStatus(void*, void*, int, int, void**, int*, int*);
-    Operator* intersect = KEPFindFunction<Operator>("Welmor", "KEPPolyVisuIntersectOperFunction");
+    auto* intersect = KEPFindFunction<Operator>("Welmor", "KEPPolyVisuIntersectOperFunction");
     return intersect ? intersect(first, second, firstOption, secondOption, result, count, extra) : E_FAIL;
 }

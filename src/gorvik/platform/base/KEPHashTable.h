@@ -320,8 +320,8 @@ private:
 /// An entry of a map. The key must not be changed.
 template <class Key, class Value>
 struct KEPHashEntry {
-    Key key;
-    Value value;
+    Key key{};
+    Value value{};
 };
 
 /// A map that takes any key and is walked in insertion order: `for (auto& [key, value] : map)`.

@@ -15,9 +15,9 @@ public:
 
 private:
     struct HeldKey {
-        const void* key;
+        const void* key = nullptr;
         std::thread::id owner;
-        int depth;
+        int depth = 0;
     };
 
     HeldKey* Find(const void* key);

@@ -29,6 +29,7 @@ public:
     template <class T>
     static T* Unwanted()
     {
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): a mark, never dereferenced.
         return reinterpret_cast<T*>(~std::uintptr_t(0));
     }
 

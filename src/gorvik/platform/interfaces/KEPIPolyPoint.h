@@ -2,6 +2,7 @@
 
 #include "gorvik/platform/interfaces/KEPPolyMeshPointDef.h"
 
+/// Hears that a point has moved; a failed status refuses nothing, the point has moved already.
 class KEP_EXPORT KEPIPolyPointObserver : public KEPPolyRefCounted {
 public:
     virtual KEPStatus ReactToPointMoved(const KEPIPolyPoint& point, const KEPMathPoint& position) = 0;

@@ -48,12 +48,14 @@ public:
     virtual KEPStatus GetNewMathSurface(KEPPolyMathSurface*& surface) const { return KEPHandOutNothing(surface); }
 };
 
+/// The exact position that a point stands for.
 class KEP_EXPORT KEPIPolyPointSupport : public KEPIPolySupport {
 public:
     KEPIPolyPointSupport* CastAsPoint() override { return this; }
     const KEPIPolyPointSupport* CastAsPoint() const override { return this; }
 };
 
+/// The exact curve that a polyline stands for; the casts say which kind it is, null for the others.
 class KEP_EXPORT KEPIPolyCurveSupport : public KEPIPolySupport {
 public:
     KEPIPolyCurveSupport* CastAsCurve() override { return this; }
@@ -66,6 +68,7 @@ public:
     virtual const KEPPolyZOLMathCurveSupport* CastAsZOLMathCurve() const { return nullptr; }
 };
 
+/// The exact surface that a mesh stands for.
 class KEP_EXPORT KEPIPolySurfaceSupport : public KEPIPolySupport {
 public:
     KEPIPolySurfaceSupport* CastAsSurface() override { return this; }

@@ -73,6 +73,7 @@ public:
     virtual bool DisableSetVertexPosition(int /*vertex*/, const KEPMathPoint& /*position*/) const { return false; }
 };
 
+/// A disabler that also judges the edits of a triangle mesh.
 class KEP_EXPORT KEPIPolyMeshDisabler : public KEPIPolySurfaceDisabler {
 public:
     const KEPIPolyMeshDisabler* CastAsMeshDisabler() const override { return this; }

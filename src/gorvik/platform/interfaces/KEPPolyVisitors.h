@@ -137,3 +137,12 @@ public:
     }
     virtual KEPStatus VisitConcrete(const KEPIPolyPoint& point, const KEPPolyPoint&) { return VisitDefault(point); }
 };
+
+/// The Accept of every concrete mesh: visits `surface`, which is `concrete` seen through its interface, as a triangle
+/// mesh of that class. E_FAIL when the surface is no triangle mesh; otherwise the visit's status.
+template <class Surface, class Visitor, class Concrete>
+KEPStatus KEPPolyAcceptMesh(Surface& surface, Visitor& visitor, Concrete& concrete)
+{
+    auto* mesh = surface.CastToTriMesh();
+    return mesh ? visitor.VisitConcrete(*mesh, concrete) : E_FAIL;
+}

@@ -27,6 +27,7 @@ public:
     static void OverloadInvokeChangeComponentState(KEPechExt* extension, int from, int to, void* context);
 };
 
+/// Where operators ask the host's facility whether they are monitored or played back, and where a host installs it.
 class KEP_EXPORT KEPechHandle {
 public:
     /// The facility itself, which a host or a test provides.

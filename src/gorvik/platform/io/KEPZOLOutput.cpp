@@ -2,6 +2,13 @@
 
 #include <utility>
 
+namespace {
+
+// The significant digits of a real number, as a host's text output shows them.
+constexpr int significantDigits = 6;
+
+} // namespace
+
 KEPZOLOutput KEPZOLOutput::ToString(std::string& text)
 {
     KEPZOLOutput output;
@@ -27,11 +34,6 @@ KEPZOLOutput* KEPZOLOutput::Redirect(KEPZOLOutput* target)
     return std::exchange(_redirection, target == this ? nullptr : target);
 }
 
-int KEPZOLOutput::SetPrecision(int digits)
-{
-    return std::exchange(_precision, digits);
-}
-
 KEPZOLOutput& KEPZOLOutput::operator<<(std::string_view text)
 {
     if (_redirection)
@@ -48,7 +50,7 @@ KEPZOLOutput& KEPZOLOutput::operator<<(std::string_view text)
 KEPZOLOutput& KEPZOLOutput::operator<<(double value)
 {
     std::string digits;
-    KEPAppendGeneral(digits, value, _precision);
+    KEPAppendGeneral(digits, value, significantDigits);
     return *this << std::string_view(digits);
 }
 

@@ -19,12 +19,11 @@ public:
 
     /// Sends what follows to another output (null: back to this one's own) and answers the previous redirection.
     KEPZOLOutput* Redirect(KEPZOLOutput* target);
-    /// Sets the significant digits of real numbers, 6 at first, and answers the previous count.
-    int SetPrecision(int digits);
 
     KEPZOLOutput& operator<<(std::string_view text);
     KEPZOLOutput& operator<<(const char* text) { return *this << std::string_view(text ? text : ""); }
     KEPZOLOutput& operator<<(char character) { return *this << std::string_view(&character, 1); }
+    /// A real number, with 6 significant digits.
     KEPZOLOutput& operator<<(double value);
     /// An address, as "0x" and hexadecimal digits.
     KEPZOLOutput& operator<<(const void* address);
@@ -42,6 +41,5 @@ private:
     std::string* _text = nullptr;
     std::unique_ptr<KEPOutputFile> _file;
     KEPZOLOutput* _redirection = nullptr;
-    int _precision = 6;
     bool _failed = false;
 };

@@ -50,7 +50,6 @@ public:
     static KEPMathTransformation Scaling(double alongX, double alongY, double alongZ);
 
     constexpr const KEPMath3x3Matrix& GetMatrix() const { return _matrix; }
-    constexpr const KEPMathVector& GetVector() const { return _translation; }
     constexpr bool IsIdentity() const { return *this == KEPMathTransformation(); }
 
     constexpr KEPMathPoint operator*(const KEPMathPoint& point) const

@@ -28,8 +28,6 @@ public:
 
     explicit KEPBVHTreeBuilder(SpatialOptimization optimization) : _optimization(optimization) {}
 
-    SpatialOptimization GetSpatialOptimization() const { return _optimization; }
-
     /// Walks the iterator once and takes over each node that is not null as it meets it. Inner nodes get an
     /// axis-aligned box; a lone leaf is the root. The tree is the caller's; null, with S_FALSE, without any leaf.
     KEPStatus Run(KEPBVHNodeIterator& leaves, KEPBVHTree*& tree) const;

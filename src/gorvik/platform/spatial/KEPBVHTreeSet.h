@@ -63,8 +63,6 @@ public:
     void UnregisterObserver(KEPBVHTreeSetObserver* observer) { _observers.Unregister(observer); }
 
     Type GetType() const { return _type; }
-    KEPBVHTreeBuilder::SpatialOptimization GetSpatialOptimization() const { return _optimization; }
-    KEPPolyBoundingVolume::TypeID GetBVType() const { return _volumeType; }
     const NodeTable& GetNodes() const { return _nodes; }
     /// Null for an id that the set does not hold.
     KEPBVHNode* GetNode(int id) const;

@@ -49,6 +49,7 @@ private:
     KEPMathPointf _high = {-1, -1, -1};
 };
 
+/// A ball, by its center and radius.
 class KEP_EXPORT KEPPolyBoundingSphere final : public KEPPolyBoundingVolume {
 public:
     KEPPolyBoundingSphere() = default;
@@ -69,6 +70,7 @@ private:
     double _radius = -1;
 };
 
+/// A box along axes of its own, which fits an object more closely than an axis-aligned one.
 class KEP_EXPORT KEPPolyOBB final : public KEPPolyBoundingVolume, public KEPMathOBB {
 public:
     KEPPolyOBB() = default;
@@ -145,6 +147,7 @@ private:
     double _halfLength = -1;
 };
 
+/// Answers a question about a volume according to its kind; a kind that is not overridden gives S_FALSE.
 class KEP_EXPORT KEPPolyBVConstVisitor {
 public:
     virtual ~KEPPolyBVConstVisitor() = default;

@@ -81,7 +81,7 @@ public:
 
 private:
     static constexpr int Decimals = 20;
-    static constexpr std::size_t ChunkSize = 64 * 1024;
+    static constexpr std::size_t ChunkSize = std::size_t{64} * 1024;
 
     void AppendOptionalIndex(bool isWanted, int index)
     {

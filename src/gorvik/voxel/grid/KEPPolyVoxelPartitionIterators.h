@@ -32,7 +32,7 @@ public:
     bool End() const override { return _isPassed || !_voxel; }
     void Next() override { _isPassed = true; }
     using KEPPolyVoxelPartitionIterator::GetVoxel;
-    unsigned GetVoxel() const override { return End() ? _partition.GetNbVoxels() : *_voxel; }
+    unsigned GetVoxel() const override { return _isPassed || !_voxel ? _partition.GetNbVoxels() : *_voxel; }
 
 private:
     std::optional<unsigned> _voxel;

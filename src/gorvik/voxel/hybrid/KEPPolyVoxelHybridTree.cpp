@@ -15,7 +15,7 @@ struct Class {
     KEPPolyVoxelStradlersGroup group;
     bool straddles = false;
 };
-using Classes = std::array<Class, eNbSides * eNbSides * eNbSides>;
+using Classes = std::array<Class, std::size_t{eNbSides} * eNbSides * eNbSides>;
 
 /// An element is on one side only when it keeps a sixth of the voxel away from the centre plane.
 Side SideOf(const KEPMathBox& element, const KEPMathBox& voxel, int axis)

@@ -98,7 +98,7 @@ KEPStatus KEPPolySurfaceSubdividor::ComputeBarsAndTrianglesData()
     _triangleOfBar.Reserve(3 * _mesh.GetNbTriangles());
 
     for (const int id : KEPEach(triangles)) {
-        std::array<int, 3> corners;
+        std::array<int, 3> corners{};
         KEP_TRY(_mesh.GetTriangle(id, corners.data()));
         const Triangle triangle = {corners, _definer.GetPartitionValue(id)};
         _triangles.Insert(id, triangle);

@@ -37,8 +37,8 @@ private:
             return {{{corners[0], corners[1]}, {corners[1], corners[2]}, {corners[2], corners[0]}}};
         }
 
-        std::array<int, 3> corners;
-        int value;
+        std::array<int, 3> corners{};
+        int value = 0;
         int piece = -1;
     };
 

@@ -12,12 +12,12 @@ namespace {
 struct Element {
     enum Kind { ePoint = 1, eSegment = 2, eTriangle = 3 }; ///< The number of corners.
 
-    KEPMathPoint GetCorner(int corner) const
+    KEPMathPoint GetCorner(std::size_t corner) const
     {
         return {coordinates[3 * corner], coordinates[3 * corner + 1], coordinates[3 * corner + 2]};
     }
 
-    Kind kind;
+    Kind kind = ePoint;
     int rank = 0; ///< From 1, among its kind.
     const char* text = nullptr;
     std::array<double, 9> coordinates = {};

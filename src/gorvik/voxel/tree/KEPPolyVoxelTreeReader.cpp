@@ -148,6 +148,7 @@ std::unique_ptr<KEPPolyVoxelTreeImp> MakeTree(const Header& header)
 {
     const bool fit =
         header.isFitted && header.gridBox && header.gridSize && std::ranges::count(*header.gridSize, 0) == 0;
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): a parsed header always has its box.
     const KEPMathBox& box = fit ? *header.gridBox : *header.box;
     const Triple counts = fit ? *header.gridSize : header.counts.value_or(KEPPolyVoxelGeometry::Octree);
     if (box.IsEmpty())
@@ -238,7 +239,9 @@ public:
             const auto [number, father] = pending.back();
             pending.pop_back();
             const std::optional<VoxelRecord> record = TakeRecord(number);
-            const int voxel = record ? AddVoxel(number, *record, father) : 0;
+            if (!record)
+                return false;
+            const int voxel = AddVoxel(number, *record, father);
             if (voxel == 0)
                 return false;
             if (father != 0 && record->nextSibling != 0)
@@ -263,6 +266,7 @@ private:
         if (isRoot != (record.father == 0) || isRoot != (_tree.GetVTreeSize() == 0))
             return 0;
         const int voxel =
+            // NOLINTNEXTLINE(bugprone-unchecked-optional-access): a parsed record always has its position.
             isRoot ? _tree.GetOrAddRoot() : _tree.GetOrAddChildVoxelToFather(father, record.position->data());
         if (voxel == 0)
             return 0;
@@ -306,7 +310,9 @@ KEPPolyVoxelTree* ReadTree(std::string_view text, bool keepNumbers, bool skipEle
 {
     const std::size_t headerSize = std::min(text.find("#Voxel"), text.size());
     const std::optional<Header> header = ParseHeader(text.substr(0, headerSize));
-    std::unique_ptr<KEPPolyVoxelTreeImp> tree = header && text.size() <= INT_MAX ? MakeTree(*header) : nullptr;
+    if (!header || text.size() > INT_MAX)
+        return nullptr;
+    std::unique_ptr<KEPPolyVoxelTreeImp> tree = MakeTree(*header);
     if (!tree)
         return nullptr;
 

@@ -241,6 +241,7 @@ KEPStatus KEPPolyEditableSurfaceVertexLine::GetVertexPositionLayer(KEPIPolyCurve
 
 KEPStatus KEPPolyEditableSurfaceVertexLine::ReadTangent(int vertex, KEPMathVector& tangent) const
 {
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the tangent view is only handed out when there are tangents.
     const KEPMathVector* found = _tangents->Find(vertex);
     if (found)
         tangent = *found;

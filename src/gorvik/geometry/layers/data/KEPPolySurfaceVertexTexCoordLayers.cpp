@@ -14,8 +14,8 @@ Layer* CastByClassID(KEPIPolyLayer* layer)
 
 template <class Interface, std::size_t Dimension>
 KEPPolySurfaceVertexTexCoordFloatLayer<Interface, Dimension>::KEPPolySurfaceVertexTexCoordFloatLayer(
-    unsigned int nbVertices, const KEPUnicodeString& identifier)
-    : _identifier(identifier)
+    unsigned int nbVertices, KEPUnicodeString identifier)
+    : _identifier(std::move(identifier))
 {
     Resize(nbVertices);
 }

@@ -14,7 +14,7 @@ public:
 protected:
     using Coords = std::array<float, Dimension>;
 
-    KEPPolySurfaceVertexTexCoordFloatLayer(unsigned int nbVertices, const KEPUnicodeString& identifier);
+    KEPPolySurfaceVertexTexCoordFloatLayer(unsigned int nbVertices, KEPUnicodeString identifier);
 
     KEPStatus Read(int vertex, Coords& coords) const;
     KEPStatus Write(int vertex, const Coords& coords);

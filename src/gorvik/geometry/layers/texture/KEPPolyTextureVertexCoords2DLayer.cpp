@@ -4,6 +4,7 @@
 #include "gorvik/platform/interfaces/KEPIPolyIterators.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -102,10 +103,10 @@ Layer* Layer::AddNewLayer(KEPIPolyMesh* mesh, KEPIPolyObject::PrecisionVertexPos
 }
 
 Layer::KEPPolyTextureVertexCoords2DLayer(KEPIPolyMesh& mesh, KEPIPolyObject::PrecisionVertexPosition precision,
-                                         const KEPUnicodeString& name)
+                                         KEPUnicodeString name)
     : _mesh(&mesh),
       _isFloat(precision == KEPIPolyObject::eFloatPrecision),
-      _identifier(name),
+      _identifier(std::move(name)),
       _coords(DefaultCorners.size())
 {
     KEPRef<KEPIPolyMeshTriangleIterator> triangles;

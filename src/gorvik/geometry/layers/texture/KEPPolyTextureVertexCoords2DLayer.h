@@ -87,7 +87,7 @@ private:
     };
 
     KEPPolyTextureVertexCoords2DLayer(KEPIPolyMesh& mesh, KEPIPolyObject::PrecisionVertexPosition precision,
-                                      const KEPUnicodeString& name);
+                                      KEPUnicodeString name);
     ~KEPPolyTextureVertexCoords2DLayer() override = default;
 
     bool IsTextureVertex(int id) const { return id >= 1 && static_cast<std::size_t>(id) <= _coords.size(); }

@@ -278,14 +278,12 @@ KEPStatus KEPPolyCompactMesh::UnregisterObserver(KEPIPolySurfaceObserver& observ
 
 KEPStatus KEPPolyCompactMesh::Accept(KEPIPolySurface& surface, KEPPolySurfaceVisitor& visitor)
 {
-    KEPIPolyMesh* mesh = surface.CastToTriMesh();
-    return mesh ? visitor.VisitConcrete(*mesh, *this) : E_FAIL;
+    return KEPPolyAcceptMesh(surface, visitor, *this);
 }
 
 KEPStatus KEPPolyCompactMesh::Accept(const KEPIPolySurface& surface, KEPPolySurfaceConstVisitor& visitor) const
 {
-    const KEPIPolyMesh* mesh = surface.CastToTriMesh();
-    return mesh ? visitor.VisitConcrete(*mesh, *this) : E_FAIL;
+    return KEPPolyAcceptMesh(surface, visitor, *this);
 }
 
 const KEPIPolySurfaceTools* KEPPolyCompactMesh::GetTools()

@@ -50,6 +50,5 @@ unsigned int KEPPolyCompactMeshConst::SizeOf() const
 
 KEPStatus KEPPolyCompactMeshConst::Accept(const KEPIPolySurface& surface, KEPPolySurfaceConstVisitor& visitor) const
 {
-    const KEPIPolyMesh* mesh = surface.CastToTriMesh();
-    return mesh ? visitor.VisitConcrete(*mesh, *this) : E_FAIL;
+    return KEPPolyAcceptMesh(surface, visitor, *this);
 }

@@ -54,14 +54,12 @@ const KEPPolyMeshImpl* KEPPolyMeshImpl::Cast(const KEPIPolySurface* surface)
 
 KEPStatus KEPPolyMeshImpl::Accept(KEPIPolySurface& surface, KEPPolySurfaceVisitor& visitor)
 {
-    KEPIPolyMesh* mesh = surface.CastToTriMesh();
-    return mesh ? visitor.VisitConcrete(*mesh, *this) : E_FAIL;
+    return KEPPolyAcceptMesh(surface, visitor, *this);
 }
 
 KEPStatus KEPPolyMeshImpl::Accept(const KEPIPolySurface& surface, KEPPolySurfaceConstVisitor& visitor) const
 {
-    const KEPIPolyMesh* mesh = surface.CastToTriMesh();
-    return mesh ? visitor.VisitConcrete(*mesh, *this) : E_FAIL;
+    return KEPPolyAcceptMesh(surface, visitor, *this);
 }
 
 const KEPIPolySurfaceConstTools* KEPPolyMeshImpl::GetConstTools() const

@@ -13,7 +13,7 @@ Interface* FindLayer(const KEPPolyLayerObserverContainer& container)
 template <class ConstInterface, class Interface>
 KEPStatus HandOutWritable(const KEPPolyLayerObserverContainer& container, Interface*& layer)
 {
-    ConstInterface* found = FindLayer<ConstInterface>(container);
+    auto* found = FindLayer<ConstInterface>(container);
     return KEPHandOut(found ? found->NonConstCast() : nullptr, layer);
 }
 

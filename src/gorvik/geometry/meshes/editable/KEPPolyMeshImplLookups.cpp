@@ -120,9 +120,11 @@ KEPStatus KEPPolyMeshImpl::GetHoleBarsFromTriangle(int triangle, int bars[6], in
     std::fill_n(bars, 6, 0);
     int neighbors[3];
     KEP_TRY(GetTriangleNeighborsOfTriangle(triangle, neighbors));
+    int* hole = bars;
     for (int bar = 0; bar < 3; ++bar) {
         if (neighbors[bar] == 0) {
-            GetVerticesFromBarIndex(triangle, bar, bars[2 * count], bars[2 * count + 1]);
+            GetVerticesFromBarIndex(triangle, bar, hole[0], hole[1]);
+            hole += 2;
             ++count;
         }
     }

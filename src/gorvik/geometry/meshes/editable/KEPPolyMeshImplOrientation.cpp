@@ -38,6 +38,7 @@ private:
     {
         _sides[seed] = eLikeSeed;
         _component.assign(1, seed);
+        // NOLINTNEXTLINE(modernize-loop-convert): the component is also the queue of the walk, and grows during it.
         for (std::size_t done = 0; done < _component.size(); ++done) {
             for (int bar = 0; bar < 3; ++bar) {
                 if (!LabelNeighbor(_component[done], bar))

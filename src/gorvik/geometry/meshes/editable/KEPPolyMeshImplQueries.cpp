@@ -93,7 +93,7 @@ KEPStatus KEPPolyMeshImpl::GetBar(int first, int second, int& a, int& b, int& fo
     if (!IsTriangleDefined(first) || !IsTriangleDefined(second))
         return E_FAIL;
     const auto& links = _topology.Triangles()[first].links;
-    const auto link = std::ranges::find(links, second);
+    const auto* const link = std::ranges::find(links, second);
     found = link != links.end();
     return found ? GetVerticesFromBarIndex(first, static_cast<int>(link - links.begin()), a, b) : E_FAIL;
 }

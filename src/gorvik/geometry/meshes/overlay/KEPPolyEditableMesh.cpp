@@ -247,14 +247,12 @@ KEPStatus KEPPolyEditableMesh::UnregisterObserver(KEPIPolySurfaceObserver& obser
 
 KEPStatus KEPPolyEditableMesh::Accept(KEPIPolySurface& surface, KEPPolySurfaceVisitor& visitor)
 {
-    KEPIPolyMesh* mesh = surface.CastToTriMesh();
-    return mesh ? visitor.VisitConcrete(*mesh, *this) : E_FAIL;
+    return KEPPolyAcceptMesh(surface, visitor, *this);
 }
 
 KEPStatus KEPPolyEditableMesh::Accept(const KEPIPolySurface& surface, KEPPolySurfaceConstVisitor& visitor) const
 {
-    const KEPIPolyMesh* mesh = surface.CastToTriMesh();
-    return mesh ? visitor.VisitConcrete(*mesh, *this) : E_FAIL;
+    return KEPPolyAcceptMesh(surface, visitor, *this);
 }
 
 const KEPIPolySurfaceConstTools* KEPPolyEditableMesh::GetConstTools() const

@@ -2,6 +2,7 @@
 
 #include "gorvik/platform/base/KEPList.h"
 
+#include <ranges>
 #include <span>
 
 /// Keeps the facets that share a bar linked in a ring. A facet that is alone on its bar links to 0.
@@ -23,9 +24,9 @@ public:
         const std::span<const int> ofA = Self().FacetsOf(a);
         const std::span<const int> ofB = Self().FacetsOf(b);
         const std::span<const int> facets = ofB.size() < ofA.size() ? ofB : ofA;
-        for (auto facet = facets.rbegin(); facet != facets.rend(); ++facet) {
-            if (const int* link = Self().FindLink(*facet, a, b))
-                return {*facet, *link};
+        for (const int facet : std::ranges::reverse_view(facets)) {
+            if (const int* link = Self().FindLink(facet, a, b))
+                return {facet, *link};
         }
         return {};
     }

@@ -147,14 +147,15 @@ KEPStatus KEPPolyTriQuadMeshImpl::MergeTrianglesIntoQuad(int first, int second, 
 {
     if (!IsTriangleDefined(first) || !IsTriangleDefined(second))
         return E_FAIL;
-    const KEPPolyFacetRecord<3> kept = _topology.Triangles()[~first];
-    const KEPPolyFacetRecord<3> other = _topology.Triangles()[~second];
+    using Triangle = KEPPolyFacetRecord<3>;
+    const Triangle kept = _topology.Triangles()[~first];
+    const Triangle other = _topology.Triangles()[~second];
     for (int bar = 0; bar < 3; ++bar) {
-        const int shared = other.FindBar(kept.vertices[bar], kept.vertices[kept.Next(bar)]);
-        if (shared == other.Absent)
+        const int shared = other.FindBar(kept.vertices[bar], kept.vertices[Triangle::Next(bar)]);
+        if (shared == Triangle::Absent)
             continue;
-        const int apex = other.vertices[other.Previous(shared)];
-        if (kept.FindCorner(apex) != kept.Absent)
+        const int apex = other.vertices[Triangle::Previous(shared)];
+        if (kept.FindCorner(apex) != Triangle::Absent)
             break;
         std::array corners = {kept.vertices[0], kept.vertices[1], kept.vertices[2], apex};
         std::rotate(corners.begin() + bar + 1, corners.end() - 1, corners.end());

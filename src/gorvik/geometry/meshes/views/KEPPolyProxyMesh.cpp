@@ -126,8 +126,7 @@ KEPStatus KEPPolyProxyMesh::GetSupport(KEPIPolySurfaceSupport*& support) const
 
 KEPStatus KEPPolyProxyMesh::Accept(const KEPIPolySurface& surface, KEPPolySurfaceConstVisitor& visitor) const
 {
-    const KEPIPolyMesh* mesh = surface.CastToTriMesh();
-    return mesh ? visitor.VisitConcrete(*mesh, *this) : E_FAIL;
+    return KEPPolyAcceptMesh(surface, visitor, *this);
 }
 
 const KEPIPolySurfaceConstTools* KEPPolyProxyMesh::GetConstTools() const

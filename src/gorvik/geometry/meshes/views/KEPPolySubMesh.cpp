@@ -255,8 +255,7 @@ KEPStatus KEPPolySubMesh::GetOrientedBarTangentLayer(KEPIPolySurfaceOrientedBarT
 
 KEPStatus KEPPolySubMesh::Accept(const KEPIPolySurface& surface, KEPPolySurfaceConstVisitor& visitor) const
 {
-    const KEPIPolyMesh* mesh = surface.CastToTriMesh();
-    return mesh ? visitor.VisitConcrete(*mesh, *this) : E_FAIL;
+    return KEPPolyAcceptMesh(surface, visitor, *this);
 }
 
 const KEPIPolySurfaceConstTools* KEPPolySubMesh::GetConstTools() const

@@ -43,7 +43,7 @@ std::vector<Item> KEPPolySortByLowVertex(Generate generate)
         return {};
 
     // Sparse ids share buckets, so that there are never more buckets than items.
-    const int shift = std::bit_width(static_cast<std::uint64_t>((greatest - least) / count));
+    const auto shift = std::bit_width(static_cast<std::uint64_t>((greatest - least) / count));
     const auto bucketOf = [&](const Item& item) { return (item.low - least) >> shift; };
     std::vector<unsigned int> next(((greatest - least) >> shift) + 1);
     generate([&](const Item& item) { ++next[bucketOf(item)]; });

@@ -266,7 +266,7 @@ KEPStatus KEPPolySurfaceSplitterVisitor::Halve(std::span<PlacedTriangle> triangl
                                                int nbAxes, KEPPolySurfaceContainer& parts)
 {
     if (const std::size_t half = triangles.size() / 2; axis < nbAxes && half > 0) {
-        std::ranges::nth_element(triangles, triangles.begin() + half, {},
+        std::ranges::nth_element(triangles, triangles.begin() + static_cast<std::ptrdiff_t>(half), {},
                                  [axis](const PlacedTriangle& triangle) { return triangle.RankAlong(axis); });
         KEP_TRY(Halve(triangles.first(half), base, axis + 1, nbAxes, parts));
         return Halve(triangles.subspan(half), base, axis + 1, nbAxes, parts);

@@ -123,7 +123,7 @@ KEPRef<KEPIPolyMesh> KEPPolyBodyCopy::NewMesh(const KEPIPolyMesh& mesh, int nbVe
     constexpr bool withNormals = true, withUVs = false;
     KEPRef<KEPIPolySurfaceVertexTextureCoordConstLayer> texture;
     mesh.GetVertexTextureCoordLayer(texture.Out());
-    const unsigned int textureDimension = texture ? texture->GetDimension() : 0;
+    const int textureDimension = texture ? static_cast<int>(texture->GetDimension()) : 0;
 
     if (_implementation == KEPPolyBodyCopier::eEditableMesh) {
         const auto editable = KEPAdopt(KEPPolyMeshImpl::New(PrecisionOf(mesh), withNormals, withUVs));

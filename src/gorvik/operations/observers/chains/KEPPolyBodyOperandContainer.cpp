@@ -15,7 +15,10 @@ void KEPPolyBodyOperandContainer::Add(const KEPPolyBody* body, const KEPMathTran
 
 const KEPMathTransformation* KEPPolyBodyOperandContainer::GetPosition(unsigned int index) const
 {
-    return index < Size() && _operands[index].position ? &*_operands[index].position : nullptr;
+    if (index >= Size())
+        return nullptr;
+    const auto& position = _operands[index].position;
+    return position ? &*position : nullptr;
 }
 
 unsigned int KEPPolyBodyOperandContainer::GetIndex(int tag) const

@@ -70,7 +70,7 @@ KEPPolyMathCubicBSplineSurface::KEPPolyMathCubicBSplineSurface(std::span<const d
     if (!KEP_ASSERT(knotsU.size() >= 2 && knotsV.size() >= 2 &&
                     controls.size() == 3 * (knotsU.size() + 2) * (knotsV.size() + 2))) {
         _knotsU = _knotsV = {0, 1};
-        _controls.assign(3 * (Degree + 1) * (Degree + 1), 0);
+        _controls.assign(std::size_t{3} * (Degree + 1) * (Degree + 1), 0);
     }
 }
 

@@ -10,6 +10,7 @@
 // These splines are clamped: n increasing knots, at least two, go with n + 2 control points, and the spline starts and
 // ends at a control point. Any other counts are a failed assertion and give a spline that stays at the origin.
 
+/// A cubic spline curve, by its knots and control points.
 class KEP_EXPORT KEPPolyMathCubicBSplineCurve final : public KEPPolyMathCurve {
 public:
     KEPPolyMathCubicBSplineCurve(std::vector<double> knots, std::vector<KEPMathPoint> controls);
@@ -18,13 +19,12 @@ public:
     KEPPolyMathCubicBSplineCurve* Clone() const override { return new KEPPolyMathCubicBSplineCurve(*this); }
     KEPMathPoint Evaluate(double t) const override;
 
-    std::span<const double> GetKnots() const { return _knots; }
-
 private:
     std::vector<double> _knots;
     std::vector<KEPMathPoint> _controls;
 };
 
+/// A cubic spline patch, by its knots along u and v and a grid of control points.
 class KEP_EXPORT KEPPolyMathCubicBSplineSurface final : public KEPPolyMathSurface {
 public:
     /// The sides of the parameter rectangle.

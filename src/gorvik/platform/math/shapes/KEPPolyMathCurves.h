@@ -6,6 +6,7 @@
 class KEPPolyMathCircle;
 class KEPPolyMathLine;
 
+/// An exact curve, by one parameter. Clone hands the caller a new reference.
 class KEP_EXPORT KEPPolyMathCurve : public KEPPolyMathObject {
 public:
     KEPPolyMathCurve* Clone() const override = 0;
@@ -28,7 +29,6 @@ public:
     const KEPPolyMathLine* CastAsLine() const override { return this; }
 
     const KEPMathPoint& GetOrigin() const { return _origin; }
-    const KEPMathVector& GetDirection() const { return _direction; }
 
 private:
     KEPMathPoint _origin;
@@ -72,6 +72,7 @@ private:
     KEPMathPoint _controls[4];
 };
 
+/// Distances between points and the simple shapes.
 struct KEP_EXPORT KEPPolyMathGeoUtil {
     /// From the point to the nearest point of the segment.
     static double ComputeSquareDistance(const KEPMathPoint& point, const KEPMathPoint& start, const KEPMathPoint& end);

@@ -11,6 +11,7 @@ class KEPPolyMathQuadSurface;
 class KEPPolyMathSphereSurface;
 class KEPPolyMathTorusSurface;
 
+/// An exact surface, by two parameters. Clone hands the caller a new reference.
 class KEP_EXPORT KEPPolyMathSurface : public KEPPolyMathObject {
 public:
     KEPPolyMathSurface* Clone() const override = 0;
@@ -118,9 +119,6 @@ public:
     KEPPolyMathTorusSurface* Clone() const override { return new KEPPolyMathTorusSurface(*this); }
     void Evaluate(double u, double v, KEPMathPoint& point, KEPMathVector& normal) const override;
 
-    double GetMajorRadius() const { return _majorRadius; }
-    double GetMinorRadius() const { return _minorRadius; }
-
 private:
     double _majorRadius;
     double _minorRadius;
@@ -136,8 +134,6 @@ public:
     Type GetType() const override { return eCone; }
     KEPPolyMathConeSurface* Clone() const override { return new KEPPolyMathConeSurface(*this); }
     void Evaluate(double u, double v, KEPMathPoint& point, KEPMathVector& normal) const override;
-
-    double GetHalfAngle() const { return _halfAngle; }
 
 private:
     double _halfAngle;

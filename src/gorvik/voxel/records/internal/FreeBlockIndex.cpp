@@ -14,8 +14,10 @@ void FreeBlockIndex::Set(std::span<const int> words, int block, bool isFree)
     _longest[node] = 0;
     for (std::uint64_t bits = _starts[chunk]; bits != 0; bits &= bits - 1)
         _longest[node] = std::max(_longest[node], -words[chunk * ChunkWords + std::countr_zero(bits)]);
-    for (node /= 2; node != 0; node /= 2)
-        _longest[node] = std::max(_longest[2 * node], _longest[2 * node + 1]);
+    for (node /= 2; node != 0; node /= 2) {
+        const std::size_t left = 2 * static_cast<std::size_t>(node);
+        _longest[node] = std::max(_longest[left], _longest[left + 1]);
+    }
 }
 
 int FreeBlockIndex::FindFirst(std::span<const int> words, int length) const
@@ -24,7 +26,7 @@ int FreeBlockIndex::FindFirst(std::span<const int> words, int length) const
         return None;
     int node = 1;
     while (node < NbChunks())
-        node = _longest[2 * node] >= length ? 2 * node : 2 * node + 1;
+        node = _longest[2 * static_cast<std::size_t>(node)] >= length ? 2 * node : 2 * node + 1;
 
     const int chunk = node - NbChunks();
     for (std::uint64_t bits = _starts[chunk]; bits != 0; bits &= bits - 1) {

@@ -73,7 +73,7 @@ bool KEPPolyRecordManager::Relocate(Record& record, int preferred, int minimum)
         _movedPayload.assign(payload, payload + GetUsedBytes(record));
         Area(record.area).FreeBlock(record.block);
     }
-    record = FindFreeBlock(preferred, minimum).value();
+    record = FindFreeBlock(preferred, minimum).value(); // NOLINT(bugprone-unchecked-optional-access): see above.
 
     MemoryArea& area = Area(record.area);
     const int available = area.GetLength(record.block);
@@ -195,7 +195,7 @@ long long KEPPolyRecordManager::GetSizeInMemory() const
     constexpr long long AreaBytes = 32;
     long long bytes = OwnBytes;
     for (const MemoryArea& area : _areas)
-        bytes += AreaBytes + WordBytes * area.GetSize();
+        bytes += AreaBytes + static_cast<long long>(WordBytes) * area.GetSize();
     return bytes;
 }
 

@@ -26,6 +26,7 @@ bool KEPPolyBoxOrTriangle::ClipTo(const KEPMathBox& box)
 KEPPolyBoxOrTriangle::SliceRange
 KEPPolyBoxOrTriangle::GiveRangeOfTriangleCutSlices(int axis, int count, const KEPPolyVoxelRegion& region) const
 {
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): only called for a triangle, which has its clipper.
     const auto reach = _shape->GetReach(axis, region.low, region.low + region.size);
     if (!reach)
         return {};

@@ -8,6 +8,7 @@ namespace {
 /// What the cuts of a shape and the limits of a voxel may lose to rounding, relative to the coordinates.
 constexpr double RelativeSlack = 32 * std::numeric_limits<double>::epsilon();
 
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): only the first `size` corners are ever read.
 struct Polygon {
     /// Four cuts of a triangle, each adding half as many corners again should rounding spoil its convexity.
     static constexpr int Capacity = 13;

@@ -138,7 +138,7 @@ void KEPPolyVoxelTreeImp::GrowAsGrid(const KEPMathBox& wanted)
     KEPMathPoint high = wanted.GetHigh();
     Triple counts;
     Triple shift;
-    std::array<bool, 3> isRebuilt;
+    std::array<bool, 3> isRebuilt{};
     for (int axis = 0; axis < 3; ++axis) {
         isRebuilt[axis] = _disabledCut[axis] != 0 || cell[axis] < KEPEpsg;
         const double extent = wanted.GetSize()[axis];

@@ -16,6 +16,7 @@ public:
         constexpr int NbDirections = 27;
         for (int code = 0; code < NbDirections; ++code) {
             const Triple direction = {code / 9 - 1, code / 3 % 3 - 1, code % 3 - 1};
+            // NOLINTNEXTLINE(readability-container-size-empty): the zero direction, not an empty array.
             if (direction != Triple())
                 Sweep(path, direction, 0);
             else if (includeCenter)

@@ -198,7 +198,7 @@ int KEPPolyVoxelTreeImp::AddElementToVoxel(const char* id, const int* path, int 
     const int nbSteps = std::max(pathLength / 3, 0);
     if (nbSteps > 0 && (!path || nbSteps >= _geometry.depthMajorant))
         return 0;
-    const auto step = [&](int rank) { return Triple{path[3 * rank], path[3 * rank + 1], path[3 * rank + 2]}; };
+    const auto step = [&](std::size_t rank) { return Triple{path[3 * rank], path[3 * rank + 1], path[3 * rank + 2]}; };
     for (int rank = 0; rank < nbSteps; ++rank) {
         if (!_geometry.IsPosition(step(rank)))
             return 0;

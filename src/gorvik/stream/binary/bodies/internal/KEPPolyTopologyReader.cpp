@@ -108,7 +108,7 @@ private:
     KEPStatus ReadFace()
     {
         const unsigned int cellTag = ReadCellTag();
-        KEPIPolySurface* surface = Find<KEPIPolySurface>(_stream.ReadLong());
+        auto* surface = Find<KEPIPolySurface>(_stream.ReadLong());
         return Adopt(surface ? _cells.MakeFace(*surface) : nullptr, cellTag);
     }
 
@@ -118,7 +118,7 @@ private:
         KEPPolyVertex* vertex = nullptr;
         const auto readPoint = [&] {
             const int tag = _stream.ReadLong();
-            KEPIPolyPoint* point = Find<KEPIPolyPoint>(tag);
+            auto* point = Find<KEPIPolyPoint>(tag);
             if (!point)
                 return E_FAIL;
             KEP_TRY(_cells.AddPoint(vertex, *point));
@@ -147,7 +147,7 @@ private:
         const unsigned int cellTag = ReadCellTag();
         KEPPolyVertex* start = KEPPolyVertex::Cast(ReadCell());
         KEPPolyVertex* end = KEPPolyVertex::Cast(ReadCell());
-        KEPIPolyCurve* curve = Find<KEPIPolyCurve>(_stream.ReadLong());
+        auto* curve = Find<KEPIPolyCurve>(_stream.ReadLong());
         KEPPolyEdge* edge = start && end && curve ? _body.MakeEdge(*start, *end, *curve) : nullptr;
         _edgeOfCellTag.Insert(cellTag, {edge, nullptr});
         return Adopt(edge, cellTag);
@@ -226,7 +226,7 @@ private:
         KEPPolyEdge* edge = nullptr;
         int nbSides = 0;
         const auto readSide = [&] {
-            KEPIPolyCurve* curve = Find<KEPIPolyCurve>(_stream.ReadLong());
+            auto* curve = Find<KEPIPolyCurve>(_stream.ReadLong());
             if (!curve)
                 return E_FAIL;
             if (KEPPolyFace* face = _cells.FindFace(*curve))

@@ -78,11 +78,11 @@ private:
 
     /// Records the object, unless the stream has failed.
     template <class Object>
-    KEPStatus Finish(const Object& object, const Header& header, Numbering numbering = nullptr)
+    KEPStatus Finish(const Object& object, const Header& header, const Numbering& numbering = nullptr)
     {
         KEP_TRY(_stream.GetStatus());
         if (_record && _record->Record(&object, header.tag) == S_OK && numbering)
-            _record->RecordNumbering(object, std::move(numbering));
+            _record->RecordNumbering(object, numbering);
         return S_OK;
     }
 
