@@ -89,6 +89,27 @@ TEST_P(BodyTreeStream, LeavesNameTheCellsOfTheirOwnBody)
     EXPECT_EQ(describe(*read), describe(*tree));
 }
 
+TEST_P(BodyTreeStream, FacesOnOneMeshComeBackAsThemselves)
+{
+    const auto body = MakeToriBody(1);
+    body->MakeFace(body->GetFace(1)->GetSurface());
+    const auto tree = BuildTree(*body);
+    tree->GetRoot()->ForceExpand();
+    const auto faceIndices = [](const KEPBVHTree& described) {
+        std::vector<int> indices;
+        for (const KEPBVHNodeConst* leaf : described.GetRoot()->GetChildren())
+            indices.push_back(KEPAdopt(AttributeOf(*leaf)->GetId())->CastAsPolyCellId()->GetIndex());
+        return indices;
+    };
+    for (const Format::DescentMode mode : Modes) {
+        const auto read = Read(Write(*tree, mode));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(faceIndices(*read), faceIndices(*tree));
+        // The older form keeps the pieces below a face only as volumes.
+        EXPECT_TRUE((!GetParam() && mode != Format::eStopAtSmartNodes) || IsPartition(*read));
+    }
+}
+
 TEST_P(BodyTreeStream, AnInvalidBodyIsLeftOutAndReported)
 {
     const auto body = KEPAdopt(KEPPolyBody::New());

@@ -141,7 +141,7 @@ std::unique_ptr<KEPPolyBVHAttribute> KEPPolyBVHAttributeReader::ReadFace()
     ReadParentIndex();
     if (!surface)
         return nullptr;
-    if (const int index = FaceIndexOf(surface))
+    if (const int index = NextFaceIndexOf(surface))
         return std::make_unique<KEPPolyBVHFaceAttribute>(_body->GetFace(index), index, _current);
     return std::make_unique<KEPPolyBVHSubMeshAttribute>(surface, _current);
 }
@@ -193,7 +193,7 @@ void KEPPolyBVHAttributeReader::RegisterBody(std::unique_ptr<KEPPolyUnstreamReco
         return;
 
     for (int index = 1; index <= _body->GetNbFaces(); ++index)
-        _faceIndices[&_body->GetFace(index)->GetSurface()] = index;
+        _faceIndices[&_body->GetFace(index)->GetSurface()].indices.push_back(index);
     KEPHashMap<const KEPPolyEdge*, int> indexOfEdge(_body->GetNbEdges());
     for (const KEPPolyEdge* edge : _body->GetEdges())
         indexOfEdge.Insert(edge, indexOfEdge.Size() + 1);
@@ -243,7 +243,17 @@ KEPRef<KEPPolySubMesh> KEPPolyBVHAttributeReader::ReadTriangles()
     return subMesh;
 }
 
+int KEPPolyBVHAttributeReader::NextFaceIndexOf(const KEPIPolySurface* surface)
+{
+    FacesOnSurface* faces = IsBodyCurrent() ? _faceIndices.Find(surface) : nullptr;
+    return faces ? faces->indices[faces->nbNamed++ % faces->indices.size()] : 0;
+}
+
 int KEPPolyBVHAttributeReader::FaceIndexOf(const KEPIPolySurface* surface) const
 {
-    return IsBodyCurrent() ? _faceIndices.GetOr(surface) : 0;
+    const FacesOnSurface* faces = IsBodyCurrent() ? _faceIndices.Find(surface) : nullptr;
+    if (!faces)
+        return 0;
+    const std::size_t count = faces->indices.size();
+    return faces->indices[(faces->nbNamed + count - 1) % count];
 }

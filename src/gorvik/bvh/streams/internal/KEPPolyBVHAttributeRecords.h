@@ -77,7 +77,10 @@ private:
     template <class Object>
     Object* ReadTag();
     KEPRef<KEPPolySubMesh> ReadTriangles();
-    /// The position of a face on the surface in the body of the current attribute, 0 for none.
+    /// The position of a face on the surface in the body of the current attribute, 0 for none. Faces that share a
+    /// surface are named by as many face records, which take them in turn; a piece of the surface belongs to the face
+    /// that was named last.
+    int NextFaceIndexOf(const KEPIPolySurface* surface);
     int FaceIndexOf(const KEPIPolySurface* surface) const;
     bool IsBodyCurrent() const { return _body && _current && _current->GetPolyBody() == _body.Get(); }
 
@@ -86,6 +89,10 @@ private:
     std::unique_ptr<KEPPolyUnstreamRecord> _record;
     KEPHashMap<int, KEPPolyBVHAttribute*> _bodyAttributes;
     KEPPolyBVHAttribute* _current = nullptr;
-    KEPHashMap<const KEPIPolySurface*, int> _faceIndices;
+    struct FacesOnSurface {
+        std::vector<int> indices;
+        std::size_t nbNamed = 0;
+    };
+    KEPHashMap<const KEPIPolySurface*, FacesOnSurface> _faceIndices;
     KEPHashMap<const KEPIPolyCurve*, int> _edgeIndices;
 };
