@@ -1,6 +1,7 @@
 #include "gorvik/bvh/streams/KEPBVHDynamicLoader.h"
 #include "gorvik/bvh/streams/KEPPolyBodyBVHTreeNewStreamer.h"
 #include "gorvik/bvh/streams/KEPPolyBodyBVHTreeStream.h"
+#include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
 
 #include "tests/bvh/Hierarchies.h"
 
@@ -106,6 +107,25 @@ TEST_P(BodyTreeStream, FacesOnOneMeshComeBackAsThemselves)
         ASSERT_TRUE(read);
         EXPECT_EQ(faceIndices(*read), faceIndices(*tree));
         // The older form keeps the pieces below a face only as volumes.
+        EXPECT_TRUE((!GetParam() && mode != Format::eStopAtSmartNodes) || IsPartition(*read));
+    }
+}
+
+TEST_P(BodyTreeStream, PiecesOfAFaceOnAViewKeepTheirFace)
+{
+    const auto mesh = MakeMesh();
+    FillTorus(*mesh, 16, 8);
+    const auto part = KEPAdopt(KEPPolySubMesh::New(*mesh));
+    for (int triangle = 1; triangle <= mesh->GetNbTriangles() / 2; ++triangle)
+        ASSERT_EQ(part->AddParentTriangle(triangle), S_OK);
+    const auto body = MakeToriBody(1);
+    body->MakeFace(*part);
+    const auto tree = BuildTree(*body);
+    tree->GetRoot()->ForceExpand();
+    ASSERT_TRUE(IsPartition(*tree));
+    for (const Format::DescentMode mode : Modes) {
+        const auto read = Read(Write(*tree, mode));
+        ASSERT_TRUE(read);
         EXPECT_TRUE((!GetParam() && mode != Format::eStopAtSmartNodes) || IsPartition(*read));
     }
 }

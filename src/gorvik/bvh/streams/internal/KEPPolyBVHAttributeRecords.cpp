@@ -153,7 +153,7 @@ std::unique_ptr<KEPPolyBVHAttribute> KEPPolyBVHAttributeReader::ReadSubMesh()
     if (!subMesh)
         return nullptr;
     KEPRef<KEPCellId> id;
-    if (const int index = FaceIndexOf(&subMesh->GetParentMesh()))
+    if (const int index = PieceFaceIndexOf(subMesh->GetParentMesh()))
         id = KEPMake<KEPPolyCellId>(*_body->GetFace(index), index);
     return std::make_unique<KEPPolyBVHSubMeshAttribute>(subMesh.Get(), _current, std::move(id));
 }
@@ -188,12 +188,16 @@ void KEPPolyBVHAttributeReader::RegisterBody(std::unique_ptr<KEPPolyUnstreamReco
     _record = std::move(record);
     _body = std::move(body);
     _faceIndices.RemoveAll();
+    _faceOfPieces.RemoveAll();
     _edgeIndices.RemoveAll();
     if (!_body)
         return;
 
-    for (int index = 1; index <= _body->GetNbFaces(); ++index)
-        _faceIndices[&_body->GetFace(index)->GetSurface()].indices.push_back(index);
+    for (int index = 1; index <= _body->GetNbFaces(); ++index) {
+        KEPIPolySurface& surface = _body->GetFace(index)->GetSurface();
+        _faceIndices[&surface].indices.push_back(index);
+        _faceOfPieces[KEPPolyBaseMeshOf(&surface)] = index;
+    }
     KEPHashMap<const KEPPolyEdge*, int> indexOfEdge(_body->GetNbEdges());
     for (const KEPPolyEdge* edge : _body->GetEdges())
         indexOfEdge.Insert(edge, indexOfEdge.Size() + 1);
@@ -246,14 +250,14 @@ KEPRef<KEPPolySubMesh> KEPPolyBVHAttributeReader::ReadTriangles()
 int KEPPolyBVHAttributeReader::NextFaceIndexOf(const KEPIPolySurface* surface)
 {
     FacesOnSurface* faces = IsBodyCurrent() ? _faceIndices.Find(surface) : nullptr;
-    return faces ? faces->indices[faces->nbNamed++ % faces->indices.size()] : 0;
-}
-
-int KEPPolyBVHAttributeReader::FaceIndexOf(const KEPIPolySurface* surface) const
-{
-    const FacesOnSurface* faces = IsBodyCurrent() ? _faceIndices.Find(surface) : nullptr;
     if (!faces)
         return 0;
-    const std::size_t count = faces->indices.size();
-    return faces->indices[(faces->nbNamed + count - 1) % count];
+    const int index = faces->indices[faces->nbNamed++ % faces->indices.size()];
+    _faceOfPieces[KEPPolyBaseMeshOf(&_body->GetFace(index)->GetSurface())] = index;
+    return index;
+}
+
+int KEPPolyBVHAttributeReader::PieceFaceIndexOf(const KEPIPolyMesh& mesh) const
+{
+    return IsBodyCurrent() ? _faceOfPieces.GetOr(&mesh) : 0;
 }

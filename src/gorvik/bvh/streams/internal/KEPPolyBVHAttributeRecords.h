@@ -78,10 +78,10 @@ private:
     Object* ReadTag();
     KEPRef<KEPPolySubMesh> ReadTriangles();
     /// The position of a face on the surface in the body of the current attribute, 0 for none. Faces that share a
-    /// surface are named by as many face records, which take them in turn; a piece of the surface belongs to the face
-    /// that was named last.
+    /// surface are named by as many face records, which take them in turn.
     int NextFaceIndexOf(const KEPIPolySurface* surface);
-    int FaceIndexOf(const KEPIPolySurface* surface) const;
+    /// The face that the pieces of a mesh belong to: the one named last of those whose surface rests on the mesh.
+    int PieceFaceIndexOf(const KEPIPolyMesh& mesh) const;
     bool IsBodyCurrent() const { return _body && _current && _current->GetPolyBody() == _body.Get(); }
 
     KEPMathStream& _stream;
@@ -94,5 +94,6 @@ private:
         std::size_t nbNamed = 0;
     };
     KEPHashMap<const KEPIPolySurface*, FacesOnSurface> _faceIndices;
+    KEPHashMap<const KEPIPolyMesh*, int> _faceOfPieces;
     KEPHashMap<const KEPIPolyCurve*, int> _edgeIndices;
 };
