@@ -123,9 +123,18 @@ TEST_P(BodyTreeStream, PiecesOfAFaceOnAViewKeepTheirFace)
     const auto tree = BuildTree(*body);
     tree->GetRoot()->ForceExpand();
     ASSERT_TRUE(IsPartition(*tree));
+    const auto faceLeaves = [](const KEPBVHTree& described) {
+        std::vector<std::pair<bool, int>> leaves;
+        for (const KEPBVHNodeConst* leaf : described.GetRoot()->GetChildren()) {
+            const KEPPolyBVHAttribute& attribute = *AttributeOf(*leaf);
+            leaves.emplace_back(attribute.HasFace(), KEPAdopt(attribute.GetId())->CastAsPolyCellId()->GetIndex());
+        }
+        return leaves;
+    };
     for (const Format::DescentMode mode : Modes) {
         const auto read = Read(Write(*tree, mode));
         ASSERT_TRUE(read);
+        EXPECT_EQ(faceLeaves(*read), faceLeaves(*tree));
         EXPECT_TRUE((!GetParam() && mode != Format::eStopAtSmartNodes) || IsPartition(*read));
     }
 }

@@ -81,7 +81,9 @@ KEPStatus KEPPolyBodyBVHTreeNewStreamer::StreamPolyAttribute(const KEPPolyBVHAtt
 {
     if (!attribute)
         return E_FAIL;
-    const KEPPolySubMesh* subMesh = KEPPolySubMesh::Cast(attribute->GetPolySurface());
+    // A face may lie on a sub-mesh: it is named by its surface all the same.
+    const KEPPolySubMesh* subMesh =
+        attribute->HasPolyFace() ? nullptr : KEPPolySubMesh::Cast(attribute->GetPolySurface());
     const Kind kind = _attributes->WriteKind(attribute, subMesh != nullptr);
     if (kind == Kind::eNone)
         return E_FAIL;
