@@ -252,4 +252,18 @@ TEST(CompactMeshConst, TakesOverItsOwnBuilderOnce)
     EXPECT_EQ(emptied->Reserve(5, 5), E_FAIL);
 }
 
+TEST(CompactMeshConst, KeepsLayersAddedWhileBuilding)
+{
+    const auto mesh = KEPAdopt(KEPPolyCompactMeshConst::New());
+    KEPPolyCompactMesh* builder = mesh->Initialize(Float, 4, 4, false, false);
+    const auto flags = KEPMake<KEPPolySurfaceFlagLayer>();
+    ASSERT_EQ(mesh->AddLayer(*flags, nullptr), S_OK);
+    FillTetrahedron(*builder);
+    builder->AddVertexTextureCoordLayer(2, "skin");
+    ASSERT_EQ(mesh->Finalize(builder), S_OK);
+
+    EXPECT_TRUE(mesh->HasLayer(flags->GetClassID()));
+    EXPECT_TRUE(mesh->HasVertexTextureCoordLayer());
+}
+
 } // namespace

@@ -34,7 +34,14 @@ KEPStatus KEPPolyCompactMeshConst::Finalize(KEPPolyCompactMesh*& builder)
 
     // Storage that cannot be trimmed is still good.
     source->Reserve(source->GetNbVertices(), source->GetNbTriangles());
+    KEPRef<KEPPolyLayerContainer> ownLayers = std::move(_storage.layers);
     _storage = std::exchange(source->_storage, {});
+    if (ownLayers) {
+        // The layers added to this mesh while it was being built stay, before the builder's.
+        for (unsigned int index = 0; _storage.layers && index < _storage.layers->Size(); ++index)
+            ownLayers->AddLayer((*_storage.layers)[index]);
+        _storage.layers = std::move(ownLayers);
+    }
     _storage.positions->_owner = nullptr;
     _box = source->_box;
     _isBoxValid = source->_isBoxValid.exchange(false);

@@ -15,7 +15,8 @@ public:
     /// A builder that the caller owns, made as by KEPPolyCompactMesh::New. Null once one has been handed out.
     KEPPolyCompactMesh* Initialize(PrecisionVertexPosition precision, int nbVertices, int nbTriangles, bool withNormals,
                                    bool withUVs);
-    /// Takes over the builder's storage, trimmed, then releases the builder and nulls the pointer.
+    /// Takes over the builder's storage, trimmed, after the layers added here, then releases the builder and nulls
+    /// the pointer.
     /// S_FALSE, with nothing done, for anything but the builder that Initialize handed out.
     KEPStatus Finalize(KEPPolyCompactMesh*& builder);
 
