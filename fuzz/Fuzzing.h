@@ -20,8 +20,9 @@
 
 #include <unistd.h>
 
-// What the fuzzers share: each asks what it read the questions that a user of the model would, so that a damaged
-// object that a reader let through shows up where it is used, and not only where it was made.
+// What the fuzzers share. Each asks what it read the questions that a user of the model would, so that a damaged
+// object that a reader let through shows up where it is used, and not only where it was made. Then it writes the
+// object again, and what the writer accepts must read back.
 
 namespace Fuzzing {
 
@@ -37,6 +38,15 @@ inline void ExpectStatus(KEPStatus status)
 {
     if (status != S_OK && status != S_FALSE && status >= 0) {
         std::fprintf(stderr, "unexpected status %d\n", static_cast<int>(status));
+        std::abort();
+    }
+}
+
+/// Stops the run, as a finding, when what a writer accepted cannot be read back.
+inline void ExpectReadable(bool isReadable, const char* what)
+{
+    if (!isReadable) {
+        std::fprintf(stderr, "%s cannot be read back\n", what);
         std::abort();
     }
 }

@@ -37,9 +37,20 @@ inline void InspectAndWrite(KEPBVHTree& tree)
     Walk(*root, budget);
 
     KEPMathStream older;
-    KEPPolyBodyBVHTreeStream(older, KEPPolyBVHStreamFormat::eBuiltNodesOnly).Stream(tree);
+    if (KEPPolyBodyBVHTreeStream(older, KEPPolyBVHStreamFormat::eBuiltNodesOnly).Stream(tree) ==
+        KEPPolyBVHTreeStream::eWritten) {
+        KEPMathStream in(older.GetBytes());
+        ExpectReadable(KEPAdopt(KEPPolyBodyBVHTreeUnstream(in).UnStream()) != nullptr, "a tree in the older form");
+    }
     KEPMathStream current;
-    ExpectStatus(KEPPolyBodyBVHTreeNewStreamer(current, KEPPolyBVHStreamFormat::eBuiltNodesOnly).Stream(tree));
+    const KEPStatus status =
+        KEPPolyBodyBVHTreeNewStreamer(current, KEPPolyBVHStreamFormat::eBuiltNodesOnly).Stream(tree);
+    ExpectStatus(status);
+    if (status == S_OK) {
+        KEPMathStream in(current.GetBytes());
+        ExpectReadable(KEPAdopt(KEPPolyBodyBVHTreeNewUnstreamer(in).UnStream()) != nullptr,
+                       "a tree in the current form");
+    }
 
     root->FlushMemory();
     budget = MaxNodes;

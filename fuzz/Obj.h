@@ -38,12 +38,17 @@ inline void ReadAndWrite(const Folder& folder, const std::string& path)
     KEPRef<KEPPolyBody> body;
     KEPPolyBodyFromOBJReader::Read(KEPUnicodeString(path), body.Out());
 
+    const std::string copyPath = folder.Path("copy.obj");
     KEPPolyFileOBJ copy;
-    ExpectStatus(copy.Write(KEPUnicodeString(folder.Path("copy.obj"))));
-    ExpectStatus(copy.Put(*whole));
+    ExpectStatus(copy.Write(copyPath));
+    const auto expectReadable = [&](KEPStatus status, const char* what) {
+        ExpectStatus(status);
+        ExpectReadable(status != S_OK || KEPPolyFileOBJ().Read(copyPath) == S_OK, what);
+    };
+    expectReadable(copy.Put(*whole), "an OBJ file of a mesh");
     if (body) {
         KEPPolyBodyChecker().FullCheck(*body);
-        ExpectStatus(copy.Put(*body));
+        expectReadable(copy.Put(*body), "an OBJ file of a body");
     }
 }
 

@@ -29,7 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     char* buffer = nullptr;
     std::uint64_t written = 0;
-    Fuzzing::ExpectStatus(KEPPolyStreamPolyBody(buffer, written, *body, placement, true));
-    delete[] buffer;
+    const KEPStatus writeStatus = KEPPolyStreamPolyBody(buffer, written, *body, placement, true);
+    Fuzzing::ExpectStatus(writeStatus);
+    const std::unique_ptr<char[]> ownBuffer(buffer);
+    if (writeStatus == S_OK) {
+        KEPRef<KEPPolyBody> copy;
+        KEPMathTransformation* copyPlacement = nullptr;
+        const KEPStatus readStatus = KEPPolyUnstreamPolyBody(buffer, written, copy.Out(), copyPlacement);
+        delete copyPlacement;
+        Fuzzing::ExpectReadable(readStatus == S_OK, "a body");
+    }
     return 0;
 }

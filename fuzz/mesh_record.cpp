@@ -19,7 +19,13 @@ void ReadAndWrite(Fuzzing::Bytes bytes, unsigned int options)
         return;
     Fuzzing::Inspect(*mesh);
     KEPMathStream out;
-    Fuzzing::ExpectStatus(Poly::Stream(out, *mesh, options));
+    const KEPStatus writeStatus = Poly::Stream(out, *mesh, options);
+    Fuzzing::ExpectStatus(writeStatus);
+    if (writeStatus != S_OK)
+        return;
+    KEPMathStream copyIn(out.GetBytes());
+    KEPRef<Mesh> copy;
+    Fuzzing::ExpectReadable(Poly::Unstream(copyIn, copy.Out(), options) == S_OK, "a mesh");
 }
 
 } // namespace

@@ -33,7 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     KEPMathStream out;
     KEPGorvikStreamer writer(out);
-    for (const auto& object : objects)
-        Fuzzing::ExpectStatus(writer.Stream(*object));
+    bool isWhole = true;
+    for (const auto& object : objects) {
+        const KEPStatus status = writer.Stream(*object);
+        Fuzzing::ExpectStatus(status);
+        isWhole = isWhole && KEPSucceeded(status);
+    }
+    if (!isWhole)
+        return 0;
+    KEPMathStream copyIn(out.GetBytes());
+    KEPGorvikUnstreamer copyReader(copyIn);
+    for (std::size_t count = 0; count < objects.size(); ++count) {
+        KEPRef<KEPIPolyObject> copy;
+        Fuzzing::ExpectReadable(KEPSucceeded(copyReader.Unstream(copy.Out())) && copy, "an object");
+    }
     return 0;
 }

@@ -17,6 +17,8 @@ void ReadAndDump(const char* text, bool keepNumbers, bool skipElements, int leng
     std::string dump;
     KEPZOLOutput output = KEPZOLOutput::ToString(dump);
     tree->Dump(output);
+    const KEPPolyVoxelTreePtr copy(KEPPolyVoxelTree::ReadTreeFromString(dump.c_str(), false, skipElements, nullptr, 0));
+    Fuzzing::ExpectReadable(copy != nullptr, "the dump of a voxel tree");
 }
 
 } // namespace
