@@ -43,6 +43,22 @@ TEST(VolumeStream, EveryKindComesBackAtEveryVersion)
     }
 }
 
+TEST(VolumeStream, AnOrientedBoxWithFieldsButNoSizeIsDamaged)
+{
+    for (const int version : {5, 6}) {
+        KEPMathStream output;
+        KEPPolyBVStreamer(output, version).Stream(KEPPolyOBB(KEPMathOBB(KEPMathBox({1, 2, 3}, {4, 6, 8}))));
+        std::vector<unsigned char> bytes(output.GetBytes().begin(), output.GetBytes().end());
+        // The first half size turns negative. It follows the stream's header, the code, the flag and the axes, and in
+        // single precision the centre too.
+        const std::size_t halfSize = 8 + 4 + 1 + (version == 5 ? 4 * 12 : 3 * 24);
+        bytes[halfSize + (version == 5 ? 3 : 7)] |= 0x80;
+        KEPMathStream input(bytes);
+        EXPECT_FALSE(KEPPolyBVUnstreamer(input, version).Unstream());
+        EXPECT_TRUE(input.HasFailed());
+    }
+}
+
 TEST(VolumeStream, OlderVersionsHaveTheirOwnCodesAndRoundOutward)
 {
     KEPMathStream output;

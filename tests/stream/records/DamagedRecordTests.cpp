@@ -113,6 +113,8 @@ TEST(DamagedRecord, EachImpossibleValueHasItsStatus)
         {"index 0", {2, 0x20000400, 1, 0, 0}, E_FAIL},
         {"descending indices", {2, 0x20000400, 2, 2, 1, 0}, E_FAIL},
         {"too many holes", {2, 0x20000400, 1, 0x7000000, 0}, E_OUTOFMEMORY},
+        {"holes within the margin", {2, 0x20000400, 1, 0x10000, 0}, S_OK},
+        {"holes beyond the margin", {2, 0x20000400, 1, 0x20000, 0}, E_OUTOFMEMORY},
         {"too many bare mesh vertices", {2, 0x20000000, 0x7000000, 0}, E_OUTOFMEMORY},
         {"too many bare curve vertices", {2, 0x10000000, 0x7000000}, E_OUTOFMEMORY},
         {"a count beyond the bytes", {2, 0x20000040, 0x7000000, 0}, E_FAIL},
@@ -125,6 +127,18 @@ TEST(DamagedRecord, EachImpossibleValueHasItsStatus)
         Words all = {1, 0x20000000, 3, 1, 0, 1, 2};
         all.insert(all.end(), words.begin(), words.end());
         EXPECT_EQ(ReadWords(all, 2), status) << what;
+    }
+}
+
+TEST(DamagedRecord, HolesAreAllowedInProportionToTheIdsKept)
+{
+    constexpr std::uint32_t NbKept = 4'000;
+    for (const auto& [gap, status] : {std::pair{70'000U, S_OK}, {200'000U, E_OUTOFMEMORY}}) {
+        Words words = {1, 0x20000400, NbKept};
+        for (std::uint32_t id = 1; id < NbKept; ++id)
+            words.push_back(id);
+        words.insert(words.end(), {NbKept + gap, 0});
+        EXPECT_EQ(ReadWords(words), status) << gap;
     }
 }
 

@@ -69,13 +69,21 @@ std::unique_ptr<Volume> ReadOBB(KEPMathStream& stream, int version)
 {
     if (!stream.ReadBoolean())
         return nullptr;
+    std::unique_ptr<KEPPolyOBB> box;
     if (!HasFloatBoxes(version)) {
-        return std::make_unique<KEPPolyOBB>(KEPMathOBB{stream.ReadVector(), stream.ReadVector(), stream.ReadVector(),
-                                                       stream.ReadVector(), stream.ReadPoint()});
+        box = std::make_unique<KEPPolyOBB>(KEPMathOBB{stream.ReadVector(), stream.ReadVector(), stream.ReadVector(),
+                                                      stream.ReadVector(), stream.ReadPoint()});
+    } else {
+        const auto [u, v, w, center, extents] = std::array{ReadFloats(stream), ReadFloats(stream), ReadFloats(stream),
+                                                           ReadFloats(stream), ReadFloats(stream)};
+        box = std::make_unique<KEPPolyOBB>(KEPMathOBB(u, v, w, extents, KEPMathPoint(center)));
     }
-    const auto [u, v, w, center, extents] =
-        std::array{ReadFloats(stream), ReadFloats(stream), ReadFloats(stream), ReadFloats(stream), ReadFloats(stream)};
-    return std::make_unique<KEPPolyOBB>(KEPMathOBB(u, v, w, extents, KEPMathPoint(center)));
+    // An empty box is written as its flag alone, so one with fields has been damaged, and could not be written back.
+    if (box->IsEmpty()) {
+        stream.SetFailed();
+        return nullptr;
+    }
+    return box;
 }
 
 std::unique_ptr<Volume> ReadPlane(KEPMathStream& stream)

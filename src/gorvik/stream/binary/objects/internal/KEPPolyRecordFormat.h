@@ -80,8 +80,11 @@ inline constexpr Word CurvePointCode = 0x3000000;
 inline constexpr Word SurfaceVertexCode = 0x4000000;
 inline constexpr Word OtherPointClass = 0x8000000;
 
-/// The most elements that a reader makes for one array without any byte of the stream to show for them.
-inline constexpr std::int64_t MaxFillers = 1 << 24;
+/// The elements that a reader makes for one array without any byte of the stream to show for them: a few for each
+/// element or byte that is there, and some more. So a short stream cannot make a giant mesh or curve, and a mesh with
+/// many holes costs in proportion to what it keeps.
+inline constexpr std::int64_t MaxFillers = 1 << 16;
+inline constexpr std::int64_t FillersPerKept = 16;
 /// The longest chain of meshes on meshes. Queries recurse along it.
 inline constexpr int MaxParents = 128;
 /// The deepest nesting of dependency records: such a chain, under a curve, under a point.
@@ -90,7 +93,7 @@ inline constexpr int MaxNesting = MaxParents + 2;
 /// E_OUTOFMEMORY when too many of the ids that a reader would have to make are holes.
 constexpr KEPStatus CheckFillers(std::int64_t nbMade, std::int64_t nbKept)
 {
-    return nbMade - nbKept > MaxFillers ? E_OUTOFMEMORY : S_OK;
+    return nbMade - nbKept > MaxFillers + FillersPerKept * nbKept ? E_OUTOFMEMORY : S_OK;
 }
 
 /// The mesh under a sub-mesh, a proxy or an overlay; null for any other.
