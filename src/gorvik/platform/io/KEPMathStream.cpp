@@ -61,6 +61,7 @@ bool KEPMathStream::MakeRoom(std::size_t size)
 
     const std::size_t capacity = std::max({_position + size, 2 * _capacity, std::size_t(256)});
     unsigned char* const written = _output.release();
+    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): realloc may move the pages instead of copying them
     auto* const grown = static_cast<unsigned char*>(std::realloc(written, capacity));
     _output.reset(grown ? grown : written);
     if (!grown) {

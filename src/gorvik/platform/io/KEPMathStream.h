@@ -182,6 +182,7 @@ private:
 
     /// Grown with realloc, which moves a large buffer by remapping its pages rather than copying and touching them.
     struct FreeBytes {
+        // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): the buffer comes from realloc
         void operator()(unsigned char* bytes) const { std::free(bytes); }
     };
     std::unique_ptr<unsigned char[], FreeBytes> _output;
