@@ -1,0 +1,193 @@
+#pragma once
+
+#include "gorvik/body/building/KEPPolyBodyBuilder.h"
+#include "gorvik/body/walks/KEPPolyVertexIterators.h"
+#include "gorvik/geometry/points/KEPPolyPoint.h"
+#include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
+
+#include "tests/support/Bodies.h"
+
+#include <random>
+
+/// Edits a small body at random, with arguments that are often right and often not. No two cells ever claim one
+/// surface vertex.
+class RandomBodyEditor {
+public:
+    enum Step {
+        eMakeFace,
+        eMakeVertex,
+        eMakeFaceVertex,
+        eAddPoint,
+        eFaceAddVertex,
+        eMakeEdge,
+        eMakeFaceEdge,
+        eFaceAddEdge,
+        eRemoveVertex,
+        eRemoveEdge,
+        eDeleteVertex,
+        eDeleteEdge,
+        eSplitEdge,
+        eCollapseEdge,
+        eDeleteFace,
+        eNbSteps
+    };
+
+    explicit RandomBodyEditor(unsigned int seed) : _random(seed) {}
+
+    Step ChooseStep()
+    {
+        std::discrete_distribution<int> weights{3, 1, 2, 1, 16, 3, 14, 18, 3, 8, 3, 6, 2, 6, 1};
+        return static_cast<Step>(weights(_random));
+    }
+
+    /// False when the body refused.
+    bool Run(Step step)
+    {
+        KEPPolyFace* face = Any(body->GetFaces());
+        KEPPolyEdge* edge = Any(body->GetEdges());
+        KEPPolyVertex* vertex = Any(body->GetVertices());
+        KEPPolyVertex* other = Any(body->GetVertices());
+        const KEPPolyDart* dart = Any(body->GetDarts());
+        const bool hasRoom = body->GetNbVertices() < 6;
+        switch (step) {
+        case eMakeFace:
+            return body->GetNbFaces() < 4 && MakeFace();
+        case eMakeVertex:
+            return hasRoom && Poly::MakeVertex(*body, {});
+        case eMakeFaceVertex:
+            return hasRoom && face && Poly::MakeFaceVertex(*body, *face, NewMeshVertex(*face));
+        case eAddPoint:
+            return vertex && body->VertexAddPoint(*vertex, *NewPoint(face)) == S_OK;
+        case eFaceAddVertex:
+            return face && vertex && FaceAddVertex(*face, *vertex);
+        case eMakeEdge:
+            return vertex && body->MakeEdge(*vertex, *other, *MakeFreeLine({{0, 0, 0}, {0, 0, 0}}));
+        case eMakeFaceEdge:
+            return face && vertex && MakeFaceEdge(*face, *vertex, *other);
+        case eFaceAddEdge:
+            return face && edge && edge->HasDarts() && FaceAddEdge(*face, *edge);
+        case eRemoveVertex:
+            return dart && dart->GetFace() &&
+                   body->FaceRemoveVertex(*dart->GetFace(), *dart->GetVertex(), *dart->GetSurfaceVertex()) == S_OK;
+        case eRemoveEdge:
+            return dart && dart->GetLine() &&
+                   body->FaceRemoveEdge(*(Chance(4) ? face : dart->GetFace()), *dart->GetEdge(), *dart->GetLine()) ==
+                       S_OK;
+        case eDeleteVertex:
+            return body->DeleteVertex(vertex) == S_OK;
+        case eDeleteEdge:
+            return body->DeleteEdge(edge) == S_OK;
+        case eSplitEdge: {
+            KEPPolyEdge *first = nullptr, *second = nullptr;
+            return body->SplitEdge(edge, 2, vertex, first, second) == S_OK;
+        }
+        case eCollapseEdge:
+            return edge && body->CollapseEdge(Chance(2) ? edge->GetStartVertex() : edge->GetEndVertex(), edge) == S_OK;
+        default:
+            return body->DeleteFace(face) == S_OK;
+        }
+    }
+
+    bool Chance(unsigned int oneIn) { return _random() % oneIn == 0; }
+
+    std::vector<const void*> Snapshot() const
+    {
+        std::vector<const void*> state(body->GetNbCells());
+        for (const KEPPolyDart* dart : body->GetDarts())
+            state.insert(state.end(), {dart, dart->GetAlpha0(), dart->GetAlpha1(), dart->GetAlpha2(), dart->GetEdge(),
+                                       dart->GetFace()});
+        return state;
+    }
+
+    const KEPRef<KEPPolyBody> body = KEPAdopt(KEPPolyBody::NewNative());
+
+private:
+    template <class T>
+    T* Any(const KEPPolyBodyList<T>& list)
+    {
+        return list.At(1 + _random() % std::max(list.Size(), 1));
+    }
+
+    KEPPolyDart* AnyDartOf(const KEPPolyVertex& vertex)
+    {
+        KEPPolyDart* chosen = nullptr;
+        for (unsigned int count = 0; KEPPolyDart * dart : KEPEach(KEPPolyVertexDartIterator(vertex)))
+            chosen = Chance(++count) ? dart : chosen;
+        return chosen;
+    }
+
+    KEPPolyEdge* AnyEdgeAt(const KEPPolyVertex& vertex)
+    {
+        return vertex.HasDarts() && Chance(2) ? AnyDartOf(vertex)->GetEdge() : nullptr;
+    }
+
+    static int NewMeshVertex(KEPPolyFace& face)
+    {
+        int vertex = 0;
+        face.GetSurface().AddVertex(vertex);
+        return vertex;
+    }
+
+    KEPRef<KEPIPolyPoint> NewPoint(KEPPolyFace* face)
+    {
+        if (face && Chance(2))
+            return KEPAdopt(KEPPolySurfaceVertex::New(face->GetSurface(), NewMeshVertex(*face)));
+        return KEPAdopt(KEPPolyPoint::New());
+    }
+
+    static KEPRef<KEPPolySurfaceVertexLine> NewLine(KEPPolyFace& face, const KEPPolyVertex& start,
+                                                    const KEPPolyVertex& end)
+    {
+        const auto meshVertexOf = [&](const KEPPolyVertex& vertex) {
+            for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(vertex))) {
+                if (dart->GetFace() == &face)
+                    return dart->GetSurfaceVertex()->GetSurfaceVertexIndex();
+            }
+            return NewMeshVertex(face);
+        };
+        return MakeLineOn(face.GetSurface(), {meshVertexOf(start), NewMeshVertex(face), meshVertexOf(end)});
+    }
+
+    bool MakeFace()
+    {
+        KEPPolyFace* face = body->MakeFace(*MakeMesh());
+        if (Chance(2))
+            face->FlushSurfaceVertexCellLayer();
+        return true;
+    }
+
+    bool FaceAddVertex(KEPPolyFace& face, KEPPolyVertex& vertex)
+    {
+        if (KEPIPolySurfaceVertex* held = vertex.HasDarts() ? AnyDartOf(vertex)->GetSurfaceVertex() : nullptr;
+            held && Chance(2))
+            return body->FaceAddVertex(face, vertex, *held) == S_OK;
+        if (Chance(4))
+            return Poly::CustomFaceAddVertex(*body, face, NewMeshVertex(face), vertex) == S_OK;
+        return body->FaceAddVertex(face, vertex, *KEPMake<KEPPolyMeshVertex>(MeshOf(face), NewMeshVertex(face))) ==
+               S_OK;
+    }
+
+    bool MakeFaceEdge(KEPPolyFace& face, KEPPolyVertex& start, KEPPolyVertex& end)
+    {
+        const auto line = NewLine(face, start, end);
+        if (Chance(2))
+            return body->MakeFaceEdge(face, start, end, *line);
+        KEPPolyEdge* previous = AnyEdgeAt(start);
+        return body->MakeFaceEdge(face, start, previous, end, AnyEdgeAt(end), *line);
+    }
+
+    bool FaceAddEdge(KEPPolyFace& face, KEPPolyEdge& edge)
+    {
+        const auto line = NewLine(face, *edge.GetStartVertex(), *edge.GetEndVertex());
+        KEPPolyEdge* previous = AnyEdgeAt(*edge.GetStartVertex());
+        KEPPolyEdge* next = AnyEdgeAt(*edge.GetEndVertex());
+        if (Chance(2))
+            return body->FaceAddEdge(face, edge, *line) == S_OK;
+        if (Chance(2))
+            return body->FaceAddEdge(face, previous, edge, next, *line) == S_OK;
+        return body->FaceAddEdge(face, previous, edge, next, *line, Chance(4) ? nullptr : Any(body->GetFaces())) ==
+               S_OK;
+    }
+
+    std::mt19937 _random;
+};
