@@ -1,5 +1,8 @@
 #include "gorvik/body/frames/KEPPolyBodyPreAllocatedFrameLayers.h"
 #include "gorvik/body/walks/KEPPolyCellQueries.h"
+#include "gorvik/body/walks/KEPPolyEdgeIterators.h"
+#include "gorvik/body/walks/KEPPolyFaceIterators.h"
+#include "gorvik/body/walks/KEPPolyOrbitIterators.h"
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
 #include "gorvik/operations/checks/KEPPolyBodyComparator.h"
@@ -11,6 +14,11 @@
 
 #include "tests/support/Bodies.h"
 #include "tests/support/BodyEventRecorder.h"
+#include "tests/support/RandomBodyEditor.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -53,6 +61,46 @@ void ExpectSameFaces(const KEPPolyBody& source, const KEPPolyBody& copy,
             }
         }
     }
+}
+
+/// The loops of each face, as the edges and vertices of their darts by position in their lists. Each loop starts
+/// where it reads least, either way round, and the loops of a face are sorted.
+std::vector<std::vector<std::vector<std::pair<int, int>>>> LoopsOf(const KEPPolyBody& body)
+{
+    std::map<const KEPPolyCell*, int> positions;
+    for (int position = 1; const KEPPolyEdge* edge : body.GetEdges())
+        positions[edge] = position++;
+    for (int position = 1; const KEPPolyVertex* vertex : body.GetVertices())
+        positions[vertex] = position++;
+    std::vector<std::vector<std::vector<std::pair<int, int>>>> faces;
+    for (const KEPPolyFace* face : body.GetFaces()) {
+        auto& loops = faces.emplace_back();
+        for (const KEPPolyDart* loop : KEPEach(KEPPolyFaceOrbitIterator(*face))) {
+            std::vector<std::pair<int, int>> darts;
+            for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit01Iterator(loop)))
+                darts.emplace_back(dart->GetEdge() ? positions[dart->GetEdge()] : 0, positions[dart->GetVertex()]);
+            auto least = darts;
+            for (int way = 0; way < 2; ++way, std::ranges::reverse(darts)) {
+                for (size_t turn = 0; turn < darts.size(); ++turn, std::ranges::rotate(darts, darts.begin() + 1))
+                    least = std::min(least, darts);
+            }
+            loops.push_back(least);
+        }
+        std::ranges::sort(loops);
+    }
+    return faces;
+}
+
+/// A copy of a sound body is sound, equal to it and has the same loops.
+void ExpectFaithfulCopy(const KEPPolyBody& source, bool compares = true)
+{
+    KEPRef<KEPPolyBody> copy;
+    ASSERT_EQ(KEPPolyBodyCopier().Copy(source, copy.Out()), S_OK);
+    ASSERT_TRUE(IsSoundBody(*copy));
+    if (compares) {
+        EXPECT_EQ(KEPPolyBodyComparator().Compare(source, *copy), 0);
+    }
+    EXPECT_EQ(LoopsOf(*copy), LoopsOf(source));
 }
 
 TEST(BodyCopier, CopiesEveryKindOfBody)
@@ -153,6 +201,105 @@ TEST(BodyCopier, CopiesAnEdgeThatRunsAlongItsFaceThreeTimes)
     ASSERT_EQ(KEPPolyBodyCopier().Copy(*copy, copyOfCopy.Out()), S_OK);
     ASSERT_TRUE(IsSoundBody(*copyOfCopy));
     EXPECT_EQ(copyOfCopy->GetFace(1)->GetNbOrbit01(), face.GetNbOrbit01());
+}
+
+TEST(BodyCopier, JoinsTheSidesOfASeamAsTheSourceDoes)
+{
+    // A tube of four quads round the z axis, bottom ring 1 to 4 and top ring 5 to 8, cut along the seam 1 - 5. The face
+    // runs B1 B2 S T1 T2 S: at each end of the seam two of its sides are open, and only the darts tell them apart.
+    const auto mesh = MakeMesh();
+    FillMesh(*mesh, {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {1, 0, 1}, {0, 1, 1}, {-1, 0, 1}, {0, -1, 1}},
+             {{1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 4, 8}, {3, 8, 7}, {4, 1, 5}, {4, 5, 8}});
+    const auto source = KEPAdopt(KEPPolyBody::NewNative());
+    KEPPolyFace& face = *source->MakeFace(*mesh);
+    const auto vertexAt = [&](int meshVertex) {
+        return source->MakeFaceVertex(face, *KEPAdopt(KEPPolySurfaceVertex::New(*mesh, meshVertex)));
+    };
+    KEPPolyVertex &p = *vertexAt(1), &r = *vertexAt(3), &q = *vertexAt(5), &u = *vertexAt(7);
+    KEPPolyEdge* b1 = source->MakeFaceEdge(face, p, nullptr, r, nullptr, *MakeLineOn(*mesh, {1, 2, 3}));
+    KEPPolyEdge* b2 = source->MakeFaceEdge(face, r, b1, p, nullptr, *MakeLineOn(*mesh, {3, 4, 1}));
+    KEPPolyEdge* t1 = source->MakeFaceEdge(face, q, nullptr, u, nullptr, *MakeLineOn(*mesh, {5, 6, 7}));
+    KEPPolyEdge* t2 = source->MakeFaceEdge(face, u, t1, q, nullptr, *MakeLineOn(*mesh, {7, 8, 5}));
+    KEPPolyEdge* seam = source->MakeFaceEdge(face, p, b2, q, t1, *MakeLineOn(*mesh, {1, 5}));
+    ASSERT_TRUE(b1 && b2 && t1 && t2 && seam);
+    ASSERT_EQ(source->FaceAddEdge(face, b1, *seam, t2, *MakeLineOn(*mesh, {1, 5})), S_OK);
+    // Splitting the rings puts their edges after the seam, so that the copy lays the seam first.
+    for (KEPPolyEdge* ring : {b1, b2, t1, t2}) {
+        KEPPolyVertex* middle = nullptr;
+        KEPPolyEdge *first = nullptr, *second = nullptr;
+        ASSERT_EQ(source->SplitEdge(ring, KEPPolyGetACurve(ring)->GetNextVertex(ring->GetStartPoint()), middle, first,
+                                    second),
+                  S_OK);
+    }
+    ASSERT_TRUE(IsSoundBody(*source));
+    ASSERT_EQ(source->GetEdge(1), seam);
+    ASSERT_EQ(face.GetNbOrbit01(), 1u);
+
+    ExpectFaithfulCopy(*source);
+}
+
+/// Two shapes that the copy does not carry over as they are: a wire side beside the face sides of an edge, which
+/// becomes an edge of its own, and several darts of one vertex on one face without an edge, which become one.
+bool HasShapesThatCopiesMerge(const KEPPolyBody& body)
+{
+    for (const KEPPolyEdge* edge : body.GetEdges()) {
+        bool onFace = false, onNone = false;
+        for (const KEPPolyDart* dart : KEPEach(KEPPolyEdgeDartIterator(*edge)))
+            (dart->GetFace() ? onFace : onNone) = true;
+        if (onFace && onNone)
+            return true;
+    }
+    for (const KEPPolyVertex* vertex : body.GetVertices()) {
+        std::set<const KEPPolyFace*> faces;
+        for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(*vertex))) {
+            if (dart->GetFace() && !dart->GetEdge() && !faces.insert(dart->GetFace()).second)
+                return true;
+        }
+    }
+    return false;
+}
+
+/// The copy lists the orbits of an edge the other way round, and the comparator reads an edge by its first one.
+bool HasEdgeOfSeveralOrbits(const KEPPolyBody& body)
+{
+    return std::ranges::any_of(body.GetEdges(), [](const KEPPolyEdge* edge) { return edge->GetNbOrbits() > 1; });
+}
+
+TEST(BodyCopier, CopiesRandomBodiesFaithfully)
+{
+    int nbCopies = 0, nbCompared = 0, nbFaithful = 0;
+    for (unsigned int seed = 1; seed <= 40; ++seed) {
+        RandomBodyEditor editor(seed);
+        for (int count = 0; count < 300; ++count) {
+            editor.Run(editor.ChooseStep());
+            if (count % 10 != 9 || !IsSoundBody(*editor.body))
+                continue;
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << count);
+            // Edits leave edges and vertices without darts, which have no geometry to copy.
+            for (int position = editor.body->GetNbEdges(); position >= 1; --position) {
+                if (KEPPolyEdge* edge = editor.body->GetEdge(position); !edge->HasDarts())
+                    editor.body->DeleteEdge(edge);
+            }
+            for (int position = editor.body->GetNbVertices(); position >= 1; --position) {
+                if (KEPPolyVertex* vertex = editor.body->GetVertex(position); !vertex->HasDarts())
+                    editor.body->DeleteVertex(vertex);
+            }
+            ++nbCopies;
+            if (HasShapesThatCopiesMerge(*editor.body)) {
+                KEPRef<KEPPolyBody> copy;
+                ASSERT_EQ(KEPPolyBodyCopier().Copy(*editor.body, copy.Out()), S_OK);
+                ASSERT_TRUE(IsSoundBody(*copy));
+                continue;
+            }
+            const bool compares = !HasEdgeOfSeveralOrbits(*editor.body);
+            ++nbFaithful;
+            nbCompared += compares ? 1 : 0;
+            ExpectFaithfulCopy(*editor.body, compares);
+        }
+    }
+    EXPECT_GT(nbCopies, 1000);
+    EXPECT_GT(nbFaithful, 800);
+    EXPECT_GT(nbCompared, 700);
 }
 
 TEST(BodyCopier, TakesPositionsFromAFrame)

@@ -135,6 +135,7 @@ public:
                          KEPIPolySurfaceVertexLine& newLine);
 
 private:
+    friend class KEPPolyBodyCopy;
     friend class KEPPolyBodyRewiring;
     friend class KEPPolyBodyTags;
     friend class KEPPolyFace;
@@ -174,6 +175,16 @@ private:
                               KEPIPolySurfaceVertexLine& line);
     KEPStatus FaceAddEdgeP(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line, const SideEnd& start,
                            const SideEnd& end, Neighbour neighbour);
+    /// Lays the side, sewn to the partner's side, which must be open and at the same vertex, or else as an orbit of
+    /// its own. Answers its dart at the start, or null when it may not.
+    KEPPolyDart* SewFaceSide(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line,
+                             const SideEnd& start, const SideEnd& end, KEPPolyDart* partner);
+    /// For a copy, which knows the very darts that a side meets. At each end it joins the given open end of the face,
+    /// takes the given dart of the face that has no edge yet, or with null starts a fan of its own. It is sewn to the
+    /// partner's side, or with null starts an orbit of its own. Without an edge, it makes one.
+    KEPPolyDart* LayFaceSide(KEPPolyFace& face, KEPPolyEdge* edge, KEPPolyVertex& start, KEPPolyDart* previous,
+                             KEPPolyVertex& end, KEPPolyDart* next, KEPIPolySurfaceVertexLine& line,
+                             KEPPolyDart* partner);
 
     /// Both take a side off its edge; a is its dart at the start vertex. A dart that is deleted is set to null.
     KEPStatus FaceRemoveEdgeP(KEPPolyFace& face, KEPPolyEdge& edge, KEPPolyDart*& a, KEPPolyDart*& b);

@@ -41,6 +41,19 @@ struct KEPPolyBody::SideEnd {
         return {first, first && !first->IsFree0() ? eNewFan : eTakeDart};
     }
 
+    /// Joins that very open end of the face at the vertex, or takes that very dart of the face there when it has no
+    /// edge yet. Without one, the side starts a fan of its own.
+    static SideEnd Joining(const KEPPolyFace& face, const KEPPolyVertex& vertex, KEPPolyDart* end)
+    {
+        if (!end) {
+            KEPPolyDart* any = FindFaceDart(vertex, face);
+            return {any, eNewFan};
+        }
+        if (end->GetFace() != &face || end->GetVertex() != &vertex || !end->IsFree1())
+            return {};
+        return {end, end->GetEdge() ? eJoinDart : eTakeDart};
+    }
+
     /// A dart of the face at the vertex; null when the side cannot end there.
     KEPPolyDart* dart = nullptr;
     Way way = eTakeDart;
@@ -237,6 +250,16 @@ KEPStatus KEPPolyBody::FaceAddEdgeP(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPo
         return E_FAIL;
     KEPPolyDart* partner = nullptr;
     KEP_TRY(FindPartner(edge, neighbour, partner));
+    return SewFaceSide(face, edge, line, start, end, partner) ? S_OK : E_FAIL;
+}
+
+KEPPolyDart* KEPPolyBody::SewFaceSide(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line,
+                                      const SideEnd& start, const SideEnd& end, KEPPolyDart* partner)
+{
+    if (!Owns(edge) || !start.dart || !end.dart || !line.IsLyingOn(face.GetSurface()))
+        return nullptr;
+    if (partner && (partner->GetEdge() != &edge || !partner->IsFree2() || !partner->GetAlpha0()->IsFree2()))
+        return nullptr;
 
     face.ForgetLoops();
     KEPPolyDart& a = MakeEndDart(face, start);
@@ -249,7 +272,22 @@ KEPStatus KEPPolyBody::FaceAddEdgeP(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPo
         edge.AddManifoldEdge(a);
     }
     KEPPolyFaceClaims::AddLine(face, edge, line);
-    return S_OK;
+    return &a;
+}
+
+KEPPolyDart* KEPPolyBody::LayFaceSide(KEPPolyFace& face, KEPPolyEdge* edge, KEPPolyVertex& start, KEPPolyDart* previous,
+                                      KEPPolyVertex& end, KEPPolyDart* next, KEPIPolySurfaceVertexLine& line,
+                                      KEPPolyDart* partner)
+{
+    const SideEnd first = SideEnd::Joining(face, start, previous);
+    const SideEnd last = SideEnd::Joining(face, end, next);
+    if (edge)
+        return edge->GetStartVertex() == &start && edge->GetEndVertex() == &end
+                   ? SewFaceSide(face, *edge, line, first, last, partner)
+                   : nullptr;
+    if (!Owns(face) || &start == &end || !first.dart || !last.dart || !line.IsLyingOn(face.GetSurface()))
+        return nullptr;
+    return SewFaceSide(face, NewEdge(), line, first, last, nullptr);
 }
 
 KEPPolyEdge* KEPPolyBody::MakeFaceEdge(KEPPolyFace& face, const SideEnd& start, const SideEnd& end,

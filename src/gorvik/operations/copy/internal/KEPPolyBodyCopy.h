@@ -54,6 +54,10 @@ private:
     /// `first` is the dart that represents the side's orbit.
     void CopyFaceSide(const KEPPolyDart& side, const KEPPolyDart& first, KEPPolyEdge*& newEdge);
     void CopyFreeSide(const KEPPolyDart& side, KEPPolyEdge*& newEdge);
+    /// Maps both darts of a side that is laid, by the dart at the edge's start.
+    void Remember(const KEPPolyDart& start, KEPPolyDart& newStart);
+    /// The dart of the vertex on the face that has no edge, if any.
+    static KEPPolyDart* LoneDartOf(const KEPPolyVertex& vertex, const KEPPolyFace& face);
     KEPRef<KEPIPolySurfaceVertexLine> NewSurfaceVertexLine(KEPIPolySurface& surface, int capacity) const;
     void ReportCurveVertex(KEPPolyEdge& edge, int vertex, int newVertex);
 
@@ -81,7 +85,7 @@ private:
     KEPHashMap<KEPPolyVertex*, KEPPolyVertex*> _vertices;
     KEPHashMap<KEPPolyEdge*, KEPPolyEdge*> _edges;
     KEPSetOfPtr _handledPoints;
-    /// The darts of the sides of the current edge that are laid already.
-    KEPSetOfPtr _laidDarts;
+    /// The copy of each dart of the sides laid so far.
+    KEPHashMap<const KEPPolyDart*, KEPPolyDart*> _newDarts;
     KEPStatus _status = S_OK;
 };

@@ -79,6 +79,7 @@ void KEPPolyBodyCopy::CopyTopology()
     _faces.Reserve(nbFaces);
     _vertices.Reserve(nbVertices);
     _edges.Reserve(nbEdges);
+    _newDarts.Reserve(source.GetDarts().Size());
 
     for (int position = 1; position <= nbFaces; ++position)
         CopyFace(*source.GetFace(position));
@@ -223,7 +224,6 @@ void KEPPolyBodyCopy::CopyEdge(KEPPolyEdge& edge)
     _observer.BeginEdge();
 
     KEPPolyEdge* newEdge = nullptr;
-    _laidDarts.RemoveAll();
     const auto copySide = [&](const KEPPolyDart& side, const KEPPolyDart& first) {
         if (side.GetFace() && side.GetLine())
             CopyFaceSide(side, first, newEdge);
@@ -263,31 +263,42 @@ void KEPPolyBodyCopy::CopyFaceSide(const KEPPolyDart& side, const KEPPolyDart& f
             ReportCurveVertex(edge, vertex, newVertex);
     }
 
-    // The darts tell the neighbours of this very side, which the face and the edge do not when it is a seam. Another
-    // side of the same edge counts only once it is laid: till then the new side would find no end of it to join.
-    const auto copyOfNeighbourAt = [&](const KEPPolyDart& end) -> KEPPolyEdge* {
-        const KEPPolyDart* mate = end.GetAlpha1();
-        if (mate == &end)
-            return nullptr;
-        if (mate->GetEdge() == &edge)
-            return _laidDarts.Contains(mate) ? newEdge : nullptr;
-        return _edges.GetOr(mate->GetEdge());
+    // The darts tell the neighbours of this very side, which the face and the edge do not when it is a seam: a side
+    // joins the copies of the very ends that it meets, and is sewn to the copy of its orbit's first side. What is not
+    // laid yet is met later, from its own side.
+    const KEPPolyDart& start = side.GetVertex() == edge.GetStartVertex() ? side : *side.GetAlpha0();
+    const auto endAt = [&](const KEPPolyDart& end) -> KEPPolyDart* {
+        if (KEPPolyDart* laidMate = end.GetAlpha1() == &end ? nullptr : _newDarts.GetOr(end.GetAlpha1()))
+            return laidMate;
+        // The first side to reach the vertex takes its dart on the face, unless the source kept one apart there.
+        return LoneDartOf(*end.GetVertex(), *end.GetFace())
+                   ? nullptr
+                   : LoneDartOf(*_vertices.GetOr(end.GetVertex()), *copy->face);
     };
-    KEPPolyEdge* previous = copyOfNeighbourAt(side);
-    KEPPolyEdge* next = copyOfNeighbourAt(*side.GetAlpha0());
-
-    if (!newEdge) {
-        newEdge = _target.MakeFaceEdge(*copy->face, *_vertices.GetOr(edge.GetStartVertex()), previous,
-                                       *_vertices.GetOr(edge.GetEndVertex()), next, *newLine);
-        Require(newEdge != nullptr);
-    } else if (&first == edge.GetVeryFirstDart()) {
-        Check(_target.FaceAddEdge(*copy->face, previous, *newEdge, next, *newLine));
-    } else {
-        const FaceCopy* sewnTo = &side == &first ? nullptr : _faces.Find(first.GetFace());
-        Check(_target.FaceAddEdge(*copy->face, previous, *newEdge, next, *newLine, sewnTo ? sewnTo->face : nullptr));
+    const KEPPolyDart& firstAtStart = first.GetVertex() == edge.GetStartVertex() ? first : *first.GetAlpha0();
+    KEPPolyDart* partner = &side == &first ? nullptr : _newDarts.GetOr(&firstAtStart);
+    KEPPolyDart* laid =
+        _target.LayFaceSide(*copy->face, newEdge, *_vertices.GetOr(edge.GetStartVertex()), endAt(start),
+                            *_vertices.GetOr(edge.GetEndVertex()), endAt(*start.GetAlpha0()), *newLine, partner);
+    if (Require(laid != nullptr)) {
+        newEdge = laid->GetEdge();
+        Remember(start, *laid);
     }
-    _laidDarts.Insert(&side);
-    _laidDarts.Insert(side.GetAlpha0());
+}
+
+void KEPPolyBodyCopy::Remember(const KEPPolyDart& start, KEPPolyDart& newStart)
+{
+    _newDarts.Insert(&start, &newStart);
+    _newDarts.Insert(start.GetAlpha0(), newStart.GetAlpha0());
+}
+
+KEPPolyDart* KEPPolyBodyCopy::LoneDartOf(const KEPPolyVertex& vertex, const KEPPolyFace& face)
+{
+    for (KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(vertex))) {
+        if (dart->GetFace() == &face && !dart->GetEdge())
+            return dart;
+    }
+    return nullptr;
 }
 
 void KEPPolyBodyCopy::CopyFreeSide(const KEPPolyDart& side, KEPPolyEdge*& newEdge)
@@ -311,8 +322,12 @@ void KEPPolyBodyCopy::CopyFreeSide(const KEPPolyDart& side, KEPPolyEdge*& newEdg
 
     KEPPolyEdge* made =
         _target.MakeEdge(*_vertices.GetOr(edge.GetStartVertex()), *_vertices.GetOr(edge.GetEndVertex()), *line);
-    if (Require(made != nullptr))
-        newEdge = made;
+    if (!Require(made != nullptr))
+        return;
+    newEdge = made;
+    KEPPolyDart& newStart = *made->GetVeryFirstDart();
+    Remember(side.GetVertex() == edge.GetStartVertex() ? side : *side.GetAlpha0(),
+             newStart.GetVertex() == made->GetStartVertex() ? newStart : *newStart.GetAlpha0());
 }
 
 KEPRef<KEPIPolySurfaceVertexLine> KEPPolyBodyCopy::NewSurfaceVertexLine(KEPIPolySurface& surface, int capacity) const
