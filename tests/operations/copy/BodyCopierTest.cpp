@@ -92,14 +92,12 @@ std::vector<std::vector<std::vector<std::pair<int, int>>>> LoopsOf(const KEPPoly
 }
 
 /// A copy of a sound body is sound, equal to it and has the same loops.
-void ExpectFaithfulCopy(const KEPPolyBody& source, bool compares = true)
+void ExpectFaithfulCopy(const KEPPolyBody& source)
 {
     KEPRef<KEPPolyBody> copy;
     ASSERT_EQ(KEPPolyBodyCopier().Copy(source, copy.Out()), S_OK);
     ASSERT_TRUE(IsSoundBody(*copy));
-    if (compares) {
-        EXPECT_EQ(KEPPolyBodyComparator().Compare(source, *copy), 0);
-    }
+    EXPECT_EQ(KEPPolyBodyComparator().Compare(source, *copy), 0);
     EXPECT_EQ(LoopsOf(*copy), LoopsOf(source));
 }
 
@@ -191,16 +189,19 @@ TEST(BodyCopier, CopiesAnEdgeThatRunsAlongItsFaceThreeTimes)
     ASSERT_EQ(source->FaceAddEdge(face, edge, *edge, nullptr, *MakeLineOn(*mesh, {1, 4, 6, 3}), nullptr), S_OK);
     ASSERT_TRUE(IsSoundBody(*source));
 
+    // The sides by the number of vertices of their lines, in the order of the edge's orbits.
+    const auto sidesOf = [](const KEPPolyEdge& of) {
+        std::vector<int> sides;
+        for (const KEPPolyDart* orbit : KEPEach(KEPPolyCellOrbitIterator(of)))
+            sides.push_back(orbit->GetLine()->GetNbVertices());
+        return sides;
+    };
+    ASSERT_EQ(sidesOf(*edge), (std::vector{4, 3, 3}));
+
     KEPRef<KEPPolyBody> copy;
     ASSERT_EQ(KEPPolyBodyCopier().Copy(*source, copy.Out()), S_OK);
-    ASSERT_TRUE(IsSoundBody(*copy));
-    EXPECT_EQ(copy->GetEdge(1)->GetNbOrbits(), 3u);
-    EXPECT_EQ(copy->GetFace(1)->GetNbOrbit01(), face.GetNbOrbit01());
-    // The copy lists the sides the other way round.
-    KEPRef<KEPPolyBody> copyOfCopy;
-    ASSERT_EQ(KEPPolyBodyCopier().Copy(*copy, copyOfCopy.Out()), S_OK);
-    ASSERT_TRUE(IsSoundBody(*copyOfCopy));
-    EXPECT_EQ(copyOfCopy->GetFace(1)->GetNbOrbit01(), face.GetNbOrbit01());
+    ExpectFaithfulCopy(*source);
+    EXPECT_EQ(sidesOf(*copy->GetEdge(1)), sidesOf(*edge));
 }
 
 TEST(BodyCopier, JoinsTheSidesOfASeamAsTheSourceDoes)
@@ -259,15 +260,9 @@ bool HasShapesThatCopiesMerge(const KEPPolyBody& body)
     return false;
 }
 
-/// The copy lists the orbits of an edge the other way round, and the comparator reads an edge by its first one.
-bool HasEdgeOfSeveralOrbits(const KEPPolyBody& body)
-{
-    return std::ranges::any_of(body.GetEdges(), [](const KEPPolyEdge* edge) { return edge->GetNbOrbits() > 1; });
-}
-
 TEST(BodyCopier, CopiesRandomBodiesFaithfully)
 {
-    int nbCopies = 0, nbCompared = 0, nbFaithful = 0;
+    int nbCopies = 0, nbFaithful = 0;
     for (unsigned int seed = 1; seed <= 40; ++seed) {
         RandomBodyEditor editor(seed);
         for (int count = 0; count < 300; ++count) {
@@ -291,15 +286,12 @@ TEST(BodyCopier, CopiesRandomBodiesFaithfully)
                 ASSERT_TRUE(IsSoundBody(*copy));
                 continue;
             }
-            const bool compares = !HasEdgeOfSeveralOrbits(*editor.body);
             ++nbFaithful;
-            nbCompared += compares ? 1 : 0;
-            ExpectFaithfulCopy(*editor.body, compares);
+            ExpectFaithfulCopy(*editor.body);
         }
     }
     EXPECT_GT(nbCopies, 1000);
     EXPECT_GT(nbFaithful, 800);
-    EXPECT_GT(nbCompared, 700);
 }
 
 TEST(BodyCopier, TakesPositionsFromAFrame)

@@ -144,6 +144,8 @@ private:
     struct SideEnd;
     /// No value: the edge's only side. Null: no side.
     using Neighbour = std::optional<KEPPolyFace*>;
+    /// Where a side that is sewn to no other goes in the list of its edge's orbits.
+    enum class OrbitPlace : unsigned char { eFirst, eLast };
 
     ~KEPPolyBody();
 
@@ -176,12 +178,14 @@ private:
     KEPStatus FaceAddEdgeP(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line, const SideEnd& start,
                            const SideEnd& end, Neighbour neighbour);
     /// Lays the side, sewn to the partner's side, which must be open and at the same vertex, or else as an orbit of
-    /// its own. Answers its dart at the start, or null when it may not.
+    /// its own at the given place. Answers its dart at the start, or null when it may not.
     KEPPolyDart* SewFaceSide(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line,
-                             const SideEnd& start, const SideEnd& end, KEPPolyDart* partner);
+                             const SideEnd& start, const SideEnd& end, KEPPolyDart* partner,
+                             OrbitPlace place = OrbitPlace::eFirst);
     /// For a copy, which knows the very darts that a side meets. At each end it joins the given open end of the face,
     /// takes the given dart of the face that has no edge yet, or with null starts a fan of its own. It is sewn to the
-    /// partner's side, or with null starts an orbit of its own. Without an edge, it makes one.
+    /// partner's side, or with null starts an orbit of its own after the others, so that laying the sides in the order
+    /// of the source's orbits lists them in that order. Without an edge, it makes one.
     KEPPolyDart* LayFaceSide(KEPPolyFace& face, KEPPolyEdge* edge, KEPPolyVertex& start, KEPPolyDart* previous,
                              KEPPolyVertex& end, KEPPolyDart* next, KEPIPolySurfaceVertexLine& line,
                              KEPPolyDart* partner);

@@ -254,7 +254,7 @@ KEPStatus KEPPolyBody::FaceAddEdgeP(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPo
 }
 
 KEPPolyDart* KEPPolyBody::SewFaceSide(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line,
-                                      const SideEnd& start, const SideEnd& end, KEPPolyDart* partner)
+                                      const SideEnd& start, const SideEnd& end, KEPPolyDart* partner, OrbitPlace place)
 {
     if (!Owns(edge) || !start.dart || !end.dart || !line.IsLyingOn(face.GetSurface()))
         return nullptr;
@@ -268,6 +268,8 @@ KEPPolyDart* KEPPolyBody::SewFaceSide(KEPPolyFace& face, KEPPolyEdge& edge, KEPI
     if (partner) {
         KEPPolyFans::Sew2(a, *partner);
         KEPPolyFans::Sew2(b, *partner->GetAlpha0());
+    } else if (place == OrbitPlace::eLast) {
+        edge.AppendManifoldEdge(a);
     } else {
         edge.AddManifoldEdge(a);
     }
@@ -283,7 +285,7 @@ KEPPolyDart* KEPPolyBody::LayFaceSide(KEPPolyFace& face, KEPPolyEdge* edge, KEPP
     const SideEnd last = SideEnd::Joining(face, end, next);
     if (edge)
         return edge->GetStartVertex() == &start && edge->GetEndVertex() == &end
-                   ? SewFaceSide(face, *edge, line, first, last, partner)
+                   ? SewFaceSide(face, *edge, line, first, last, partner, OrbitPlace::eLast)
                    : nullptr;
     if (!Owns(face) || &start == &end || !first.dart || !last.dart || !line.IsLyingOn(face.GetSurface()))
         return nullptr;

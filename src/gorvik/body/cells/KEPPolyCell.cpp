@@ -4,6 +4,8 @@
 #include "gorvik/body/cells/KEPPolyFace.h"
 #include "gorvik/body/cells/KEPPolyVertex.h"
 
+#include <memory>
+
 KEPPolyVertex* KEPPolyCell::CastToVertex()
 {
     return IsVertex() ? static_cast<KEPPolyVertex*>(this) : nullptr;
@@ -62,6 +64,25 @@ KEPStatus KEPPolyCell::AddDart(KEPPolyDart& dart)
         SetMultipleOrbits();
     }
     _slot.link = new KEPPolyDartLink{&dart, _slot.link};
+    return S_OK;
+}
+
+KEPStatus KEPPolyCell::AppendDart(KEPPolyDart& dart)
+{
+    if (!HasDarts())
+        return AddDart(dart);
+    // Both links are made before the list changes, so that a failed allocation leaves the cell as it was.
+    auto tail = std::make_unique<KEPPolyDartLink>(&dart, nullptr);
+    if (!HasMultipleOrbits()) {
+        _slot.link = new KEPPolyDartLink{_slot.dart, tail.get()};
+        SetMultipleOrbits();
+    } else {
+        KEPPolyDartLink* last = _slot.link;
+        while (last->next)
+            last = last->next;
+        last->next = tail.get();
+    }
+    tail.release();
     return S_OK;
 }
 

@@ -9,7 +9,7 @@ struct KEPPolyDartLink {
 };
 
 /// A vertex, an edge or a face of a body, which owns it. A cell names one representative for each orbit of its darts,
-/// the orbit added last coming first. The representative of an open orbit is one of its two ends.
+/// the orbit added last coming first unless it is appended. The representative of an open orbit is one of its two ends.
 class KEP_EXPORT KEPPolyCell {
 public:
     enum BitFields : unsigned int {
@@ -76,6 +76,8 @@ protected:
     ~KEPPolyCell() { Clear(); }
 
     KEPStatus AddDart(KEPPolyDart& dart);
+    /// Adds the orbit after the others, where a copy that walks another cell's orbits in order wants it.
+    KEPStatus AppendDart(KEPPolyDart& dart);
     /// E_FAIL when the dart represents no orbit of the cell.
     KEPStatus RemoveDart(KEPPolyDart& dart);
     void SetVeryFirstDart(KEPPolyDart* dart) { (HasMultipleOrbits() ? _slot.link->dart : _slot.dart) = dart; }

@@ -47,6 +47,12 @@ KEPStatus KEPPolyEdge::AddManifoldEdge(KEPPolyDart& dart)
     return AddDart(dart);
 }
 
+KEPStatus KEPPolyEdge::AppendManifoldEdge(KEPPolyDart& dart)
+{
+    KEP_TRY(dart.SetEdge(*this));
+    return AppendDart(dart);
+}
+
 KEPStatus KEPPolyEdge::ReactToCurveVertexMoved(const KEPIPolyCurve& curve, int vertex, const KEPMathPoint& position)
 {
     KEPPolyVertex* end = nullptr;

@@ -46,6 +46,9 @@ private:
 
     explicit KEPPolyEdge(unsigned int tag) : KEPPolyCell(eEdge, tag) {}
 
+    /// As AddManifoldEdge, with the new orbit after the others.
+    KEPStatus AppendManifoldEdge(KEPPolyDart& dart);
+
     /// A line is not observed: it stops following its surface, whose edits reach it through the face.
     void StartObserving(KEPIPolyCurve& curve);
     void StopObserving(KEPIPolyCurve& curve);
