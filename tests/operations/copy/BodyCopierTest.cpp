@@ -239,8 +239,10 @@ TEST(BodyCopier, JoinsTheSidesOfASeamAsTheSourceDoes)
     ExpectFaithfulCopy(*source);
 }
 
-/// Two shapes that the copy does not carry over as they are: a wire side beside the face sides of an edge, which
-/// becomes an edge of its own, and several darts of one vertex on one face without an edge, which become one.
+/// Two shapes that the copy does not carry over as they are, since it makes an edge of each wire side and copies each
+/// point of a vertex once: a wire side beside the face sides of an edge, which becomes an edge of its own, and several
+/// darts of one vertex at one point of one face without an edge, which become one, as adding the vertex to the face
+/// again would.
 bool HasShapesThatCopiesMerge(const KEPPolyBody& body)
 {
     for (const KEPPolyEdge* edge : body.GetEdges()) {
@@ -251,9 +253,9 @@ bool HasShapesThatCopiesMerge(const KEPPolyBody& body)
             return true;
     }
     for (const KEPPolyVertex* vertex : body.GetVertices()) {
-        std::set<const KEPPolyFace*> faces;
+        std::set<std::pair<const KEPPolyFace*, const KEPIPolyPoint*>> points;
         for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(*vertex))) {
-            if (dart->GetFace() && !dart->GetEdge() && !faces.insert(dart->GetFace()).second)
+            if (dart->GetFace() && !dart->GetEdge() && !points.insert({dart->GetFace(), dart->GetPoint()}).second)
                 return true;
         }
     }
