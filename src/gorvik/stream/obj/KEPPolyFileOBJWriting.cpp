@@ -8,6 +8,8 @@
 #include "gorvik/stream/obj/internal/KEPObjParser.h"
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 #include <span>
 
 namespace {
@@ -61,15 +63,19 @@ public:
             return;
         const bool withTexture = allHave(&ObjCorner::texture);
         const bool withNormals = allHave(&ObjCorner::normal);
-        _pending += 'f';
+        // The line is made whole before it is added: "f" and three corners of three indices at most.
+        char line[1 + 3 * (1 + 3 * (1 + std::numeric_limits<int>::digits10 + 2))];
+        char* end = line;
+        *end++ = 'f';
         for (const ObjCorner& corner : corners) {
-            _pending += ' ';
-            KEPAppendInteger(_pending, corner.position);
+            *end++ = ' ';
+            end = std::to_chars(end, std::end(line), corner.position).ptr;
             if (withTexture || withNormals) {
-                AppendOptionalIndex(withTexture, corner.texture);
-                AppendOptionalIndex(withNormals, corner.normal);
+                end = PutOptionalIndex(end, std::end(line), withTexture, corner.texture);
+                end = PutOptionalIndex(end, std::end(line), withNormals, corner.normal);
             }
         }
+        _pending.append(line, end);
         EndLine();
     }
 
@@ -83,11 +89,13 @@ private:
     static constexpr int Decimals = 20;
     static constexpr std::size_t ChunkSize = std::size_t{64} * 1024;
 
-    void AppendOptionalIndex(bool isWanted, int index)
+    /// The line is long enough for every index; the test on its end keeps the compiler's bounds check quiet.
+    static char* PutOptionalIndex(char* first, char* last, bool isWanted, int index)
     {
-        _pending += '/';
-        if (isWanted)
-            KEPAppendInteger(_pending, index);
+        if (first == last)
+            return first;
+        *first++ = '/';
+        return isWanted ? std::to_chars(first, last, index).ptr : first;
     }
 
     void PutNumbers(std::string_view keyword, std::initializer_list<double> values)
