@@ -11,7 +11,7 @@ namespace {
 constexpr int MaxDigits = 64;
 
 /// Holds a mantissa times a power of ten exactly.
-__extension__ typedef unsigned __int128 Wide;
+__extension__ using Wide = unsigned __int128;
 
 template <class... Arguments>
 void Append(std::string& text, Arguments... arguments)
@@ -33,7 +33,7 @@ constexpr auto PowersOfTen = [] {
 /// "00" to "99", two characters each.
 constexpr auto DigitPairs = [] {
     std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
+    for (std::size_t i = 0; i < 100; ++i) {
         pairs[2 * i] = static_cast<char>('0' + i / 10);
         pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
     }
