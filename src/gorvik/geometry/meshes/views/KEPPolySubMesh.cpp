@@ -6,6 +6,7 @@
 #include "gorvik/platform/interfaces/KEPPolyVisitors.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -122,10 +123,15 @@ void KEPPolySubMesh::EnsureVertexSetValid() const
     _vertices.RemoveAll();
     // A patch has a vertex for every two triangles, and more along its border.
     _vertices.Reserve(_triangles.Size() / 4 * 3);
+    // Triangles that follow each other mostly share corners: those of the last one are in the set already.
+    std::array<int, 3> last = {0, 0, 0};
     for (const int triangle : _triangles) {
-        if (int corners[3]; KEPSucceeded(Parent().GetTriangle(triangle, corners))) {
-            for (const int vertex : corners)
-                _vertices.Insert(vertex);
+        if (std::array<int, 3> corners{}; KEPSucceeded(Parent().GetTriangle(triangle, corners.data()))) {
+            for (const int vertex : corners) {
+                if (std::ranges::find(last, vertex) == last.end())
+                    _vertices.Insert(vertex);
+            }
+            last = corners;
         }
     }
     _isVertexSetValid.store(true, std::memory_order_release);
