@@ -74,15 +74,13 @@ KEPStatus KEPPolyCell::AppendDart(KEPPolyDart& dart)
     // Both links are made before the list changes, so that a failed allocation leaves the cell as it was.
     auto tail = std::make_unique<KEPPolyDartLink>(&dart, nullptr);
     if (!HasMultipleOrbits()) {
-        _slot.link = new KEPPolyDartLink{_slot.dart, tail.get()};
+        _slot.link = new KEPPolyDartLink{_slot.dart, nullptr};
         SetMultipleOrbits();
-    } else {
-        KEPPolyDartLink* last = _slot.link;
-        while (last->next)
-            last = last->next;
-        last->next = tail.get();
     }
-    tail.release();
+    KEPPolyDartLink* last = _slot.link;
+    while (last->next)
+        last = last->next;
+    last->next = tail.release();
     return S_OK;
 }
 
