@@ -21,7 +21,7 @@ std::vector<OpenBar> FindOpenBars(const std::vector<KEPPolyTriangleCorners>& tri
         for (const KEPPolyBarUse& use : uses)
             surplus += use.RunsUpward(triangles) ? 1 : -1;
         if (surplus != 0)
-            bars.push_back({uses[0].low, uses[0].high, surplus});
+            bars.push_back({uses[0].Low(triangles), uses[0].high, surplus});
     });
     return bars;
 }

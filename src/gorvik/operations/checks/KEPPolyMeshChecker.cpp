@@ -48,7 +48,7 @@ KEPHashMap<std::size_t, std::shared_ptr<std::vector<std::size_t>>> FindDuplicate
     };
 
     KEPHashMap<std::size_t, std::shared_ptr<std::vector<std::size_t>>> duplicates;
-    KEPPolyForEachRun(sorted, sameVertices, [&](std::span<const SortedTriangle> run) {
+    KEPPolyForEachRun(std::span(sorted), sameVertices, [&](std::span<const SortedTriangle> run) {
         if (run.size() == 1)
             return;
         const auto group = std::make_shared<std::vector<std::size_t>>();

@@ -4,6 +4,9 @@
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <numeric>
 #include <span>
 
@@ -26,17 +29,27 @@ inline KEPStatus KEPPolyReadTriangles(KEPIPolyMeshTriangleVertexIterator* iterat
     return S_OK;
 }
 
-/// Sorts items whose order begins with their member `low`, a vertex id, by dealing them into buckets of ids.
-/// `generate(emit)` emits the items, and is called several times.
+/// Items dealt into buckets of neighbouring low vertex ids, the buckets in ascending order of their ids.
+template <class Item>
+struct KEPPolyBuckets {
+    std::vector<Item> items;
+    /// Where each bucket ends in items.
+    std::vector<unsigned int> ends;
+    /// Whether each bucket holds the items of a single low vertex id.
+    bool isOneIdEach = true;
+};
+
+/// Deals items into buckets of their low vertex id. `generate(emit)` calls `emit(low, item)` for every item, and is
+/// called three times.
 template <class Item, class Generate>
-std::vector<Item> KEPPolySortByLowVertex(Generate generate)
+KEPPolyBuckets<Item> KEPPolyDealByLowVertex(Generate generate)
 {
     std::int64_t least = std::numeric_limits<int>::max();
     std::int64_t greatest = std::numeric_limits<int>::min();
     std::int64_t count = 0;
-    generate([&](const Item& item) {
-        least = std::min<std::int64_t>(least, item.low);
-        greatest = std::max<std::int64_t>(greatest, item.low);
+    generate([&](int low, const Item&) {
+        least = std::min<std::int64_t>(least, low);
+        greatest = std::max<std::int64_t>(greatest, low);
         ++count;
     });
     if (count == 0)
@@ -44,63 +57,93 @@ std::vector<Item> KEPPolySortByLowVertex(Generate generate)
 
     // Sparse ids share buckets, so that there are never more buckets than items.
     const auto shift = std::bit_width(static_cast<std::uint64_t>((greatest - least) / count));
-    const auto bucketOf = [&](const Item& item) { return (item.low - least) >> shift; };
-    std::vector<unsigned int> next(((greatest - least) >> shift) + 1);
-    generate([&](const Item& item) { ++next[bucketOf(item)]; });
+    const auto bucketOf = [&](int low) { return (low - least) >> shift; };
+    KEPPolyBuckets<Item> buckets{std::vector<Item>(count), std::vector<unsigned int>(bucketOf(greatest) + 1),
+                                 shift == 0};
+    std::vector<unsigned int>& next = buckets.ends;
+    generate([&](int low, const Item&) { ++next[bucketOf(low)]; });
     std::exclusive_scan(next.begin(), next.end(), next.begin(), 0U);
+    generate([&](int low, const Item& item) { buckets.items[next[bucketOf(low)]++] = item; });
+    return buckets;
+}
 
-    std::vector<Item> items(count);
-    generate([&](const Item& item) { items[next[bucketOf(item)]++] = item; });
-    for (unsigned int start = 0; const unsigned int end : next)
-        std::sort(items.begin() + std::exchange(start, end), items.begin() + end);
-    return items;
+/// Sorts items whose order begins with their member `low`, a vertex id, by dealing them into buckets of ids.
+/// `generate(emit)` emits the items, and is called several times.
+template <class Item, class Generate>
+std::vector<Item> KEPPolySortByLowVertex(Generate generate)
+{
+    auto buckets =
+        KEPPolyDealByLowVertex<Item>([&](auto emit) { generate([&](const Item& item) { emit(item.low, item); }); });
+    for (unsigned int start = 0; const unsigned int end : buckets.ends)
+        std::sort(buckets.items.begin() + std::exchange(start, end), buckets.items.begin() + end);
+    return std::move(buckets.items);
 }
 
 /// Calls visit with each run of neighbouring items that belong together.
 template <class Item, class Together, class Visit>
-void KEPPolyForEachRun(const std::vector<Item>& items, Together together, Visit visit)
+void KEPPolyForEachRun(std::span<const Item> items, Together together, Visit visit)
 {
     for (std::size_t start = 0, end = 0; start < items.size(); start = end) {
         while (++end < items.size() && together(items[start], items[end])) {
         }
-        visit(std::span<const Item>(&items[start], end - start));
+        visit(items.subspan(start, end - start));
     }
 }
 
-/// One side of one triangle.
+/// One side of one triangle, along a bar between two different vertices. Its low vertex is that of the triangle, which
+/// leaves eight bytes for each use.
 struct KEPPolyBarUse {
-    int low;
     int high;
     /// Three times the position of the triangle, plus the number of the side.
     unsigned int side;
 
     unsigned int Triangle() const { return side / 3; }
+    int Low(const std::vector<KEPPolyTriangleCorners>& triangles) const
+    {
+        const KEPPolyTriangleCorners& corners = triangles[Triangle()];
+        return std::min(corners[side % 3], corners[(side + 1) % 3]);
+    }
+    /// Whether the side runs from the low vertex to the high one.
     bool RunsUpward(const std::vector<KEPPolyTriangleCorners>& triangles) const
     {
-        return triangles[Triangle()][side % 3] == low;
-    }
-    bool operator<(const KEPPolyBarUse& other) const
-    {
-        return low != other.low ? low < other.low : (high != other.high ? high < other.high : side < other.side);
+        const KEPPolyTriangleCorners& corners = triangles[Triangle()];
+        return corners[side % 3] < corners[(side + 1) % 3];
     }
 };
 
-/// Calls visit with the uses of each bar between two different vertices, in the order of the triangles.
+/// Calls visit with the uses of each bar between two different vertices, in the order of their low vertex, then of
+/// their high one; the uses of a bar in the order of the triangles.
 template <class Visit>
 void KEPPolyForEachBar(const std::vector<KEPPolyTriangleCorners>& triangles, Visit visit)
 {
-    const auto uses = KEPPolySortByLowVertex<KEPPolyBarUse>([&](auto emit) {
+    auto buckets = KEPPolyDealByLowVertex<KEPPolyBarUse>([&](auto emit) {
         unsigned int side = 0;
         for (const auto& [a, b, c] : triangles) {
             for (const auto& [start, end] : {std::pair(a, b), std::pair(b, c), std::pair(c, a)}) {
                 if (start != end)
-                    emit(KEPPolyBarUse{std::min(start, end), std::max(start, end), side});
+                    emit(std::min(start, end), KEPPolyBarUse{std::max(start, end), side});
                 ++side;
             }
         }
     });
-    const auto sameBar = [](const KEPPolyBarUse& a, const KEPPolyBarUse& b) {
-        return a.low == b.low && a.high == b.high;
+    const bool isOneIdEach = buckets.isOneIdEach;
+    const auto byHigh = [](const KEPPolyBarUse& a, const KEPPolyBarUse& b) {
+        return a.high != b.high ? a.high < b.high : a.side < b.side;
     };
-    KEPPolyForEachRun(uses, sameBar, visit);
+    // A bucket of several low vertices is rare: it comes of ids far apart.
+    const auto byLow = [&](const KEPPolyBarUse& a, const KEPPolyBarUse& b) {
+        const int lowA = a.Low(triangles), lowB = b.Low(triangles);
+        return lowA != lowB ? lowA < lowB : byHigh(a, b);
+    };
+    const auto sameBar = [&](const KEPPolyBarUse& a, const KEPPolyBarUse& b) {
+        return a.high == b.high && (isOneIdEach || a.Low(triangles) == b.Low(triangles));
+    };
+    for (unsigned int start = 0; const unsigned int end : buckets.ends) {
+        const std::span<KEPPolyBarUse> bucket(buckets.items.data() + std::exchange(start, end), end - start);
+        if (isOneIdEach)
+            std::sort(bucket.begin(), bucket.end(), byHigh);
+        else
+            std::sort(bucket.begin(), bucket.end(), byLow);
+        KEPPolyForEachRun(std::span<const KEPPolyBarUse>(bucket), sameBar, visit);
+    }
 }
