@@ -48,15 +48,17 @@ TEST(Closedness, CountsTheOpenBarsOfKnownShapes)
 
 TEST(Closedness, AgreesWithBruteForceOnRandomMeshes)
 {
-    std::mt19937 random(11);
-    for (int round = 0; round < 200 && !HasFailure(); ++round) {
-        const auto body = MakeBodyOn({MakeRandomSoup(random), MakeRandomSoup(random)});
-        const auto byPosition = [&](int face, int vertex) {
-            const KEPMathPoint position = PositionOf(MeshOf(*body->GetFace(face)), vertex);
-            return 10 * position.x + position.y;
-        };
-        ExpectOpenBars(*body, CountOpenBars(*body, [](int face, int vertex) { return 10 * face + vertex; }),
-                       CountOpenBars(*body, byPosition));
+    for (const bool farApart : {false, true}) {
+        std::mt19937 random(11);
+        for (int round = 0; round < 200 && !HasFailure(); ++round) {
+            const auto body = MakeBodyOn({MakeRandomSoup(random, farApart), MakeRandomSoup(random, farApart)});
+            const auto byPosition = [&](int face, int vertex) {
+                const KEPMathPoint position = PositionOf(MeshOf(*body->GetFace(face)), vertex);
+                return 10 * position.x + position.y;
+            };
+            ExpectOpenBars(*body, CountOpenBars(*body, [](int face, int vertex) { return 1000 * face + vertex; }),
+                           CountOpenBars(*body, byPosition));
+        }
     }
 }
 

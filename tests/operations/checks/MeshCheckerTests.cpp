@@ -64,14 +64,16 @@ void ExpectBarAndVertexFindings(const KEPPolyMeshChecker& checker, const KEPIPol
 
 TEST(MeshChecker, AgreesWithBruteForceOnRandomMeshes)
 {
-    std::mt19937 random(7);
     KEPPolyMeshChecker checker(Arithmetic);
     CheckEverything(checker);
-    for (int round = 0; round < 300 && !HasFailure(); ++round) {
-        const auto mesh = MakeRandomSoup(random);
-        ASSERT_EQ(checker.Run(*mesh), S_OK);
-        ExpectTriangleFindings(checker, *mesh);
-        ExpectBarAndVertexFindings(checker, *mesh);
+    for (const bool farApart : {false, true}) {
+        std::mt19937 random(7);
+        for (int round = 0; round < 300 && !HasFailure(); ++round) {
+            const auto mesh = MakeRandomSoup(random, farApart);
+            ASSERT_EQ(checker.Run(*mesh), S_OK);
+            ExpectTriangleFindings(checker, *mesh);
+            ExpectBarAndVertexFindings(checker, *mesh);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "tests/support/Bodies.h"
 
+#include <array>
 #include <random>
 
 /// Adds a triangle that may repeat a vertex, which a compact mesh accepts as an update only.
@@ -25,16 +26,18 @@ inline KEPRef<KEPPolyCompactMesh> MakeSoup(const std::vector<KEPMathPoint>& poin
     return mesh;
 }
 
-/// Eight triangles over six vertices on a small lattice, so that every kind of defect is frequent.
-inline KEPRef<KEPPolyCompactMesh> MakeRandomSoup(std::mt19937& random)
+/// Eight triangles over six vertices on a small lattice, so that every kind of defect is frequent. Vertices far apart
+/// are three at each end of a hundred ids, the others left unused, so that sorts by id put several in one bucket.
+inline KEPRef<KEPPolyCompactMesh> MakeRandomSoup(std::mt19937& random, bool farApart = false)
 {
     const auto below = [&](int limit) { return static_cast<int>(random() % limit); };
-    std::vector<KEPMathPoint> points(6);
+    std::vector<KEPMathPoint> points(farApart ? 102 : 6);
     for (KEPMathPoint& point : points)
         point = {1.0 * below(3), 1.0 * below(3), 0};
+    const auto vertex = [&] { return farApart ? std::array{1, 2, 3, 100, 101, 102}[below(6)] : 1 + below(6); };
     std::vector<Corners> triangles(8);
     for (Corners& corners : triangles)
-        corners = {1 + below(6), 1 + below(6), 1 + below(6)};
+        corners = {vertex(), vertex(), vertex()};
     return MakeSoup(points, triangles);
 }
 
