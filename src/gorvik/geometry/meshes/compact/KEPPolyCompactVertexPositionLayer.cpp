@@ -15,7 +15,7 @@ KEPStatus KEPPolyCompactVertexPositionLayer::Set(int vertex, double x, double y,
 template <class Point>
 KEPStatus KEPPolyCompactTypedVertexPositionLayer<Point>::Get(int vertex, KEPMathPoint& position) const
 {
-    const Point* stored = KEPPolyFindRecord(_positions, vertex);
+    const Point* stored = Find(vertex);
     if (!stored)
         return E_FAIL;
     position = *stored;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gorvik/geometry/containers/KEPPolyFlatStorage.h"
 #include "gorvik/platform/interfaces/KEPIPolyPositionLayers.h"
 
 /// The vertices of a compact mesh, from 1 to their count. It tells its owner, while it has one, of every move.
@@ -38,6 +39,8 @@ public:
 
     using KEPPolyCompactVertexPositionLayer::Get;
     KEPStatus Get(int vertex, KEPMathPoint& position) const override;
+    /// The stored position, null where Get fails; for loops that would otherwise make a call for every vertex.
+    const Point* Find(int vertex) const { return KEPPolyFindRecord(_positions, vertex); }
 
 private:
     KEPStatus ReallocatePositions(int capacity) override;

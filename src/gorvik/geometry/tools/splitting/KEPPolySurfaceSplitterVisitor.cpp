@@ -1,5 +1,6 @@
 #include "gorvik/geometry/tools/splitting/KEPPolySurfaceSplitterVisitor.h"
 
+#include "gorvik/geometry/meshes/compact/KEPPolyCompactVertexPositionLayer.h"
 #include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
 #include "gorvik/platform/base/KEPDremik.h"
 #include "gorvik/platform/base/KEPEach.h"
@@ -74,28 +75,68 @@ int ChoosePart(const KEPMathPoint& point, const KEPMathPoint& middle, int nbAxes
     return (4 * beyondA + 2 * beyondB + beyondC) >> (3 - nbAxes);
 }
 
-/// Calls place with each triangle that is wanted, and its reference point. A mesh without positions has none.
-template <class IsWanted, class Place>
-KEPStatus PlaceTriangles(const KEPIPolyMesh& mesh, const KEPMathTransformation& toFrame, IsWanted isWanted, Place place)
+/// The middle of the box around the corners, in the frame. getPosition answers false for a vertex without a position.
+template <class GetPosition>
+KEPStatus ComputeReferencePoint(const KEPMathTransformation& toFrame, const int corners[3], GetPosition getPosition,
+                                KEPMathPoint& point)
 {
-    KEPRef<KEPIPolySurfaceVertexPositionConstLayer> positions;
-    KEPRef<KEPIPolyMeshTriangleIterator> triangles;
-    KEP_TRY(mesh.GetVertexPositionLayer(positions.Out()));
-    KEP_TRY(mesh.GetTriangleIterator(triangles.Out()));
-    if (!positions)
-        return S_OK;
+    KEPMathBox box;
+    for (int corner = 0; corner < 3; ++corner) {
+        KEPMathPoint position;
+        if (!getPosition(corners[corner], position))
+            return E_FAIL;
+        box.AddInside(position);
+    }
+    point = toFrame * KEPMathPoint((box.GetLow().ToVector() + box.GetHigh().ToVector()) * 0.5);
+    return S_OK;
+}
 
+template <class IsWanted, class Place, class GetPosition>
+KEPStatus PlaceEach(const KEPIPolyMesh& base, KEPIPolyMeshTriangleIterator& triangles,
+                    const KEPMathTransformation& toFrame, IsWanted isWanted, Place place, GetPosition getPosition)
+{
     for (const int triangle : KEPEach(triangles)) {
         if (!isWanted(triangle))
             continue;
         int corners[3];
         KEPMathPoint point;
-        if (KEPFailed(mesh.GetTriangle(triangle, corners)))
+        if (KEPFailed(base.GetTriangle(triangle, corners)))
             return E_FAIL;
-        KEP_TRY(KEPPolySurfaceSplitterVisitor::GetTriangleReferencePoint(toFrame, corners, *positions, point));
+        KEP_TRY(ComputeReferencePoint(toFrame, corners, getPosition, point));
         KEP_TRY(place(triangle, point));
     }
     return S_OK;
+}
+
+/// Calls place with each triangle of the mesh that is wanted, and its reference point. The mesh is the base mesh
+/// or a view of some of its triangles, whose corners and positions are the base's. A mesh without positions has none.
+template <class IsWanted, class Place>
+KEPStatus PlaceTriangles(const KEPIPolyMesh& mesh, const KEPIPolyMesh& base, const KEPMathTransformation& toFrame,
+                         IsWanted isWanted, Place place)
+{
+    KEPRef<KEPIPolySurfaceVertexPositionConstLayer> positions;
+    KEPRef<KEPIPolyMeshTriangleIterator> triangles;
+    KEP_TRY(base.GetVertexPositionLayer(positions.Out()));
+    KEP_TRY(mesh.GetTriangleIterator(triangles.Out()));
+    if (!positions)
+        return S_OK;
+
+    // The compact mesh's positions are read from its array, which saves a call for every corner at every level.
+    const auto readFrom = [](const auto& layer) {
+        return [&layer](int vertex, KEPMathPoint& position) {
+            const auto* stored = layer.Find(vertex);
+            if (stored)
+                position = *stored;
+            return stored != nullptr;
+        };
+    };
+    if (const auto* floats = dynamic_cast<const KEPPolyCompactFloatVertexPositionLayer*>(positions.Get()))
+        return PlaceEach(base, *triangles, toFrame, isWanted, place, readFrom(*floats));
+    if (const auto* doubles = dynamic_cast<const KEPPolyCompactDoubleVertexPositionLayer*>(positions.Get()))
+        return PlaceEach(base, *triangles, toFrame, isWanted, place, readFrom(*doubles));
+    return PlaceEach(base, *triangles, toFrame, isWanted, place, [&](int vertex, KEPMathPoint& position) {
+        return KEPSucceeded(positions->Get(vertex, position));
+    });
 }
 
 } // namespace
@@ -187,15 +228,9 @@ KEPStatus KEPPolySurfaceSplitterVisitor::GetTriangleReferencePoint(const KEPMath
                                                                    const KEPIPolyVertexPositionConstLayer& positions,
                                                                    KEPMathPoint& point)
 {
-    KEPMathBox box;
-    for (int corner = 0; corner < 3; ++corner) {
-        KEPMathPoint position;
-        if (KEPFailed(positions.Get(corners[corner], position)))
-            return E_FAIL;
-        box.AddInside(position);
-    }
-    point = toFrame * KEPMathPoint((box.GetLow().ToVector() + box.GetHigh().ToVector()) * 0.5);
-    return S_OK;
+    return ComputeReferencePoint(
+        toFrame, corners,
+        [&](int vertex, KEPMathPoint& position) { return KEPSucceeded(positions.Get(vertex, position)); }, point);
 }
 
 KEPStatus KEPPolySurfaceSplitterVisitor::SplitInTwo(const KEPIPolyMesh& mesh, const KEPIPolyMesh& base,
@@ -236,7 +271,7 @@ KEPStatus KEPPolySurfaceSplitterVisitor::SplitAt(const KEPIPolyMesh& mesh, const
         return AddTriangle(*sides[ChoosePart(point, middle, nbAxes)], triangle, point);
     };
     KEP_TRY(PlaceTriangles(
-        mesh, toFrame, [](int) { return true; }, place));
+        mesh, base, toFrame, [](int) { return true; }, place));
 
     for (const KEPRef<KEPPolySubMesh>& side : sides) {
         if (!IsEmpty(*side))
@@ -258,7 +293,7 @@ KEPStatus KEPPolySurfaceSplitterVisitor::MedianSplit(const KEPIPolyMesh& mesh, c
         triangles.push_back({point, triangle});
         return S_OK;
     };
-    KEP_TRY(PlaceTriangles(mesh, toFrame, isDefined, place));
+    KEP_TRY(PlaceTriangles(mesh, base, toFrame, isDefined, place));
     return Halve(triangles, base, 0, nbLevels, parts);
 }
 
