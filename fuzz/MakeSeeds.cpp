@@ -3,10 +3,6 @@
 
 #include "gorvik/bvh/streams/KEPPolyBodyBVHTreeNewStreamer.h"
 #include "gorvik/bvh/streams/KEPPolyBodyBVHTreeStream.h"
-#include "gorvik/geometry/curves/KEPPolyMeshCurve.h"
-#include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
-#include "gorvik/geometry/points/KEPPolyCurvePoint.h"
-#include "gorvik/geometry/points/KEPPolyCurveVertex.h"
 #include "gorvik/platform/io/KEPZOLOutput.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
 #include "gorvik/stream/obj/KEPPolyFileOBJ.h"
@@ -68,28 +64,16 @@ void AddBodies(const Corpus& corpus)
 
 void AddRecords(const Corpus& corpus)
 {
-    // Three objects that, with what they rest on, have nearly every kind of field.
+    // The sample objects, which have nearly every kind of field, and a free line.
     const auto mesh = MakeMeshWithHoles();
-    const auto view = KEPAdopt(KEPPolyProxyMesh::New(*MakeSubMesh(*MakeEditedOverlay(*mesh))));
-    const Corners corners = CornersOf(*view).front();
-    const auto vertex = KEPAdopt(KEPPolyCurveVertex::New(*MakeLineOn(*view, {corners.begin(), corners.end()}), 2));
-
-    const auto compact = KEPAdopt(KEPPolyCompactMesh::New(0, 0, false, false));
-    FillTetrahedron(*compact);
-    compact->AddVertexTextureCoordLayer(2, "set");
-    const auto meshCurve = KEPAdopt(KEPPolyMeshCurve::New(*compact, false, true));
-    int id = 0;
-    meshCurve->AppendMeshPoint(KEPPolyMeshPointDef(1), id);
-    meshCurve->AppendMeshPoint({2, 0.5, 3, 0.5}, id);
-    const auto point = KEPAdopt(KEPPolyCurvePoint::New(*meshCurve));
-    point->SetCurvePoint(1, 0.5);
+    const auto sample = MakeSampleObjects(*mesh);
 
     for (const int version : {KEPMathStreamImpl::CurrentVersion, 1600}) {
         KEPMathStream stream;
         stream.SetVersion(version);
         KEPGorvikStreamer writer(stream);
-        writer.Stream(*vertex);
-        writer.Stream(*point);
+        writer.Stream(*sample.vertex);
+        writer.Stream(*sample.point);
         writer.Stream(*MakeFreeLine({{1, 2, 3}, {4, 5, 6}}));
         corpus.Add("object_records", version == 1600 ? "mixed-1600" : "mixed", stream);
     }
@@ -100,7 +84,7 @@ void AddRecords(const Corpus& corpus)
     KEPGorvikStreamer writer(meshes);
     writer.Stream(*torus);
     writer.Stream(*overlay);
-    writer.Stream(*compact);
+    writer.Stream(*sample.compact);
     corpus.Add("object_records", "meshes", meshes);
 
     const auto grid = MakeMesh();
@@ -108,7 +92,7 @@ void AddRecords(const Corpus& corpus)
     const auto gridOverlay = MakeEditedOverlay(*grid);
     // The first byte chooses the class that reads the mesh back, and the indices that it keeps.
     const std::pair<int, const KEPIPolySurface*> meshRecords[] = {
-        {0, mesh.Get()}, {4 + 8, grid.Get()}, {1, compact.Get()}, {2 + 4, gridOverlay.Get()}};
+        {0, mesh.Get()}, {4 + 8, grid.Get()}, {1, sample.compact.Get()}, {2 + 4, gridOverlay.Get()}};
     for (const auto& [choice, surface] : meshRecords) {
         const unsigned int options = AllLayers | ((choice & 4) ? KeepVertices : 0U) | ((choice & 8) ? KeepFacets : 0U);
         KEPMathStream stream;

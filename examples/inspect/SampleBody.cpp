@@ -7,21 +7,15 @@
 
 namespace {
 
-constexpr int NbCorners = 4;
-const KEPMathPoint Corners[NbCorners] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-/// Counter-clockwise, seen from outside.
-constexpr int Triangles[][3] = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}};
+using namespace SampleTetrahedron;
 
 class TetrahedronBuilder {
 public:
-    KEPStatus AddFace(const int (&corners)[3])
+    KEPStatus AddFace(const int (&corners)[3], SampleFaceMaker makeFace)
     {
-        const auto mesh = KEPAdopt(KEPPolyMeshImpl::New(/*withNormals=*/false, /*withUVs=*/false));
+        KEPRef<KEPIPolyMesh> mesh;
         int meshVertices[3] = {};
-        for (int i = 0; i < 3; ++i)
-            KEP_TRY(mesh->AddVertex(Corners[corners[i]], meshVertices[i]));
-        int triangle = 0;
-        KEP_TRY(mesh->AddTriangle(meshVertices, triangle));
+        KEP_TRY(makeFace(corners, mesh, meshVertices));
 
         KEPPolyFace* face = nullptr;
         KEP_TRY(_builder.MakeFace(*mesh, face));
@@ -62,11 +56,20 @@ private:
 
 } // namespace
 
-KEPStatus MakeSampleBody(KEPRef<KEPPolyBody>& body)
+KEPStatus MakeSampleFace(const int (&corners)[3], KEPRef<KEPIPolyMesh>& mesh, int (&meshVertices)[3])
+{
+    mesh = KEPAdopt(KEPPolyMeshImpl::New(/*withNormals=*/false, /*withUVs=*/false));
+    for (int i = 0; i < 3; ++i)
+        KEP_TRY(mesh->AddVertex(Corners[corners[i]], meshVertices[i]));
+    int triangle = 0;
+    return mesh->AddTriangle(meshVertices, triangle);
+}
+
+KEPStatus MakeSampleBody(KEPRef<KEPPolyBody>& body, SampleFaceMaker makeFace)
 {
     TetrahedronBuilder builder;
-    for (const auto& triangle : Triangles)
-        KEP_TRY(builder.AddFace(triangle));
+    for (const auto& corners : Faces)
+        KEP_TRY(builder.AddFace(corners, makeFace));
     body = builder.DetachBody();
     // The attributes keep what the checks find, and say how the body is streamed.
     return body->AbsorbAttributes(new KEPPolyBodyDefaultAttributes(*body));

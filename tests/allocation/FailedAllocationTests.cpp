@@ -1,7 +1,4 @@
-#include "gorvik/body/attributes/KEPPolyBodyAttributes.h"
-#include "gorvik/body/building/KEPPolyBodyBuilder.h"
 #include "gorvik/bvh/sets/KEPPolyBodyBVHTreeSet.h"
-#include "gorvik/geometry/curves/KEPPolySurfaceVertexLine.h"
 #include "gorvik/geometry/meshes/editable/KEPPolyMeshImpl.h"
 #include "gorvik/geometry/meshes/factory/KEPPolyFactoryImpl.h"
 #include "gorvik/operations/checks/KEPPolyBodyChecker.h"
@@ -11,6 +8,7 @@
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
 #include "gorvik/stream/obj/KEPPolyBodyFromOBJReader.h"
 
+#include "examples/inspect/SampleBody.h"
 #include "tests/allocation/CountedAllocations.h"
 #include "tests/support/Files.h"
 
@@ -27,10 +25,7 @@
 
 namespace {
 
-constexpr int NbCorners = 4;
-const KEPMathPoint Corners[NbCorners] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-/// The faces of a tetrahedron, counter-clockwise seen from outside.
-constexpr int Faces[][3] = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}};
+using namespace SampleTetrahedron;
 
 /// Adds the face's triangle, split into three round its centre so that the hierarchy has faces to split. The corners
 /// are the mesh's first three vertices.
@@ -52,49 +47,11 @@ KEPStatus FillFace(KEPIPolyMesh& mesh, const int (&corners)[3], int (&meshVertic
     return S_OK;
 }
 
-/// Each face lies on a mesh of its own, and is sewn to the others along their common edges.
-class TetrahedronBuilder {
-public:
-    KEPStatus AddFace(const int (&corners)[3])
-    {
-        const auto mesh = KEPAdopt(KEPPolyMeshImpl::New(/*withNormals=*/true, /*withUVs=*/false));
-        if (!mesh)
-            return E_OUTOFMEMORY;
-        int meshVertices[3] = {};
-        KEP_TRY(FillFace(*mesh, corners, meshVertices));
-
-        KEPPolyFace* face = nullptr;
-        KEP_TRY(_builder.MakeFace(*mesh, face));
-        for (int i = 0; i < 3; ++i) {
-            if (KEPPolyVertex*& vertex = _vertices[corners[i]]; !vertex)
-                KEP_TRY(_builder.MakeFaceVertex(*face, *mesh, meshVertices[i], vertex));
-        }
-        for (int i = 0; i < 3; ++i) {
-            int start = i;
-            int end = (i + 1) % 3;
-            if (corners[start] > corners[end])
-                std::swap(start, end);
-            const auto line = KEPAdopt(KEPPolySurfaceVertexLine::New(*mesh));
-            if (!line)
-                return E_OUTOFMEMORY;
-            int lineVertex = 0;
-            KEP_TRY(line->AppendSurfaceVertex(meshVertices[start], lineVertex));
-            KEP_TRY(line->AppendSurfaceVertex(meshVertices[end], lineVertex));
-            KEPPolyEdge*& edge = _edges[corners[start]][corners[end]];
-            KEP_TRY(
-                edge ? _builder.FaceAddEdge(*face, *edge, *line)
-                     : _builder.MakeFaceEdge(*face, *_vertices[corners[start]], *_vertices[corners[end]], *line, edge));
-        }
-        return S_OK;
-    }
-
-    KEPRef<KEPPolyBody> DetachBody() { return KEPAdopt(_builder.DetachBody()); }
-
-private:
-    KEPPolyBodyBuilder _builder;
-    KEPPolyVertex* _vertices[NbCorners] = {};
-    KEPPolyEdge* _edges[NbCorners][NbCorners] = {};
-};
+KEPStatus MakeSplitFace(const int (&corners)[3], KEPRef<KEPIPolyMesh>& mesh, int (&meshVertices)[3])
+{
+    mesh = KEPAdopt(KEPPolyMeshImpl::New(/*withNormals=*/true, /*withUVs=*/false));
+    return FillFace(*mesh, corners, meshVertices);
+}
 
 /// What the road saw, to be the same on every run that succeeds.
 struct Outcome {
@@ -117,14 +74,7 @@ int CountLeaves(const KEPBVHNodeConst& node)
 
 KEPStatus BuildTetrahedron(KEPRef<KEPPolyBody>& body)
 {
-    TetrahedronBuilder builder;
-    for (const auto& corners : Faces)
-        KEP_TRY(builder.AddFace(corners));
-    body = builder.DetachBody();
-    if (!body)
-        return E_FAIL;
-    // The attributes keep what the checks find, and say how the body is streamed.
-    return body->AbsorbAttributes(new KEPPolyBodyDefaultAttributes(*body));
+    return MakeSampleBody(body, MakeSplitFace);
 }
 
 /// Faces alone, as an OBJ file gives them.

@@ -31,6 +31,19 @@ protected:
         return KEPAdopt(GetParam() ? KEPPolyBodyBVHTreeNewUnstreamer(stream).UnStream()
                                    : KEPPolyBodyBVHTreeUnstream(stream).UnStream());
     }
+
+    /// Writes the tree in each mode and reads it back: the root's children must be described alike, and the pieces
+    /// below a face be a partition again, but where the older form keeps them only as volumes.
+    template <class Describe>
+    static void ExpectLeavesComeBack(const KEPBVHTree& tree, Describe describeLeaves)
+    {
+        for (const Format::DescentMode mode : Modes) {
+            const auto read = Read(Write(tree, mode));
+            ASSERT_TRUE(read);
+            EXPECT_EQ(describeLeaves(*read), describeLeaves(tree));
+            EXPECT_TRUE((!GetParam() && mode != Format::eStopAtSmartNodes) || IsPartition(*read));
+        }
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Forms, BodyTreeStream, testing::Bool());
@@ -102,13 +115,7 @@ TEST_P(BodyTreeStream, FacesOnOneMeshComeBackAsThemselves)
             indices.push_back(KEPAdopt(AttributeOf(*leaf)->GetId())->CastAsPolyCellId()->GetIndex());
         return indices;
     };
-    for (const Format::DescentMode mode : Modes) {
-        const auto read = Read(Write(*tree, mode));
-        ASSERT_TRUE(read);
-        EXPECT_EQ(faceIndices(*read), faceIndices(*tree));
-        // The older form keeps the pieces below a face only as volumes.
-        EXPECT_TRUE((!GetParam() && mode != Format::eStopAtSmartNodes) || IsPartition(*read));
-    }
+    ExpectLeavesComeBack(*tree, faceIndices);
 }
 
 TEST_P(BodyTreeStream, PiecesOfAFaceOnAViewKeepTheirFace)
@@ -131,12 +138,7 @@ TEST_P(BodyTreeStream, PiecesOfAFaceOnAViewKeepTheirFace)
         }
         return leaves;
     };
-    for (const Format::DescentMode mode : Modes) {
-        const auto read = Read(Write(*tree, mode));
-        ASSERT_TRUE(read);
-        EXPECT_EQ(faceLeaves(*read), faceLeaves(*tree));
-        EXPECT_TRUE((!GetParam() && mode != Format::eStopAtSmartNodes) || IsPartition(*read));
-    }
+    ExpectLeavesComeBack(*tree, faceLeaves);
 }
 
 TEST_P(BodyTreeStream, AnInvalidBodyIsLeftOutAndReported)

@@ -1,7 +1,3 @@
-#include "gorvik/geometry/curves/KEPPolyMeshCurve.h"
-#include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
-#include "gorvik/geometry/points/KEPPolyCurvePoint.h"
-#include "gorvik/geometry/points/KEPPolyCurveVertex.h"
 #include "gorvik/stream/binary/layers/KEPPolyStreamLayers.h"
 
 #include "tests/stream/records/Exchange.h"
@@ -13,29 +9,17 @@ using Bytes = std::vector<unsigned char>;
 
 constexpr int NbSampleObjects = 3;
 
-/// Three objects that, with what they rest on, have nearly every kind of field.
+/// The sample objects and a free line, over a mesh that has a layer of a kind that no stream knows.
 Bytes WriteSample()
 {
     const auto mesh = MakeMeshWithHoles();
     mesh->AddLayer(*KEPMake<KEPPolyDummyLayer>(), nullptr);
-    const auto view = KEPAdopt(KEPPolyProxyMesh::New(*MakeSubMesh(*MakeEditedOverlay(*mesh))));
-    const Corners corners = CornersOf(*view).front();
-    const auto vertex = KEPAdopt(KEPPolyCurveVertex::New(*MakeLineOn(*view, {corners.begin(), corners.end()}), 2));
-
-    const auto compact = KEPAdopt(KEPPolyCompactMesh::New(0, 0, false, false));
-    FillTetrahedron(*compact);
-    compact->AddVertexTextureCoordLayer(2, "set");
-    const auto meshCurve = KEPAdopt(KEPPolyMeshCurve::New(*compact, false, true));
-    int id = 0;
-    meshCurve->AppendMeshPoint(KEPPolyMeshPointDef(1), id);
-    meshCurve->AppendMeshPoint({2, 0.5, 3, 0.5}, id);
-    const auto point = KEPAdopt(KEPPolyCurvePoint::New(*meshCurve));
-    point->SetCurvePoint(1, 0.5);
+    const auto sample = MakeSampleObjects(*mesh);
 
     KEPMathStream out;
     KEPGorvikStreamer writer(out);
-    EXPECT_EQ(writer.Stream(*vertex), S_OK);
-    EXPECT_EQ(writer.Stream(*point), S_OK);
+    EXPECT_EQ(writer.Stream(*sample.vertex), S_OK);
+    EXPECT_EQ(writer.Stream(*sample.point), S_OK);
     EXPECT_EQ(writer.Stream(*MakeFreeLine({{1, 2, 3}})), S_OK);
     return {out.GetBytes().begin(), out.GetBytes().end()};
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "gorvik/geometry/curves/KEPPolyMeshCurve.h"
+#include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
 #include "gorvik/geometry/meshes/overlay/KEPPolyEditableMesh.h"
 #include "gorvik/geometry/meshes/views/KEPPolyProxyMesh.h"
 #include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
+#include "gorvik/geometry/points/KEPPolyCurvePoint.h"
+#include "gorvik/geometry/points/KEPPolyCurveVertex.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/objects/KEPGorvikStreamer.h"
 #include "gorvik/stream/binary/objects/KEPPolyObjectStreamers.h"
@@ -10,6 +14,7 @@
 
 #include "tests/support/Bodies.h"
 #include "tests/support/Curves.h"
+#include "tests/support/Meshes.h"
 
 #include <gmock/gmock.h>
 
@@ -119,6 +124,34 @@ inline KEPRef<KEPPolyEditableMesh> MakeEditedOverlay(const KEPIPolyMesh& parent)
     overlay->SetVertexPosition(16, {4, 4, 4});
     overlay->FlipTriangles();
     return overlay;
+}
+
+/// Two objects that, with what they rest on, have nearly every kind of field: a curve vertex on a line across a proxy
+/// of a sub-mesh of an edited overlay of the mesh, and a curve point on a mesh curve over a textured compact mesh.
+struct SampleObjects {
+    KEPRef<KEPPolyCurveVertex> vertex;
+    KEPRef<KEPPolyCurvePoint> point;
+    /// The mesh under the point's curve.
+    KEPRef<KEPPolyCompactMesh> compact;
+};
+
+inline SampleObjects MakeSampleObjects(const KEPIPolyMesh& mesh)
+{
+    const auto view = KEPAdopt(KEPPolyProxyMesh::New(*MakeSubMesh(*MakeEditedOverlay(mesh))));
+    const Corners corners = CornersOf(*view).front();
+    SampleObjects objects;
+    objects.vertex = KEPAdopt(KEPPolyCurveVertex::New(*MakeLineOn(*view, {corners.begin(), corners.end()}), 2));
+
+    objects.compact = KEPAdopt(KEPPolyCompactMesh::New(0, 0, false, false));
+    FillTetrahedron(*objects.compact);
+    objects.compact->AddVertexTextureCoordLayer(2, "set");
+    const auto meshCurve = KEPAdopt(KEPPolyMeshCurve::New(*objects.compact, false, true));
+    int id = 0;
+    meshCurve->AppendMeshPoint(KEPPolyMeshPointDef(1), id);
+    meshCurve->AppendMeshPoint({2, 0.5, 3, 0.5}, id);
+    objects.point = KEPAdopt(KEPPolyCurvePoint::New(*meshCurve));
+    objects.point->SetCurvePoint(1, 0.5);
+    return objects;
 }
 
 inline std::vector<KEPMathPoint> PositionsAlong(const KEPIPolyCurve& curve)
