@@ -189,6 +189,22 @@ TEST_F(FilledVoxelTree, CountsTheVoxelsThatDiffer)
     EXPECT_THAT(differences(*tree, nullptr), ElementsAre(5, 5, 5));
 }
 
+TEST_F(FilledVoxelTree, LeavesTheCallersIterationsAsTheyWereWhenItCompares)
+{
+    const KEPPolyVoxelTreePtr other = Fill({50, 51});
+    std::vector<int> ids;
+    int cursor = 0;
+    int otherCursor = 0;
+    ids.push_back(AsInt(tree->NextElementId(3, cursor, nullptr, false, false, nullptr)));
+    ids.push_back(AsInt(other->NextElementId(5, otherCursor, nullptr, true, true, nullptr)));
+    ASSERT_EQ(tree->CompareWithTree(other.get(), 1, nullptr, nullptr), 0);
+    while (const char* id = tree->NextElementId(3, cursor, nullptr, false, false, nullptr))
+        ids.push_back(AsInt(id));
+    while (const char* id = other->NextElementId(5, otherCursor, nullptr, true, true, nullptr))
+        ids.push_back(AsInt(id));
+    EXPECT_THAT(ids, ElementsAre(20, 50, 10, 30, 50, 51, 51));
+}
+
 TEST_F(FilledVoxelTree, GivesStatisticsFromAnyVoxel)
 {
     std::array<int, 4> nbVoxels = {};
