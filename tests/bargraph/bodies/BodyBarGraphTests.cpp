@@ -269,6 +269,28 @@ TEST(BodyBarGraph, HandsOutFreedSurfaceVerticesLastFirst)
     EXPECT_EQ(layers.GetVertexNormalLayer(0)->count, 8u);
 }
 
+TEST(BodyBarGraph, AReusedSurfaceVertexStartsWithZeros)
+{
+    Graph graph;
+    ASSERT_EQ(graph.AddSurfaceLayers(1, 4), S_OK);
+    auto& layers = *graph.GetSurfaceLayers(1);
+    ASSERT_EQ(layers.AddVertexNormalLayer(0), S_OK);
+    ASSERT_EQ(layers.AddVertexTextureCoordLayer(0, 0, {}, 2, KEPUnicodeString("set")), S_OK);
+    Id id = 0;
+    for (int count = 0; count < 3; ++count)
+        layers.AddSurfaceVertex(id);
+    std::ranges::fill_n(layers.GetVertexNormalLayer(0)->At(2), 3, 7.0);
+    std::ranges::fill_n(layers.GetVertexTextureCoordLayer(0, 0)->At(2), 2, 7.0);
+
+    layers.RemoveSurfaceVertex(2);
+    ASSERT_EQ(layers.AddSurfaceVertex(id), S_OK);
+    ASSERT_EQ(id, 2u);
+    const double* normal = layers.GetVertexNormalLayer(0)->At(2);
+    const double* coordinates = layers.GetVertexTextureCoordLayer(0, 0)->At(2);
+    EXPECT_EQ(std::vector(normal, normal + 3), std::vector(3, 0.0));
+    EXPECT_EQ(std::vector(coordinates, coordinates + 2), std::vector(2, 0.0));
+}
+
 TEST_F(TexturedGraph, ACollapseLeavesTheCutsOfOtherNodesAlone)
 {
     // Every corner of the neighbours gets coordinates of its own, which follow the triangle and not the bar.
