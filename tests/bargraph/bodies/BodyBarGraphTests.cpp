@@ -361,6 +361,18 @@ TEST_F(TexturedGraph, WeldingTwoNodesKeepsTheCoordinatesOfBothAsDuplicates)
     unsetenv("debugKEPPolyBodyBarGraphSurfaceTextureLayer");
 }
 
+TEST_F(TexturedGraph, ACutNodeWithoutASurfaceVertexHasNoDuplicates)
+{
+    // One corner has a cut id of its own; the others would fall back to the surface vertex, which is gone.
+    const Id node = NodeAt(2, 2);
+    Cut(node, *graph.BarsAt(node).begin(), 9);
+    ASSERT_EQ(layers->SetSurfaceVertex(node, 0), S_OK);
+    KEPSetOfInt set;
+    set.Insert(static_cast<int>(node));
+    EXPECT_EQ(layers->BuildDuplicateNodeMaps(set, graph), E_FAIL);
+    EXPECT_EQ(layers->GetDuplicateId(node, {0}, 0), 0u);
+}
+
 TEST_F(TexturedGraph, ANodeSlidesAlongACutUnlessAChartWouldFold)
 {
     // The half above y = 2 becomes a chart of its own, which lies where it did.
