@@ -269,6 +269,16 @@ TEST(BodyBarGraph, HandsOutFreedSurfaceVerticesLastFirst)
     EXPECT_EQ(layers.GetVertexNormalLayer(0)->count, 8u);
 }
 
+TEST(BodyBarGraph, MarksABarUncollapsableByTheLowestBitOfTheValue)
+{
+    KEPPolyBodyBarGraphBarCellLayer bars;
+    ASSERT_EQ(bars.AddBar(3), S_OK);
+    for (const unsigned char value : {1, 2, 3, 0, 255, 254}) {
+        bars.SetUncollapsable(3, value);
+        EXPECT_EQ(bars.IsUncollapsable(3), (value & 1) != 0) << int(value);
+    }
+}
+
 TEST(BodyBarGraph, AReusedSurfaceVertexStartsWithZeros)
 {
     Graph graph;
