@@ -7,8 +7,8 @@
 
 namespace {
 
-/// One of the two trees. While it is compared, its dumps leave out the numbers that its voxels had in a text; afterwards
-/// its caller's iteration over ids goes on where it was.
+/// One of the two trees. While it is compared, its dumps leave out the numbers that its voxels had in a text;
+/// afterwards its caller's iteration over ids goes on where it was.
 class Side {
 public:
     struct Child {

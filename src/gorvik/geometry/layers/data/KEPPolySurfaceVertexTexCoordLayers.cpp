@@ -89,5 +89,6 @@ bool KEPPolyIsFloatTexCoordLayer(const KEPIPolyLayer& layer)
 
 bool KEPPolyIsTexCoordLayer(const KEPIPolyLayer& layer)
 {
-    return dynamic_cast<const KEPIPolySurfaceVertexTextureCoordConstLayer*>(&layer) || KEPPolyIsFloatTexCoordLayer(layer);
+    return dynamic_cast<const KEPIPolySurfaceVertexTextureCoordConstLayer*>(&layer) ||
+           KEPPolyIsFloatTexCoordLayer(layer);
 }
