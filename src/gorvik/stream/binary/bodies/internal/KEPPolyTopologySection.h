@@ -8,8 +8,8 @@
 // cells the record's next tags, in the same order. docs/stream-format.md has the two layouts.
 
 /// E_FAIL when the layout of the stream's version cannot carry the body, S_OK otherwise. The layout before 1712 finds
-/// the face of a point or a side by its surface, so it cannot carry cells on a face whose surface has an earlier face,
-/// nor a wire on the surface of a face.
+/// the face of a point or a side by its surface, so it cannot carry cells on a face that shares its surface with an
+/// earlier face, nor a wire on the surface of a face.
 KEPStatus KEPPolyCheckTopology(const KEPMathStream& stream, const KEPPolyBody& body);
 /// Checks the body first, and writes nothing when it is refused.
 KEPStatus KEPPolyWriteTopology(KEPMathStream& stream, const KEPPolyBody& body, KEPPolyStreamRecord& record);
