@@ -249,6 +249,19 @@ TEST(EditableMesh, AnnouncesItsEditsAndNothingOfThoseItRefuses)
                                  "AddVertex -3", "Move -3", "WillRemoveVertex 3"));
 }
 
+TEST(EditableMesh, UnregistersTheOldestRegistrationOfAnObserver)
+{
+    std::vector<std::string> log;
+    const auto overlay = Over(*MakeParent());
+    const auto twice = KEPMake<MeshEventRecorder>(log, "twice "), once = KEPMake<MeshEventRecorder>(log, "once ");
+    for (const auto& observer : {twice, once, twice})
+        overlay->RegisterObserver(*observer);
+    EXPECT_EQ(overlay->UnregisterObserver(*twice), S_OK);
+    int vertex = 0;
+    overlay->AddVertex(vertex);
+    EXPECT_THAT(log, ElementsAre("once AddVertex -1", "twice AddVertex -1"));
+}
+
 TEST(EditableMesh, SeesTheParentUntilAVertexOfItIsWritten)
 {
     const auto parent = MakeParent();

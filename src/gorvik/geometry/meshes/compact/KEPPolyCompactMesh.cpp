@@ -272,7 +272,7 @@ KEPStatus KEPPolyCompactMesh::SetSupport(KEPIPolySurfaceSupport* support)
 
 KEPStatus KEPPolyCompactMesh::UnregisterObserver(KEPIPolySurfaceObserver& observer)
 {
-    _observers.Remove(&observer);
+    _observers.RemoveOldest(&observer);
     return S_OK;
 }
 
