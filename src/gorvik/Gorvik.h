@@ -170,6 +170,7 @@
 #include "gorvik/geometry/tools/surface/KEPPolyDefaultSurfaceTools.h"
 #include "gorvik/geometry/tools/surface/KEPPolyDelegatingSurfaceConstTools.h"
 #include "gorvik/geometry/tools/surface/KEPPolyFaceLookups.h"
+#include "gorvik/geometry/tools/surface/KEPPolySurfaceQueryVisitors.h"
 #include "gorvik/geometry/tools/surface/KEPPolySurfaceVolumes.h"
 #include "gorvik/geometry/tools/trees/KEPPolyAABBTree.h"
 #include "gorvik/operations/builders/KEPPolyBarsCurvesBuilders.h"

@@ -84,25 +84,25 @@ KEPStatus KEPPolyDefaultCurveConstTools::GetMathCurve(const KEPIPolyCurve& curve
 KEPStatus KEPPolyDefaultCurveConstTools::GetBoundingSphere(const KEPIPolyCurve& curve, KEPPolyBoundingSphere& sphere,
                                                            const KEPMathTransformation* placement) const
 {
-    return KEPPolyDefaultComputeBoundingSphere(curve, sphere, placement);
+    return KEPPolyCurveBoundingVolumeVisitor(&sphere, nullptr, nullptr, placement).Visit(curve);
 }
 
 KEPStatus KEPPolyDefaultCurveConstTools::GetAABB(const KEPIPolyCurve& curve, KEPPolyAABB& aabb,
                                                  const KEPMathTransformation* placement) const
 {
-    return KEPPolyDefaultComputeAABB(curve, aabb, placement);
+    return KEPPolyCurveBoundingVolumeVisitor(nullptr, &aabb, nullptr, placement).Visit(curve);
 }
 
 KEPStatus KEPPolyDefaultCurveConstTools::GetOBB(const KEPIPolyCurve& curve, KEPPolyOBB& obb,
                                                 const KEPMathTransformation* placement) const
 {
-    return KEPPolyDefaultComputeOBB(curve, obb, placement);
+    return KEPPolyCurveBoundingVolumeVisitor(nullptr, nullptr, &obb, placement).Visit(curve);
 }
 
 KEPStatus KEPPolyDefaultCurveConstTools::GetAABBAndOBB(const KEPIPolyCurve& curve, KEPPolyAABB& aabb, KEPPolyOBB& obb,
                                                        const KEPMathTransformation* placement) const
 {
-    return KEPPolyDefaultComputeAABBAndOBB(curve, aabb, obb, placement);
+    return KEPPolyCurveBoundingVolumeVisitor(nullptr, &aabb, &obb, placement).Visit(curve);
 }
 
 KEPStatus KEPPolyDefaultCurveConstTools::GetID(const KEPIPolyCurve& curve, unsigned int& id) const
@@ -163,6 +163,16 @@ KEPStatus KEPPolyDefaultComputeAABBAndOBB(const KEPIPolyCurve& curve, KEPPolyAAB
 {
     return FitAround(curve,
                      [&](auto& points) { return KEPPolyBVComputeTools::ComputeOBB(points, placement, obb, &aabb); });
+}
+
+KEPStatus KEPPolyCurveBoundingVolumeVisitor::VisitDefault(const KEPIPolyCurve& curve)
+{
+    if (_obb)
+        return _aabb ? KEPPolyDefaultComputeAABBAndOBB(curve, *_aabb, *_obb, _placement)
+                     : KEPPolyDefaultComputeOBB(curve, *_obb, _placement);
+    if (_aabb)
+        return KEPPolyDefaultComputeAABB(curve, *_aabb, _placement);
+    return _sphere ? KEPPolyDefaultComputeBoundingSphere(curve, *_sphere, _placement) : E_FAIL;
 }
 
 KEPPolyLine* KEPPolyCreatePolyLine(const KEPListValKEPMathPoint& points)

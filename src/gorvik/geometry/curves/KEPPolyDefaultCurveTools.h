@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gorvik/platform/interfaces/KEPIPolyTools.h"
+#include "gorvik/platform/interfaces/KEPPolyVisitors.h"
 #include "gorvik/platform/math/KEPMathPoint.h"
 
 /// The const tools of every curve.
@@ -52,6 +53,25 @@ KEP_EXPORT KEPStatus KEPPolyDefaultComputeOBB(const KEPIPolyCurve& curve, KEPPol
                                               const KEPMathTransformation* placement = nullptr);
 KEP_EXPORT KEPStatus KEPPolyDefaultComputeAABBAndOBB(const KEPIPolyCurve& curve, KEPPolyAABB& aabb, KEPPolyOBB& obb,
                                                      const KEPMathTransformation* placement = nullptr);
+
+/// Computes the volumes asked for around any curve, a surface vertex line included, as the functions above do: an OBB,
+/// with the AABB when that is asked too; else an AABB; else a sphere; E_FAIL when none is asked.
+class KEP_EXPORT KEPPolyCurveBoundingVolumeVisitor final : public KEPPolyCurveConstVisitor {
+public:
+    KEPPolyCurveBoundingVolumeVisitor(KEPPolyBoundingSphere* sphere, KEPPolyAABB* aabb, KEPPolyOBB* obb,
+                                      const KEPMathTransformation* placement)
+        : _sphere(sphere), _aabb(aabb), _obb(obb), _placement(placement)
+    {}
+
+    using KEPPolyCurveConstVisitor::VisitDefault;
+    KEPStatus VisitDefault(const KEPIPolyCurve& curve) override;
+
+private:
+    KEPPolyBoundingSphere* _sphere;
+    KEPPolyAABB* _aabb;
+    KEPPolyOBB* _obb;
+    const KEPMathTransformation* _placement;
+};
 
 /// A new polyline in double precision through the points, for the caller to release.
 KEP_EXPORT KEPPolyLine* KEPPolyCreatePolyLine(const KEPListValKEPMathPoint& points);
