@@ -123,6 +123,7 @@
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMeshConst.h"
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactStorage.h"
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactVertexPositionLayer.h"
+#include "gorvik/geometry/meshes/compact/KEPPolyCompactViews.h"
 #include "gorvik/geometry/meshes/editable/KEPPolyMeshImpl.h"
 #include "gorvik/geometry/meshes/factory/KEPPolyFactoryImpl.h"
 #include "gorvik/geometry/meshes/overlay/KEPPolyEditableMesh.h"
