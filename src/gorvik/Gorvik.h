@@ -158,6 +158,7 @@
 #include "gorvik/geometry/supports/KEPPolyMathSurfaceSupport.h"
 #include "gorvik/geometry/supports/KEPPolyPrimitiveSupports.h"
 #include "gorvik/geometry/supports/KEPPolySupportHolder.h"
+#include "gorvik/geometry/tools/KEPPolyBoundingVolumeRequest.h"
 #include "gorvik/geometry/tools/KEPPolyCoordIterators.h"
 #include "gorvik/geometry/tools/KEPPolyNativeKinds.h"
 #include "gorvik/geometry/tools/KEPPolyObjectSharedDataComparator.h"

@@ -167,12 +167,7 @@ KEPStatus KEPPolyDefaultComputeAABBAndOBB(const KEPIPolyCurve& curve, KEPPolyAAB
 
 KEPStatus KEPPolyCurveBoundingVolumeVisitor::VisitDefault(const KEPIPolyCurve& curve)
 {
-    if (_obb)
-        return _aabb ? KEPPolyDefaultComputeAABBAndOBB(curve, *_aabb, *_obb, _placement)
-                     : KEPPolyDefaultComputeOBB(curve, *_obb, _placement);
-    if (_aabb)
-        return KEPPolyDefaultComputeAABB(curve, *_aabb, _placement);
-    return _sphere ? KEPPolyDefaultComputeBoundingSphere(curve, *_sphere, _placement) : E_FAIL;
+    return _request.ComputeAround(curve);
 }
 
 KEPPolyLine* KEPPolyCreatePolyLine(const KEPListValKEPMathPoint& points)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gorvik/geometry/tools/KEPPolyBoundingVolumeRequest.h"
 #include "gorvik/platform/interfaces/KEPIPolyTools.h"
 #include "gorvik/platform/interfaces/KEPPolyVisitors.h"
 #include "gorvik/platform/math/KEPMathPoint.h"
@@ -60,17 +61,14 @@ class KEP_EXPORT KEPPolyCurveBoundingVolumeVisitor final : public KEPPolyCurveCo
 public:
     KEPPolyCurveBoundingVolumeVisitor(KEPPolyBoundingSphere* sphere, KEPPolyAABB* aabb, KEPPolyOBB* obb,
                                       const KEPMathTransformation* placement)
-        : _sphere(sphere), _aabb(aabb), _obb(obb), _placement(placement)
+        : _request{sphere, aabb, obb, placement}
     {}
 
     using KEPPolyCurveConstVisitor::VisitDefault;
     KEPStatus VisitDefault(const KEPIPolyCurve& curve) override;
 
 private:
-    KEPPolyBoundingSphere* _sphere;
-    KEPPolyAABB* _aabb;
-    KEPPolyOBB* _obb;
-    const KEPMathTransformation* _placement;
+    KEPPolyBoundingVolumeRequest _request;
 };
 
 /// A new polyline in double precision through the points, for the caller to release.

@@ -7,7 +7,6 @@
 #include "gorvik/platform/base/KEPEach.h"
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
-#include "tests/support/MeshEventRecorder.h"
 #include "tests/support/Meshes.h"
 
 #include <gmock/gmock.h>
@@ -139,19 +138,6 @@ TEST(CompactMesh, AnnouncesAdditionsAndMovesButNotRefusals)
     mesh->SetVertexPosition(1, {});
     EXPECT_THAT(log->events, ElementsAre("vertex 1", "move 2", "vertex 2", "move 3", "vertex 3", "triangle 1"));
     EXPECT_THAT(CornersOf(*mesh), ElementsAre(Corners{1, 2, 3}));
-}
-
-TEST(CompactMesh, UnregistersTheOldestRegistrationOfAnObserver)
-{
-    std::vector<std::string> log;
-    const auto mesh = MakeCompact();
-    const auto twice = KEPMake<MeshEventRecorder>(log, "twice "), once = KEPMake<MeshEventRecorder>(log, "once ");
-    for (const auto& observer : {twice, once, twice})
-        mesh->RegisterObserver(*observer);
-    EXPECT_EQ(mesh->UnregisterObserver(*twice), S_OK);
-    int vertex = 0;
-    mesh->AddVertex(vertex);
-    EXPECT_THAT(log, ElementsAre("once AddVertex 1", "twice AddVertex 1"));
 }
 
 TEST(CompactMesh, RefreshesItsBoxAndNeighborhoodAfterEdits)

@@ -249,17 +249,21 @@ TEST(EditableMesh, AnnouncesItsEditsAndNothingOfThoseItRefuses)
                                  "AddVertex -3", "Move -3", "WillRemoveVertex 3"));
 }
 
-TEST(EditableMesh, UnregistersTheOldestRegistrationOfAnObserver)
+TEST(EditableMesh, UnregistersTheOldestRegistrationOfAnObserverAsACompactMeshDoes)
 {
-    std::vector<std::string> log;
-    const auto overlay = Over(*MakeParent());
-    const auto twice = KEPMake<MeshEventRecorder>(log, "twice "), once = KEPMake<MeshEventRecorder>(log, "once ");
-    for (const auto& observer : {twice, once, twice})
-        overlay->RegisterObserver(*observer);
-    EXPECT_EQ(overlay->UnregisterObserver(*twice), S_OK);
-    int vertex = 0;
-    overlay->AddVertex(vertex);
-    EXPECT_THAT(log, ElementsAre("once AddVertex -1", "twice AddVertex -1"));
+    const KEPRef<KEPIPolyMesh> overlay = Over(*MakeParent());
+    const KEPRef<KEPIPolyMesh> compact = KEPAdopt(KEPPolyCompactMesh::New(0, 0, false, false));
+    for (const auto& mesh : {overlay, compact}) {
+        std::vector<std::string> log;
+        const auto twice = KEPMake<MeshEventRecorder>(log, "twice "), once = KEPMake<MeshEventRecorder>(log, "once ");
+        for (const auto& observer : {twice, once, twice})
+            mesh->RegisterObserver(*observer);
+        EXPECT_EQ(mesh->UnregisterObserver(*twice), S_OK);
+        int vertex = 0;
+        mesh->AddVertex(vertex);
+        const std::string added = "AddVertex " + std::to_string(vertex);
+        EXPECT_THAT(log, ElementsAre("once " + added, "twice " + added));
+    }
 }
 
 TEST(EditableMesh, SeesTheParentUntilAVertexOfItIsWritten)

@@ -112,9 +112,5 @@ KEPStatus KEPPolySurfaceBoundingBoxVisitor::VisitConcrete(const KEPIPolyMesh& me
 
 KEPStatus KEPPolySurfaceBoundingVolumeVisitor::VisitDefault(const KEPIPolyMesh& mesh)
 {
-    if (_obb)
-        return ComputeOBB(mesh, *_obb, _aabb, _placement);
-    if (_aabb)
-        return KEPPolyDefaultComputeAABB(mesh, *_aabb, _placement);
-    return _sphere ? KEPPolyDefaultComputeBoundingSphere(mesh, *_sphere, _placement) : E_FAIL;
+    return _request.ComputeAround(mesh);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gorvik/geometry/tools/KEPPolyBoundingVolumeRequest.h"
 #include "gorvik/platform/base/KEPExport.h"
 #include "gorvik/platform/interfaces/KEPPolyVisitors.h"
 
@@ -48,7 +49,7 @@ class KEP_EXPORT KEPPolySurfaceBoundingVolumeVisitor final : public KEPPolySurfa
 public:
     KEPPolySurfaceBoundingVolumeVisitor(KEPPolyBoundingSphere* sphere, KEPPolyAABB* aabb, KEPPolyOBB* obb,
                                         const KEPMathTransformation* placement)
-        : _sphere(sphere), _aabb(aabb), _obb(obb), _placement(placement)
+        : _request{sphere, aabb, obb, placement}
     {}
 
     using KEPPolySurfaceConstVisitor::VisitDefault;
@@ -56,8 +57,5 @@ public:
     KEPStatus VisitDefault(const KEPIPolySurface&) override { return S_FALSE; }
 
 private:
-    KEPPolyBoundingSphere* _sphere;
-    KEPPolyAABB* _aabb;
-    KEPPolyOBB* _obb;
-    const KEPMathTransformation* _placement;
+    KEPPolyBoundingVolumeRequest _request;
 };
