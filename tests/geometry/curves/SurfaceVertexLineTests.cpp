@@ -1,4 +1,5 @@
 #include "gorvik/geometry/curves/KEPPolyCompactSurfaceVertexLine.h"
+#include "gorvik/geometry/curves/KEPPolyDefaultCurveTools.h"
 #include "gorvik/geometry/curves/KEPPolySurfaceVertexLine.h"
 #include "gorvik/geometry/curves/KEPPolySurfaceVertexLineSurfaceObserver.h"
 
@@ -129,6 +130,9 @@ TEST_F(LineOnGrid, EveryKindTellsOfMovesThatTakePlaceUnlessDisabled)
 
         const KEPIPolyCurveTools& tools = *line->GetTools();
         const KEPStatus answer = KEPPolySurfaceVertexLine::Cast(line.Get()) ? S_OK : S_FALSE;
+        using Switch = KEPPolyCurveSurfaceObserverVisitor;
+        EXPECT_EQ(Switch(Switch::eDisable).Visit(*line), answer);
+        EXPECT_EQ(Switch(Switch::eEnable).Visit(*line), answer);
         EXPECT_EQ(tools.EnableSurfaceObserver(*line), answer) << "an unpaired call does nothing";
         EXPECT_EQ(tools.DisableSurfaceObserver(*line), answer);
         tools.DisableSurfaceObserver(*line);

@@ -28,43 +28,6 @@ KEPStatus FitAround(const KEPIPolyCurve& curve, Compute compute)
     return compute(points);
 }
 
-class KEPPolyCurveSurfaceObserverVisitor final : public KEPPolyCurveVisitor {
-public:
-    enum Direction { eDisable, eEnable };
-
-    explicit KEPPolyCurveSurfaceObserverVisitor(Direction direction) : _direction(direction) {}
-
-    KEPStatus VisitConcrete(KEPIPolySurfaceVertexLine&, KEPPolyEditableSurfaceVertexLine& line) override
-    {
-        Switch(line);
-        return S_FALSE;
-    }
-
-    KEPStatus VisitConcrete(KEPIPolySurfaceVertexLine&, KEPPolyCompactSurfaceVertexLine& line) override
-    {
-        Switch(line);
-        return S_FALSE;
-    }
-
-    KEPStatus VisitConcrete(KEPIPolySurfaceVertexLine&, KEPPolySurfaceVertexLine& line) override
-    {
-        Switch(line);
-        return S_OK;
-    }
-
-private:
-    template <class Line>
-    void Switch(Line& line) const
-    {
-        if (_direction == eDisable)
-            line.DisableSurfaceObserver();
-        else
-            line.EnableSurfaceObserver();
-    }
-
-    Direction _direction;
-};
-
 } // namespace
 
 const KEPPolyDefaultCurveConstTools& KEPPolyDefaultCurveConstTools::GetInstance()
@@ -127,6 +90,35 @@ const KEPPolyDefaultCurveTools& KEPPolyDefaultCurveTools::GetInstance()
 {
     static const KEPPolyDefaultCurveTools instance;
     return instance;
+}
+
+KEPStatus KEPPolyCurveSurfaceObserverVisitor::VisitConcrete(KEPIPolySurfaceVertexLine&,
+                                                            KEPPolyEditableSurfaceVertexLine& line)
+{
+    Switch(line);
+    return S_FALSE;
+}
+
+KEPStatus KEPPolyCurveSurfaceObserverVisitor::VisitConcrete(KEPIPolySurfaceVertexLine&,
+                                                            KEPPolyCompactSurfaceVertexLine& line)
+{
+    Switch(line);
+    return S_FALSE;
+}
+
+KEPStatus KEPPolyCurveSurfaceObserverVisitor::VisitConcrete(KEPIPolySurfaceVertexLine&, KEPPolySurfaceVertexLine& line)
+{
+    Switch(line);
+    return S_OK;
+}
+
+template <class Line>
+void KEPPolyCurveSurfaceObserverVisitor::Switch(Line& line) const
+{
+    if (_direction == eDisable)
+        line.DisableSurfaceObserver();
+    else
+        line.EnableSurfaceObserver();
 }
 
 KEPStatus KEPPolyDefaultCurveTools::DisableSurfaceObserver(KEPIPolyCurve& curve) const

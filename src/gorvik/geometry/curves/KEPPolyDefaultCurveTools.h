@@ -43,6 +43,29 @@ public:
     KEPStatus EnableSurfaceObserver(KEPIPolyCurve& curve) const override;
 };
 
+/// Switches off, or back on, the surface observer of a surface vertex line of this library: S_OK for a
+/// KEPPolySurfaceVertexLine, S_FALSE for the other two kinds, which it switches all the same, and for any other curve,
+/// which it leaves alone.
+class KEP_EXPORT KEPPolyCurveSurfaceObserverVisitor final : public KEPPolyCurveVisitor {
+public:
+    enum Direction { eDisable, eEnable };
+
+    explicit KEPPolyCurveSurfaceObserverVisitor(Direction direction) : _direction(direction) {}
+
+    using KEPPolyCurveVisitor::VisitConcrete;
+    using KEPPolyCurveVisitor::VisitDefault;
+    KEPStatus VisitDefault(KEPIPolyCurve&) override { return S_FALSE; }
+    KEPStatus VisitConcrete(KEPIPolySurfaceVertexLine& line, KEPPolyEditableSurfaceVertexLine& editable) override;
+    KEPStatus VisitConcrete(KEPIPolySurfaceVertexLine& line, KEPPolyCompactSurfaceVertexLine& compact) override;
+    KEPStatus VisitConcrete(KEPIPolySurfaceVertexLine& line, KEPPolySurfaceVertexLine& linked) override;
+
+private:
+    template <class Line>
+    void Switch(Line& line) const;
+
+    Direction _direction;
+};
+
 // The volumes around the vertices of any curve, placed when a transformation is given. They are empty, with S_FALSE,
 // for a curve without vertices; a position that cannot be read gives its failure.
 
