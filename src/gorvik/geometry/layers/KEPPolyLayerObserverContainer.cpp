@@ -46,6 +46,20 @@ KEPStatus KEPPolyLayerObserverContainer::Remove(KEPIPolySurfaceObserver* observe
     return RemovePair(&Pair::observer, observer);
 }
 
+KEPStatus KEPPolyLayerObserverContainer::RemoveOldest(KEPIPolySurfaceObserver* observer)
+{
+    if (!observer)
+        return S_OK;
+    const auto found = std::ranges::find_if(_pairs, [&](const Pair& pair) { return pair.observer == observer; });
+    if (found == _pairs.end())
+        return S_FALSE;
+    Pair removed = std::move(*found);
+    _pairs.erase(found);
+    removed.layer.Reset();
+    removed.observer.Reset();
+    return S_OK;
+}
+
 KEPIPolyLayer* KEPPolyLayerObserverContainer::FindLayer(const _GUID& classID) const
 {
     for (const auto& pair : std::ranges::reverse_view(_pairs)) {

@@ -17,6 +17,8 @@ public:
     /// Both remove one whole pair and release its layer first. S_FALSE when no pair matches, but S_OK for null.
     KEPStatus Remove(KEPIPolyLayer* layer);
     KEPStatus Remove(KEPIPolySurfaceObserver* observer);
+    /// The same, but removes the oldest pair of the observer, as a plain list of observers does.
+    KEPStatus RemoveOldest(KEPIPolySurfaceObserver* observer);
 
     /// Hands out a reference, or null with S_FALSE.
     KEPStatus GetLayer(const _GUID& classID, KEPIPolyLayer*& layer) const

@@ -249,6 +249,23 @@ TEST(EditableMesh, AnnouncesItsEditsAndNothingOfThoseItRefuses)
                                  "AddVertex -3", "Move -3", "WillRemoveVertex 3"));
 }
 
+TEST(EditableMesh, UnregistersTheOldestRegistrationOfAnObserverAsACompactMeshDoes)
+{
+    const KEPRef<KEPIPolyMesh> overlay = Over(*MakeParent());
+    const KEPRef<KEPIPolyMesh> compact = KEPAdopt(KEPPolyCompactMesh::New(0, 0, false, false));
+    for (const auto& mesh : {overlay, compact}) {
+        std::vector<std::string> log;
+        const auto twice = KEPMake<MeshEventRecorder>(log, "twice "), once = KEPMake<MeshEventRecorder>(log, "once ");
+        for (const auto& observer : {twice, once, twice})
+            mesh->RegisterObserver(*observer);
+        EXPECT_EQ(mesh->UnregisterObserver(*twice), S_OK);
+        int vertex = 0;
+        mesh->AddVertex(vertex);
+        const std::string added = "AddVertex " + std::to_string(vertex);
+        EXPECT_THAT(log, ElementsAre("once " + added, "twice " + added));
+    }
+}
+
 TEST(EditableMesh, SeesTheParentUntilAVertexOfItIsWritten)
 {
     const auto parent = MakeParent();
