@@ -24,23 +24,44 @@ void MeshImplBuild(benchmark::State& state)
 }
 GORVIK_BENCHMARK(MeshImplBuild);
 
+/// An open fan of that many triangles round vertex 1, numbered from 1 in turn.
+KEPRef<KEPPolyMeshImpl> FanOf(int count)
+{
+    auto mesh = KEPAdopt(KEPPolyMeshImpl::New(false, false));
+    int corners[3];
+    mesh->AddVertex(corners[0]);
+    mesh->AddVertex(corners[2]);
+    for (int triangle = 0; triangle < count;) {
+        corners[1] = corners[2];
+        mesh->AddVertex(corners[2]);
+        mesh->AddTriangle(corners, triangle);
+    }
+    return mesh;
+}
+
 void MeshImplBuildFan(benchmark::State& state)
 {
     const int count = ScaledCount(state, 50'000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FanOf(count));
+    SetLinearGrowth(state);
+}
+GORVIK_BENCHMARK(MeshImplBuildFan);
+
+/// Removes the triangles of a fan in the order of their ids, the reverse of the order that gives them back cheaply.
+void MeshImplRemoveFan(benchmark::State& state)
+{
+    const int count = ScaledCount(state, 200'000);
+    const auto mesh = FanOf(count);
     for (auto _ : state) {
-        const auto mesh = KEPAdopt(KEPPolyMeshImpl::New(false, false));
-        int corners[3];
-        mesh->AddVertex(corners[0]);
-        mesh->AddVertex(corners[2]);
-        for (int triangle = 0; triangle < count;) {
-            corners[1] = corners[2];
-            mesh->AddVertex(corners[2]);
-            mesh->AddTriangle(corners, triangle);
+        for (int triangle = 1; triangle <= count; ++triangle) {
+            if (mesh->RemoveTriangle(triangle, false) != S_OK)
+                return state.SkipWithError("a removal was refused");
         }
     }
     SetLinearGrowth(state);
 }
-GORVIK_BENCHMARK(MeshImplBuildFan);
+GORVIK_BENCHMARK(MeshImplRemoveFan);
 
 void MeshImplVertexNeighbors(benchmark::State& state)
 {

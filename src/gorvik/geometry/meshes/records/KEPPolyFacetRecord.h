@@ -30,6 +30,9 @@ struct KEPPolyFacetRecord {
         return vertices[Next(corner)] == b ? corner : Previous(corner);
     }
 
+    /// Where the vertex lists this facet. The facet must have the vertex.
+    int& PlaceIn(int vertex) { return places[CornerOf(vertex)]; }
+
     // The same two for any vertices: Absent when the facet does not have them.
 
     int FindCorner(int vertex) const
@@ -57,5 +60,6 @@ struct KEPPolyFacetRecord {
 
     std::array<int, Size> vertices{};
     std::array<int, Size> links{}; ///< For each bar, the next facet of its ring; 0 when this one is alone there.
+    std::array<int, Size> places{}; ///< For each corner, where its vertex lists this facet.
     int face = 0;
 };

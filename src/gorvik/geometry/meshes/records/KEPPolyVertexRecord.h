@@ -2,10 +2,12 @@
 
 #include "gorvik/platform/base/KEPExport.h"
 
+#include <cstddef>
 #include <span>
 
 /// A vertex of an editable mesh, as the list of the facets that use it. The six of a regular vertex need no allocation.
 /// The order shows in the results of queries and edits: a facet is added last, and the last one fills a gap.
+/// Each facet keeps its place in the lists of its corners, so that it leaves a list of any length in one step.
 class KEP_EXPORT KEPPolyVertexRecord {
 public:
     KEPPolyVertexRecord() = default;
@@ -32,25 +34,27 @@ public:
     std::span<const int> Facets() const { return {IsOnHeap() ? _storage.array : _storage.few, _count}; }
     std::span<int> Facets() { return {IsOnHeap() ? _storage.array : _storage.few, _count}; }
 
-    void Add(int facet)
+    /// Lists the facet last, and answers its place.
+    int Add(int facet)
     {
         if (_count == _capacity)
             Grow();
         ++_count;
         Facets().back() = facet;
+        return static_cast<int>(_count - 1);
     }
 
-    /// Nothing happens when the facet is not listed.
-    void Remove(int facet)
+    /// Takes out the facet at that place, which must be listed. The last facet fills the gap: it is answered, so
+    /// that its owner can note its new place, and 0 when the place was the last one.
+    int RemoveAt(int place)
     {
         const std::span<int> facets = Facets();
-        for (auto entry = facets.rbegin(); entry != facets.rend(); ++entry) {
-            if (*entry == facet) {
-                *entry = facets.back();
-                --_count;
-                return;
-            }
-        }
+        const int last = facets.back();
+        --_count;
+        if (static_cast<unsigned int>(place) == _count)
+            return 0;
+        facets[static_cast<std::size_t>(place)] = last;
+        return last;
     }
 
 private:
