@@ -146,6 +146,26 @@ TEST(MeshImplFan, HoldsAnyNumberOfTriangles)
     EXPECT_EQ(mesh->GetNbTriangles(), 0);
 }
 
+TEST(MeshImplFan, ListsNeighborsInTheOrderLeftByRemovalsAndFlips)
+{
+    const auto mesh = MakeMesh();
+    FillFan(*mesh, 10);
+    const auto neighborsOfTheCentre = [&] {
+        KEPRawCollint neighbors;
+        mesh->GetVertexNeighborsOfVertex(1, neighbors);
+        return std::vector<int>(neighbors.begin(), neighbors.end());
+    };
+    // Each removal moves the last triangle of the centre into the place that it leaves.
+    for (const int triangle : {1, 2, 3})
+        mesh->RemoveTriangle(triangle, false);
+    EXPECT_THAT(neighborsOfTheCentre(), ElementsAre(11, 12, 10, 9, 5, 6, 7, 8));
+    ASSERT_EQ(mesh->FlipBar(1, 6), S_OK);
+    EXPECT_THAT(CornersOf(*mesh), testing::IsSupersetOf({Corners{1, 5, 7}, Corners{5, 6, 7}}));
+    EXPECT_THAT(neighborsOfTheCentre(), ElementsAre(11, 12, 10, 9, 5, 7, 8));
+    mesh->RemoveTriangle(10, false);
+    EXPECT_THAT(neighborsOfTheCentre(), ElementsAre(7, 8, 10, 11, 9, 5));
+}
+
 TEST(MeshImplOrientation, FollowsTheSeedOrTheMajorityOfEachComponent)
 {
     // In the first component the seed is outvoted; the second is a tie.

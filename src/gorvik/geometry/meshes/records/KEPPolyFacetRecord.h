@@ -59,7 +59,7 @@ struct KEPPolyFacetRecord {
     }
 
     std::array<int, Size> vertices{};
-    std::array<int, Size> links{}; ///< For each bar, the next facet of its ring; 0 when this one is alone there.
+    std::array<int, Size> links{};  ///< For each bar, the next facet of its ring; 0 when this one is alone there.
     std::array<int, Size> places{}; ///< For each corner, where its vertex lists this facet.
     int face = 0;
 };
