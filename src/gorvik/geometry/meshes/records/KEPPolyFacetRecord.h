@@ -30,9 +30,6 @@ struct KEPPolyFacetRecord {
         return vertices[Next(corner)] == b ? corner : Previous(corner);
     }
 
-    /// Where the vertex lists this facet. The facet must have the vertex.
-    int& PlaceIn(int vertex) { return places[CornerOf(vertex)]; }
-
     // The same two for any vertices: Absent when the facet does not have them.
 
     int FindCorner(int vertex) const
@@ -59,7 +56,6 @@ struct KEPPolyFacetRecord {
     }
 
     std::array<int, Size> vertices{};
-    std::array<int, Size> links{};  ///< For each bar, the next facet of its ring; 0 when this one is alone there.
-    std::array<int, Size> places{}; ///< For each corner, where its vertex lists this facet.
+    std::array<int, Size> links{}; ///< For each bar, the next facet of its ring; 0 when this one is alone there.
     int face = 0;
 };

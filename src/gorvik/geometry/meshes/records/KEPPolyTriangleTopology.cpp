@@ -40,7 +40,6 @@ void KEPPolyTriangleTopology::InvertTriangle(int triangle)
 {
     Triangle& record = _triangles[triangle];
     std::swap(record.vertices[1], record.vertices[2]);
-    std::swap(record.places[1], record.places[2]);
     std::swap(record.links[0], record.links[2]);
 }
 
@@ -66,15 +65,13 @@ bool KEPPolyTriangleTopology::FlipBar(int a, int b, int& newA, int& newB)
     ReplaceInRing(secondId, secondOuter, a, newB, firstId);
     first.links[firstBar] = std::exchange(secondOuter, firstId);
     second.links[secondBar] = std::exchange(firstOuter, secondId);
+    first.vertices[first.CornerOf(b)] = newB;
+    second.vertices[second.CornerOf(a)] = newA;
 
-    const int firstCorner = first.CornerOf(b);
-    const int secondCorner = second.CornerOf(a);
-    Unlist(firstId, firstCorner);
-    first.vertices[firstCorner] = newB;
-    List(firstId, firstCorner);
-    Unlist(secondId, secondCorner);
-    second.vertices[secondCorner] = newA;
-    List(secondId, secondCorner);
+    _vertices[b].Remove(firstId);
+    _vertices[newB].Add(firstId);
+    _vertices[a].Remove(secondId);
+    _vertices[newA].Add(secondId);
     return true;
 }
 
@@ -91,7 +88,7 @@ void KEPPolyTriangleTopology::Compact(std::vector<int>& vertexMap, std::vector<i
         renumber(_triangles[triangle].links, triangleMap);
     }
     for (int vertex = _vertices.MaxId(); vertex > 0; --vertex)
-        renumber(_vertices[vertex].Facets(), triangleMap);
+        _vertices[vertex].Renumber(triangleMap);
 }
 
 void KEPPolyTriangleTopology::Attach(int triangle)
@@ -99,30 +96,15 @@ void KEPPolyTriangleTopology::Attach(int triangle)
     Triangle& record = _triangles[triangle];
     for (int bar = 0; bar < 3; ++bar)
         record.links[bar] = JoinRing(triangle, record.vertices[bar], record.vertices[Triangle::Next(bar)]);
-    for (int corner = 0; corner < 3; ++corner)
-        List(triangle, corner);
+    for (const int vertex : record.vertices)
+        _vertices[vertex].Add(triangle);
 }
 
 void KEPPolyTriangleTopology::Detach(int triangle)
 {
-    for (int corner = 0; corner < 3; ++corner)
-        Unlist(triangle, corner);
     const Triangle& record = _triangles[triangle];
+    for (const int vertex : record.vertices)
+        _vertices[vertex].Remove(triangle);
     for (int bar = 0; bar < 3; ++bar)
         LeaveRing(triangle, record.links[bar], record.vertices[bar], record.vertices[Triangle::Next(bar)]);
-}
-
-void KEPPolyTriangleTopology::List(int triangle, int corner)
-{
-    Triangle& record = _triangles[triangle];
-    record.places[corner] = _vertices[record.vertices[corner]].Add(triangle);
-}
-
-void KEPPolyTriangleTopology::Unlist(int triangle, int corner)
-{
-    const Triangle& record = _triangles[triangle];
-    const int vertex = record.vertices[corner];
-    const int place = record.places[corner];
-    if (const int moved = _vertices[vertex].RemoveAt(place); moved != 0)
-        _triangles[moved].PlaceIn(vertex) = place;
 }

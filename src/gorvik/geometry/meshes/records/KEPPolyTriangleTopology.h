@@ -45,9 +45,6 @@ public:
 private:
     void Attach(int triangle);
     void Detach(int triangle);
-    /// Puts the triangle in, or takes it out of, the list of the vertex at that corner.
-    void List(int triangle, int corner);
-    void Unlist(int triangle, int corner);
 
     KEPPolyRecordTable<KEPPolyVertexRecord> _vertices;
     KEPPolyRecordTable<Triangle> _triangles;

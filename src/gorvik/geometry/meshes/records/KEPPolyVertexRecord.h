@@ -2,12 +2,11 @@
 
 #include "gorvik/platform/base/KEPExport.h"
 
-#include <cstddef>
 #include <span>
 
 /// A vertex of an editable mesh, as the list of the facets that use it. The six of a regular vertex need no allocation.
 /// The order shows in the results of queries and edits: a facet is added last, and the last one fills a gap.
-/// Each facet keeps its place in the lists of its corners, so that it leaves a list of any length in one step.
+/// A long list also keeps where each facet stands in it, so that taking one out costs the same at any length.
 class KEP_EXPORT KEPPolyVertexRecord {
 public:
     KEPPolyVertexRecord() = default;
@@ -31,43 +30,57 @@ public:
         _storage.nextFree = nextFree;
     }
 
-    std::span<const int> Facets() const { return {IsOnHeap() ? _storage.array : _storage.few, _count}; }
-    std::span<int> Facets() { return {IsOnHeap() ? _storage.array : _storage.few, _count}; }
+    std::span<const int> Facets() const { return {IsOnHeap() ? _storage.heap.array : _storage.few, _count}; }
 
-    /// Lists the facet last, and answers its place.
-    int Add(int facet)
+    void Add(int facet)
     {
         if (_count == _capacity)
             Grow();
-        ++_count;
-        Facets().back() = facet;
-        return static_cast<int>(_count - 1);
+        MutableFacets()[_count++] = facet;
+        if (IsOnHeap() && (_storage.heap.places || _count > MaxUnindexed))
+            NotePlace(facet, _count - 1);
     }
 
-    /// Takes out the facet at that place, which must be listed. The last facet fills the gap: it is answered, so
-    /// that its owner can note its new place, and 0 when the place was the last one.
-    int RemoveAt(int place)
+    /// Nothing happens when the facet is not listed.
+    void Remove(int facet)
     {
-        const std::span<int> facets = Facets();
-        const int last = facets.back();
-        --_count;
-        if (static_cast<unsigned int>(place) == _count)
-            return 0;
-        facets[static_cast<std::size_t>(place)] = last;
-        return last;
+        if (IsOnHeap() && _storage.heap.places) {
+            RemoveIndexed(facet);
+            return;
+        }
+        const std::span<int> facets = MutableFacets().first(_count);
+        for (auto entry = facets.rbegin(); entry != facets.rend(); ++entry) {
+            if (*entry == facet) {
+                *entry = facets.back();
+                --_count;
+                return;
+            }
+        }
     }
+
+    /// Gives each facet its new id: newIds[old id], which must not be 0.
+    void Renumber(std::span<const int> newIds);
 
 private:
-    static constexpr unsigned int InlineCapacity = 6;
+    struct Places;
 
+    static constexpr unsigned int InlineCapacity = 6;
+    /// A list this long or shorter is searched; a longer one keeps the place of each facet.
+    static constexpr unsigned int MaxUnindexed = 32;
+
+    std::span<int> MutableFacets() { return {IsOnHeap() ? _storage.heap.array : _storage.few, _capacity}; }
     bool IsOnHeap() const { return _capacity > InlineCapacity; }
     void Grow();
+    /// Notes where the facet stands, and first indexes the whole list when it has just become long.
+    void NotePlace(int facet, unsigned int place);
+    void RemoveIndexed(int facet);
 
     void ReleaseArray()
     {
         if (IsOnHeap())
-            delete[] _storage.array;
+            ReleaseHeap();
     }
+    void ReleaseHeap();
 
     void TakeFrom(KEPPolyVertexRecord& other)
     {
@@ -82,7 +95,10 @@ private:
     unsigned int _capacity = InlineCapacity; ///< 0 while the id is free.
     union {
         int few[InlineCapacity];
-        int* array;
+        struct {
+            int* array;
+            Places* places; ///< Null while the list is short.
+        } heap;
         int nextFree;
     } _storage = {};
 };

@@ -23,8 +23,8 @@ int KEPPolyTriQuadTopology::Add(KEPPolyRecordTable<KEPPolyFacetRecord<Size>>& ta
     const int facet = Size == 3 ? ~id : id;
     for (int bar = 0; bar < Size; ++bar)
         table[id].links[bar] = JoinRing(facet, corners[bar], corners[record.Next(bar)]);
-    for (int corner = 0; corner < Size; ++corner)
-        table[id].places[corner] = _vertices[corners[corner]].Add(facet);
+    for (const int vertex : corners)
+        _vertices[vertex].Add(facet);
     return facet;
 }
 
@@ -38,20 +38,13 @@ int KEPPolyTriQuadTopology::AddFacet(const std::array<int, 4>& corners)
     return Add(_quads, corners);
 }
 
-std::span<int> KEPPolyTriQuadTopology::PlacesOf(int facet)
-{
-    return facet < 0 ? std::span<int>(_triangles[~facet].places) : _quads[facet].places;
-}
-
 void KEPPolyTriQuadTopology::RemoveFacet(int facet)
 {
     const std::span<const int> corners = CornersOf(facet);
-    const std::span<const int> places = PlacesOf(facet);
     for (std::size_t bar = 0; bar < corners.size(); ++bar) {
         const int a = corners[bar];
         const int b = corners[(bar + 1) % corners.size()];
-        if (const int moved = _vertices[a].RemoveAt(places[bar]); moved != 0)
-            (moved < 0 ? _triangles[~moved].PlaceIn(a) : _quads[moved].PlaceIn(a)) = places[bar];
+        _vertices[a].Remove(facet);
         LeaveRing(facet, NextInRing(facet, a, b), a, b);
     }
     if (facet < 0)

@@ -31,7 +31,6 @@ public:
     void RemoveVertex(int vertex);
 
 private:
-    std::span<int> PlacesOf(int facet);
     template <int Size>
     int Add(KEPPolyRecordTable<KEPPolyFacetRecord<Size>>& table, std::span<const int> corners);
 
