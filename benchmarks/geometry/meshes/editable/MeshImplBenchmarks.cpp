@@ -65,7 +65,7 @@ GORVIK_BENCHMARK(MeshImplRemoveFan);
 
 void MeshImplVertexNeighbors(benchmark::State& state)
 {
-    SetBudget(state, 0.45);
+    SetBudget(state, 0.3);
     const auto mesh = MeshOf(Torus(state));
     KEPRawCollint neighbors;
     for (auto _ : state) {
