@@ -384,7 +384,7 @@ TEST(MeshImplRandom, AgreesWithAPlainListOfTriangles)
 
 TEST(MeshImplRandom, AgreesWithAPlainListOfTrianglesRoundAFan)
 {
-    EditAtRandom(2, 60, [](KEPIPolyMesh& mesh) { FillFan(mesh, 2000); });
+    EditAtRandom(2, 40, [](KEPIPolyMesh& mesh) { FillFan(mesh, 3000); });
 }
 
 } // namespace
