@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 /// The place of each facet in a long list.
 struct KEPPolyVertexRecord::Places {
@@ -13,26 +14,23 @@ struct KEPPolyVertexRecord::Places {
 void KEPPolyVertexRecord::Grow()
 {
     const unsigned int capacity = _capacity + _capacity / 2 + 1;
-    int* const array = new int[capacity];
-    std::ranges::copy(Facets(), array);
-    Places* const places = IsOnHeap() ? _storage.heap.places : nullptr;
-    if (IsOnHeap())
-        delete[] _storage.heap.array;
-    _storage.heap = {array, places};
+    std::unique_ptr<int[]> array(new int[capacity]);
+    std::ranges::copy(Facets(), array.get());
+    std::unique_ptr<Places> places(IsIndexed() ? std::exchange(_storage.heap.places, nullptr) : nullptr);
+    if (!places && capacity > MaxUnindexed) {
+        places = std::make_unique<Places>();
+        places->of.Reserve(static_cast<int>(capacity));
+        for (unsigned int listed = 0; listed < _count; ++listed)
+            places->of.Insert(array[listed], static_cast<int>(listed));
+    }
+    ReleaseArray();
+    _storage.heap = {array.release(), places.release()};
     _capacity = capacity;
 }
 
 void KEPPolyVertexRecord::NotePlace(int facet, unsigned int place)
 {
-    if (_storage.heap.places) {
-        _storage.heap.places->of.Insert(facet, static_cast<int>(place));
-        return;
-    }
-    auto places = std::make_unique<Places>();
-    places->of.Reserve(static_cast<int>(_capacity));
-    for (unsigned int listed = 0; listed < _count; ++listed)
-        places->of.Insert(_storage.heap.array[listed], static_cast<int>(listed));
-    _storage.heap.places = places.release();
+    _storage.heap.places->of.Insert(facet, static_cast<int>(place));
 }
 
 void KEPPolyVertexRecord::RemoveIndexed(int facet)
@@ -57,7 +55,7 @@ void KEPPolyVertexRecord::Renumber(std::span<const int> newIds)
     const std::span<int> facets = MutableFacets().first(_count);
     for (int& facet : facets)
         facet = newIds[static_cast<std::size_t>(facet)];
-    if (!IsOnHeap() || !_storage.heap.places)
+    if (!IsIndexed())
         return;
     KEPMapOfIntToInt& places = _storage.heap.places->of;
     places.RemoveAll();

@@ -36,15 +36,15 @@ public:
     {
         if (_count == _capacity)
             Grow();
+        if (IsIndexed())
+            NotePlace(facet, _count);
         MutableFacets()[_count++] = facet;
-        if (IsOnHeap() && (_storage.heap.places || _count > MaxUnindexed))
-            NotePlace(facet, _count - 1);
     }
 
     /// Nothing happens when the facet is not listed.
     void Remove(int facet)
     {
-        if (IsOnHeap() && _storage.heap.places) {
+        if (IsIndexed()) {
             RemoveIndexed(facet);
             return;
         }
@@ -65,13 +65,14 @@ private:
     struct Places;
 
     static constexpr unsigned int InlineCapacity = 6;
-    /// A list this long or shorter is searched; a longer one keeps the place of each facet.
+    /// A list with room for this many facets or fewer is searched; a larger one keeps the place of each facet.
     static constexpr unsigned int MaxUnindexed = 32;
 
     std::span<int> MutableFacets() { return {IsOnHeap() ? _storage.heap.array : _storage.few, _capacity}; }
     bool IsOnHeap() const { return _capacity > InlineCapacity; }
+    bool IsIndexed() const { return _capacity > MaxUnindexed; }
+    /// Makes room for more facets, and starts to keep their places when the room becomes large.
     void Grow();
-    /// Notes where the facet stands, and first indexes the whole list when it has just become long.
     void NotePlace(int facet, unsigned int place);
     void RemoveIndexed(int facet);
 
@@ -97,7 +98,7 @@ private:
         int few[InlineCapacity];
         struct {
             int* array;
-            Places* places; ///< Null while the list is short.
+            Places* places; ///< Null while the list is not indexed.
         } heap;
         int nextFree;
     } _storage = {};
