@@ -1,5 +1,6 @@
 #include "gorvik/geometry/meshes/editable/KEPPolyMeshImpl.h"
 
+#include "benchmarks/support/Fan.h"
 #include "benchmarks/support/Torus.h"
 
 namespace {
@@ -24,18 +25,10 @@ void MeshImplBuild(benchmark::State& state)
 }
 GORVIK_BENCHMARK(MeshImplBuild);
 
-/// An open fan of that many triangles round vertex 1, numbered from 1 in turn.
-KEPRef<KEPPolyMeshImpl> FanOf(int count)
+KEPRef<KEPPolyMeshImpl> FanOf(int nbTriangles)
 {
     auto mesh = KEPAdopt(KEPPolyMeshImpl::New(false, false));
-    int corners[3];
-    mesh->AddVertex(corners[0]);
-    mesh->AddVertex(corners[2]);
-    for (int triangle = 0; triangle < count;) {
-        corners[1] = corners[2];
-        mesh->AddVertex(corners[2]);
-        mesh->AddTriangle(corners, triangle);
-    }
+    FillFan(*mesh, nbTriangles);
     return mesh;
 }
 
