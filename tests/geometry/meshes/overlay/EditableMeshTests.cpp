@@ -177,6 +177,31 @@ TEST(EditableMesh, RandomEditsMatchAnEditableCopyAndLeaveTheParentAlone)
     }
 }
 
+TEST(EditableMesh, KeepsTheFanOfAVertexInTheOrderThatRemovalsLeave)
+{
+    const auto parent = MakeMesh();
+    FillFan(*parent, 40);
+    const auto overlay = Over(*parent);
+    KEPRef<KEPIPolySurfaceVertexFacetNeighborhood> neighborhood;
+    ASSERT_EQ(overlay->GetVertexFacetNeighborhood(neighborhood.Out()), S_OK);
+    const auto fanOfTheCentre = [&] {
+        KEPRawCollint fan;
+        neighborhood->GetFacetNeighborsOfVertex(1, fan);
+        return std::vector<int>(fan.begin(), fan.end());
+    };
+    const auto counting = [](std::vector<int> ids, int first, int last) {
+        for (int id = first; id <= last; ++id)
+            ids.push_back(id);
+        return ids;
+    };
+    // The last triangle of the fan takes the place of each one removed.
+    for (const int triangle : {1, 2, 3})
+        overlay->RemoveTriangle(triangle, false);
+    EXPECT_EQ(fanOfTheCentre(), counting({40, 39, 38}, 4, 37));
+    overlay->RemoveTriangle(40, false);
+    EXPECT_EQ(fanOfTheCentre(), counting({37, 39, 38}, 4, 36));
+}
+
 TEST(EditableMesh, IdsCountDownAreReusedAndAloneFixTheOrder)
 {
     // The parent's ids are sparse, and its triangle names them in descending order.
