@@ -137,17 +137,18 @@ unsigned int KEPPolyBarGraph::FindBars(unsigned int a, unsigned int b, KEPSetOfI
 unsigned int KEPPolyBarGraph::FindUniqueBar(unsigned int node, unsigned int farNode, unsigned int& bar,
                                             unsigned int& previous, unsigned int& next, int only) const
 {
-    const KEPPolyBarGraphNode& record = GetRecord(node);
+    // Each bar between the two stands in both records, and is counted in the smaller one.
     unsigned int count = 0;
-    unsigned int unique = KEPPolyBarGraphNode::NoPosition;
-    for (unsigned int position = 0; position < record.GetSize(); ++position) {
-        const unsigned int candidate = record.GetBar(position);
-        if (Joins(candidate, node, farNode) && (only == 0 || candidate == static_cast<unsigned int>(only)))
-            unique = ++count == 1 ? position : KEPPolyBarGraphNode::NoPosition;
+    unsigned int unique = 0;
+    for (KEPPolyBarGraphNodeNodeBarIterator joining(*this, node, farNode); !joining.End(); ++joining) {
+        if (only == 0 || *joining == static_cast<unsigned int>(only))
+            unique = ++count == 1 ? *joining : 0;
     }
-    bar = record.GetBar(unique);
-    previous = record.GetBar(record.PreviousInFan(unique));
-    next = record.GetBar(record.NextInFan(unique));
+    const KEPPolyBarGraphNode& record = GetRecord(node);
+    const unsigned int position = unique != 0 ? record.Find(unique) : KEPPolyBarGraphNode::NoPosition;
+    bar = record.GetBar(position);
+    previous = record.GetBar(record.PreviousInFan(position));
+    next = record.GetBar(record.NextInFan(position));
     return count;
 }
 
