@@ -138,17 +138,23 @@ unsigned int KEPPolyBarGraph::FindUniqueBar(unsigned int node, unsigned int farN
                                             unsigned int& previous, unsigned int& next, int only) const
 {
     // Each bar between the two stands in both records, and is counted in the smaller one.
+    const bool countsAtFarNode = GetNbBarsAndTags(farNode) < GetNbBarsAndTags(node);
+    const unsigned int from = countsAtFarNode ? farNode : node;
+    const KEPPolyBarGraphNode& counted = GetRecord(from);
     unsigned int count = 0;
-    unsigned int unique = 0;
-    for (KEPPolyBarGraphNodeNodeBarIterator joining(*this, node, farNode); !joining.End(); ++joining) {
-        if (only == 0 || *joining == static_cast<unsigned int>(only))
-            unique = ++count == 1 ? *joining : 0;
+    unsigned int unique = KEPPolyBarGraphNode::NoPosition;
+    for (unsigned int position = 0; position < counted.GetSize(); ++position) {
+        const unsigned int candidate = counted.GetBar(position);
+        if (Joins(candidate, from, countsAtFarNode ? node : farNode) &&
+            (only == 0 || candidate == static_cast<unsigned int>(only)))
+            unique = ++count == 1 ? position : KEPPolyBarGraphNode::NoPosition;
     }
     const KEPPolyBarGraphNode& record = GetRecord(node);
-    const unsigned int position = unique != 0 ? record.Find(unique) : KEPPolyBarGraphNode::NoPosition;
-    bar = record.GetBar(position);
-    previous = record.GetBar(record.PreviousInFan(position));
-    next = record.GetBar(record.NextInFan(position));
+    if (countsAtFarNode && unique != KEPPolyBarGraphNode::NoPosition)
+        unique = record.Find(counted.GetBar(unique));
+    bar = record.GetBar(unique);
+    previous = record.GetBar(record.PreviousInFan(unique));
+    next = record.GetBar(record.NextInFan(unique));
     return count;
 }
 

@@ -23,8 +23,12 @@ unsigned int KEPPolyBarGraphNode::Find(unsigned int bar) const
 {
     if (IsMarker(bar))
         return NoPosition;
-    // A bar stands once in a record, so that the search may go out both ways from where the last one ended.
     const unsigned int size = GetSize();
+    if (_gap.size == 0 && size < LongRecord) {
+        const auto found = std::find(_items.begin(), _items.begin() + size, bar);
+        return found == _items.begin() + size ? NoPosition : static_cast<unsigned int>(found - _items.begin());
+    }
+    // A bar stands once in a record, so that the search may go out both ways from where the last one ended.
     const unsigned int start = std::min(_memory.position, size);
     for (unsigned int distance = 0; distance < std::max(start + 1, size - start); ++distance) {
         if (start + distance < size && ItemAt(start + distance) == bar)
@@ -94,21 +98,16 @@ void KEPPolyBarGraphNode::NoteInsertion(unsigned int reference, unsigned int pos
     if (_memory.HoldsFanOf(reference))
         ++_memory.fanEnd;
     else if (reference < _memory.fanStart)
-        ++_memory.fanStart, ++_memory.fanEnd;
+        _memory.ForgetFan();
     _memory.position = position;
 }
 
 void KEPPolyBarGraphNode::NoteRemoval(unsigned int position, unsigned int count)
 {
-    if (_memory.HoldsFanOf(position)) {
-        if (count == 1 && _memory.fanEnd - _memory.fanStart > 1)
-            --_memory.fanEnd;
-        else
-            _memory.ForgetFan();
-    } else if (position < _memory.fanStart) {
-        _memory.fanStart -= count;
-        _memory.fanEnd -= count;
-    }
+    if (_memory.HoldsFanOf(position) && count == 1 && _memory.fanEnd - _memory.fanStart > 1)
+        --_memory.fanEnd;
+    else if (position < _memory.fanEnd)
+        _memory.ForgetFan();
     _memory.position = position;
 }
 
