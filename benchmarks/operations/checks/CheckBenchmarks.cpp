@@ -95,7 +95,7 @@ void CheckFanBoundingEdges(benchmark::State& state)
         }
         int nbBars = 0;
     };
-    const int nbTriangles = ScaledCount(state, 24000);
+    const int nbTriangles = ScaledCount(state, 200000);
     const auto body = MakeFanBody(nbTriangles);
     for (auto _ : state) {
         Counter counter;
