@@ -140,13 +140,13 @@ unsigned int KEPPolyBarGraph::FindUniqueBar(unsigned int node, unsigned int farN
     // Each bar between the two stands in both records, and is counted in the smaller one.
     const bool countsAtFarNode = GetNbBarsAndTags(farNode) < GetNbBarsAndTags(node);
     const unsigned int from = countsAtFarNode ? farNode : node;
+    const unsigned int to = countsAtFarNode ? node : farNode;
     const KEPPolyBarGraphNode& counted = GetRecord(from);
     unsigned int count = 0;
     unsigned int unique = KEPPolyBarGraphNode::NoPosition;
     for (unsigned int position = 0; position < counted.GetSize(); ++position) {
         const unsigned int candidate = counted.GetBar(position);
-        if (Joins(candidate, from, countsAtFarNode ? node : farNode) &&
-            (only == 0 || candidate == static_cast<unsigned int>(only)))
+        if (Joins(candidate, from, to) && (only == 0 || candidate == static_cast<unsigned int>(only)))
             unique = ++count == 1 ? position : KEPPolyBarGraphNode::NoPosition;
     }
     const KEPPolyBarGraphNode& record = GetRecord(node);
