@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -109,31 +110,40 @@ TEST(BarGraph, LinksAndUnlinksFans)
     EXPECT_EQ(items, (Ids{1, 3, 2, Open, 4, Open}));
 }
 
-TEST(BarGraph, AFanKeepsItsEndsWhileTheFanBeforeItChanges)
+TEST(BarGraph, ALongRecordKeepsTheEndsOfAClosedFanThroughEdits)
 {
+    // Node 1 has an open fan of bars 1 to 100, one of bar 101 alone, then a closed one of bars 102 to 105.
     KEPPolyBarGraph graph;
-    Fill(graph, 6, {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}});
-    for (const auto& [bar, next] : {std::pair{1u, 2u}, {3u, 4u}, {4u, 5u}, {5u, 3u}})
+    std::vector<std::pair<Id, Id>> bars;
+    for (Id far = 2; far <= 106; ++far)
+        bars.emplace_back(1, far);
+    Fill(graph, 106, bars);
+    for (Id bar = 1; bar < 100; ++bar)
+        ASSERT_EQ(graph.LinkBars(bar, 1, bar + 1), S_OK);
+    for (const auto& [bar, next] : {std::pair{102u, 103u}, {103u, 104u}, {104u, 105u}, {105u, 102u}})
         ASSERT_EQ(graph.LinkBars(bar, 1, next), S_OK);
-    EXPECT_EQ(graph.GetRecord(1).GetItems(), (Ids{1, 2, Open, 3, 4, 5, Closed}));
 
     // Each end of the closed fan is asked about in turn, after an edit, then again.
-    const auto expectClosed = [&] {
-        EXPECT_EQ(graph.PreviousBarInFan(1, 3), 5u);
-        EXPECT_EQ(graph.NextBarInFan(1, 5), 3u);
-        EXPECT_EQ(graph.PreviousBarInFan(1, 3), 5u);
+    const auto expectClosed = [&](Id last) {
+        EXPECT_EQ(graph.PreviousBarInFan(1, 102), last);
+        EXPECT_EQ(graph.NextBarInFan(1, last), 102u);
+        EXPECT_EQ(graph.PreviousBarInFan(1, 102), last);
     };
-    expectClosed();
+    expectClosed(105);
     Id bar = 0;
     ASSERT_EQ(graph.AddBar(1, 1, 2, 0, bar), S_OK);
-    expectClosed();
-    ASSERT_EQ(graph.RemoveBar(bar), S_OK);
-    expectClosed();
-    ASSERT_EQ(graph.RemoveBar(1), S_OK);
-    expectClosed();
-    ASSERT_EQ(graph.RemoveBar(2), S_OK);
-    expectClosed();
-    EXPECT_EQ(graph.GetRecord(1).GetItems(), (Ids{3, 4, 5, Closed}));
+    expectClosed(105);
+    for (const Id removed : {bar, 1u, 101u}) {
+        ASSERT_EQ(graph.RemoveBar(removed), S_OK);
+        expectClosed(105);
+    }
+    ASSERT_EQ(graph.RemoveBar(105), S_OK);
+    expectClosed(104);
+
+    Ids items(99);
+    std::iota(items.begin(), items.end(), 2);
+    items.insert(items.end(), {Open, 102, 103, 104, Closed});
+    EXPECT_EQ(graph.GetRecord(1).GetItems(), items);
 }
 
 TEST(BarGraph, CollapsesABarAndThenItsTwoTriangles)

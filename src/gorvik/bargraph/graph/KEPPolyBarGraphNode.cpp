@@ -6,10 +6,22 @@ namespace {
 
 /// Holds the six bars of a regular node, and markers while its fans are put together.
 constexpr std::size_t UsualCapacity = 8;
-/// A record at least this long keeps a gap where bars are put in.
+/// A record at least this long keeps a gap where bars are put in, and remembers where it looked.
 constexpr unsigned int LongRecord = 64;
 
 } // namespace
+
+KEPPolyBarGraphNode::KEPPolyBarGraphNode(const KEPPolyBarGraphNode& other) : _items(other.GetItems())
+{
+    NoteLength();
+}
+
+KEPPolyBarGraphNode& KEPPolyBarGraphNode::operator=(const KEPPolyBarGraphNode& other)
+{
+    if (this != &other)
+        SetItems(other.GetItems());
+    return *this;
+}
 
 unsigned int KEPPolyBarGraphNode::GetNbBars(unsigned int& nbFans) const
 {
@@ -19,22 +31,18 @@ unsigned int KEPPolyBarGraphNode::GetNbBars(unsigned int& nbFans) const
     return GetSize() - nbMarkers;
 }
 
-unsigned int KEPPolyBarGraphNode::Find(unsigned int bar) const
+unsigned int KEPPolyBarGraphNode::FindNearLastFound(unsigned int bar) const
 {
     if (IsMarker(bar))
         return NoPosition;
-    const unsigned int size = GetSize();
-    if (_gap.size == 0 && size < LongRecord) {
-        const auto found = std::find(_items.begin(), _items.begin() + size, bar);
-        return found == _items.begin() + size ? NoPosition : static_cast<unsigned int>(found - _items.begin());
-    }
     // A bar stands once in a record, so that the search may go out both ways from where the last one ended.
-    const unsigned int start = std::min(_memory.position, size);
+    const unsigned int size = GetSize();
+    const unsigned int start = std::min(_crowd->lastFound, size);
     for (unsigned int distance = 0; distance < std::max(start + 1, size - start); ++distance) {
         if (start + distance < size && ItemAt(start + distance) == bar)
-            return _memory.position = start + distance;
+            return _crowd->lastFound = start + distance;
         if (distance != 0 && distance <= start && ItemAt(start - distance) == bar)
-            return _memory.position = start - distance;
+            return _crowd->lastFound = start - distance;
     }
     return NoPosition;
 }
@@ -61,83 +69,98 @@ unsigned int KEPPolyBarGraphNode::PreviousInFan(unsigned int position) const
 unsigned int KEPPolyBarGraphNode::FanStart(unsigned int position) const
 {
     position = std::min(position, GetSize());
-    if (GetBar(position) == 0) {
-        while (position > 0 && GetBar(position - 1) != 0)
-            --position;
-        return position;
-    }
-    MeasureFan(position);
-    return _memory.fanStart;
+    if (_crowd && GetBar(position) != 0)
+        return MeasureFan(position).first;
+    while (position > 0 && GetBar(position - 1) != 0)
+        --position;
+    return position;
 }
 
 unsigned int KEPPolyBarGraphNode::FanEnd(unsigned int position) const
 {
     position = std::min(position, GetSize());
-    if (GetBar(position) == 0)
-        return position;
-    MeasureFan(position);
-    return _memory.fanEnd;
+    if (_crowd && GetBar(position) != 0)
+        return MeasureFan(position).second;
+    while (GetBar(position) != 0)
+        ++position;
+    return position;
 }
 
-void KEPPolyBarGraphNode::MeasureFan(unsigned int position) const
+std::pair<unsigned int, unsigned int> KEPPolyBarGraphNode::MeasureFan(unsigned int position) const
 {
-    if (_memory.HoldsFanOf(position))
-        return;
-    unsigned int start = position;
-    while (start > 0 && GetBar(start - 1) != 0)
-        --start;
-    unsigned int end = position;
-    while (GetBar(end) != 0)
-        ++end;
-    _memory.fanStart = start;
-    _memory.fanEnd = end;
+    if (!_crowd->HoldsFanOf(position)) {
+        unsigned int start = position;
+        while (start > 0 && GetBar(start - 1) != 0)
+            --start;
+        unsigned int end = position;
+        while (GetBar(end) != 0)
+            ++end;
+        _crowd->fanStart = start;
+        _crowd->fanEnd = end;
+    }
+    return {_crowd->fanStart, _crowd->fanEnd};
+}
+
+void KEPPolyBarGraphNode::NoteLength()
+{
+    if (!_crowd && GetSize() >= LongRecord)
+        _crowd = std::make_unique<Crowd>();
 }
 
 void KEPPolyBarGraphNode::NoteInsertion(unsigned int reference, unsigned int position)
 {
-    if (_memory.HoldsFanOf(reference))
-        ++_memory.fanEnd;
-    else if (reference < _memory.fanStart)
-        _memory.ForgetFan();
-    _memory.position = position;
+    if (_crowd->HoldsFanOf(reference))
+        ++_crowd->fanEnd;
+    else if (reference < _crowd->fanStart)
+        _crowd->ForgetFan();
+    _crowd->lastFound = position;
 }
 
 void KEPPolyBarGraphNode::NoteRemoval(unsigned int position, unsigned int count)
 {
-    if (_memory.HoldsFanOf(position) && count == 1 && _memory.fanEnd - _memory.fanStart > 1)
-        --_memory.fanEnd;
-    else if (position < _memory.fanEnd)
-        _memory.ForgetFan();
-    _memory.position = position;
+    if (!_crowd)
+        return;
+    if (_crowd->HoldsFanOf(position) && count == 1 && _crowd->fanEnd - _crowd->fanStart > 1)
+        --_crowd->fanEnd;
+    else if (position < _crowd->fanEnd)
+        _crowd->ForgetFan();
+    _crowd->lastFound = position;
 }
 
 void KEPPolyBarGraphNode::CloseGap() const
 {
-    if (_gap.size == 0)
+    if (GapSize() == 0)
         return;
-    _items.erase(_items.begin() + _gap.start, _items.begin() + _gap.start + _gap.size);
-    _gap.size = 0;
+    _items.erase(_items.begin() + _crowd->gapStart, _items.begin() + _crowd->gapStart + _crowd->gapSize);
+    _crowd->gapSize = 0;
 }
 
-void KEPPolyBarGraphNode::InsertAt(unsigned int position, unsigned int bar)
+inline void KEPPolyBarGraphNode::InsertAt(unsigned int position, unsigned int bar, unsigned int reference)
 {
-    if (_gap.size == 0 && GetSize() < LongRecord) {
+    if (!_crowd && GetSize() < LongRecord)
         _items.insert(At(position), bar);
-        return;
-    }
-    if (_gap.size == 0) {
+    else
+        InsertAmidCrowd(position, bar, reference);
+}
+
+void KEPPolyBarGraphNode::InsertAmidCrowd(unsigned int position, unsigned int bar, unsigned int reference)
+{
+    NoteLength();
+    Crowd& crowd = *_crowd;
+    if (crowd.gapSize == 0) {
         // Room for a quarter more, so that each item moved pays for a few bars put in.
         const unsigned int room = GetSize() / 4;
         _items.insert(At(position), room, OpenMarker);
-        _gap.size = room;
-    } else if (position < _gap.start) {
-        std::move_backward(At(position), At(_gap.start), At(_gap.start + _gap.size));
+        crowd.gapSize = room;
+    } else if (position < crowd.gapStart) {
+        std::move_backward(At(position), At(crowd.gapStart), At(crowd.gapStart + crowd.gapSize));
     } else {
-        std::move(At(_gap.start + _gap.size), At(position + _gap.size), At(_gap.start));
+        std::move(At(crowd.gapStart + crowd.gapSize), At(position + crowd.gapSize), At(crowd.gapStart));
     }
-    _gap.start = position;
-    _items[_gap.start++] = bar;
-    --_gap.size;
+    crowd.gapStart = position;
+    _items[crowd.gapStart++] = bar;
+    --crowd.gapSize;
+    NoteInsertion(reference, position);
 }
 
 void KEPPolyBarGraphNode::AppendOpenFan(unsigned int bar)
@@ -148,6 +171,7 @@ void KEPPolyBarGraphNode::AppendOpenFan(unsigned int bar)
     else if (GetSize() != 0 && !IsMarker(ItemAt(GetSize() - 1)))
         _items.push_back(ClosedMarker);
     _items.insert(_items.end(), {bar, OpenMarker});
+    NoteLength();
 }
 
 KEPStatus KEPPolyBarGraphNode::InsertAfter(unsigned int reference, unsigned int bar)
@@ -155,8 +179,7 @@ KEPStatus KEPPolyBarGraphNode::InsertAfter(unsigned int reference, unsigned int 
     const unsigned int position = Find(reference);
     if (position == NoPosition)
         return E_FAIL;
-    InsertAt(position + 1, bar);
-    NoteInsertion(position, position + 1);
+    InsertAt(position + 1, bar, position);
     return S_OK;
 }
 
@@ -165,8 +188,7 @@ KEPStatus KEPPolyBarGraphNode::InsertBefore(unsigned int bar, unsigned int refer
     const unsigned int position = Find(reference);
     if (position == NoPosition)
         return E_FAIL;
-    InsertAt(position, bar);
-    NoteInsertion(position, position);
+    InsertAt(position, bar, position);
     return S_OK;
 }
 
@@ -209,7 +231,7 @@ KEPStatus KEPPolyBarGraphNode::Link(unsigned int bar, unsigned int next)
     } else {
         _items[end] = ClosedMarker;
     }
-    _memory.ForgetFan();
+    ForgetFan();
     return S_OK;
 }
 
@@ -228,7 +250,7 @@ KEPStatus KEPPolyBarGraphNode::Unlink(unsigned int bar, unsigned int next)
     const unsigned int end = FanEnd(last);
     if (!ClosesFan(end)) {
         _items.insert(At(first), OpenMarker);
-        _memory.ForgetFan();
+        ForgetFan();
         return S_OK;
     }
     const unsigned int start = FanStart(last);
@@ -236,7 +258,7 @@ KEPStatus KEPPolyBarGraphNode::Unlink(unsigned int bar, unsigned int next)
         _items.push_back(OpenMarker);
     _items[end] = OpenMarker;
     std::rotate(At(start), At(first), At(end));
-    _memory.ForgetFan();
+    ForgetFan();
     return S_OK;
 }
 

@@ -3,6 +3,8 @@
 #include "gorvik/platform/base/KEPExport.h"
 #include "gorvik/platform/base/KEPStatus.h"
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -20,7 +22,15 @@ public:
 
     static bool IsMarker(unsigned int item) { return item == OpenMarker || item == ClosedMarker; }
 
-    unsigned int GetSize() const { return static_cast<unsigned int>(_items.size()) - _gap.size; }
+    KEPPolyBarGraphNode() = default;
+    /// A copy looks afresh.
+    KEPPolyBarGraphNode(const KEPPolyBarGraphNode& other);
+    KEPPolyBarGraphNode(KEPPolyBarGraphNode&&) noexcept = default;
+    KEPPolyBarGraphNode& operator=(const KEPPolyBarGraphNode& other);
+    KEPPolyBarGraphNode& operator=(KEPPolyBarGraphNode&&) noexcept = default;
+    ~KEPPolyBarGraphNode() = default;
+
+    unsigned int GetSize() const { return static_cast<unsigned int>(_items.size()) - GapSize(); }
     /// Valid until the record is edited.
     const std::vector<unsigned int>& GetItems() const
     {
@@ -30,19 +40,43 @@ public:
     void SetItems(std::vector<unsigned int> items)
     {
         _items = std::move(items);
-        _gap = {};
-        _memory.Forget();
+        _crowd = nullptr;
+        NoteLength();
     }
     /// 0 when the position holds a marker or lies past the end.
     unsigned int GetBar(unsigned int position) const
     {
-        return position < GetSize() && !IsMarker(ItemAt(position)) ? ItemAt(position) : 0;
+        if (!_crowd)
+            return position < _items.size() && !IsMarker(_items[position]) ? _items[position] : 0;
+        const unsigned int item = position < GetSize() ? ItemAt(position) : OpenMarker;
+        return IsMarker(item) ? 0 : item;
     }
     unsigned int GetNbBars(unsigned int& nbFans) const;
+    /// Calls visit(position, bar) with each bar in order.
+    template <class Visit>
+    void ForEachBar(Visit visit) const
+    {
+        const unsigned int size = GetSize();
+        const unsigned int gapStart = _crowd ? std::min(_crowd->gapStart, size) : size;
+        for (unsigned int position = 0; position < gapStart; ++position) {
+            if (!IsMarker(_items[position]))
+                visit(position, _items[position]);
+        }
+        for (unsigned int position = gapStart; position < size; ++position) {
+            if (const unsigned int item = _items[position + _crowd->gapSize]; !IsMarker(item))
+                visit(position, item);
+        }
+    }
 
     // Positions. Each of these takes NoPosition and gives it when there is no answer.
 
-    unsigned int Find(unsigned int bar) const;
+    unsigned int Find(unsigned int bar) const
+    {
+        if (_crowd)
+            return FindNearLastFound(bar);
+        const auto found = IsMarker(bar) ? _items.end() : std::find(_items.begin(), _items.end(), bar);
+        return found == _items.end() ? NoPosition : static_cast<unsigned int>(found - _items.begin());
+    }
     unsigned int NextInFan(unsigned int position) const;
     unsigned int PreviousInFan(unsigned int position) const;
 
@@ -67,74 +101,49 @@ public:
     void ReverseFan(unsigned int position);
 
 private:
-    /// Unused slots amid the items of a long record, left where bars were last put in, so that the triangles round a
-    /// crowded node, linked one after another, do not move all the items that follow at each bar. Positions skip them.
-    struct Gap {
-        Gap() = default;
-        Gap(const Gap&) = default;
-        Gap(Gap&& other) noexcept : start(other.start), size(std::exchange(other.size, 0)) {}
-        Gap& operator=(const Gap&) = default;
-        Gap& operator=(Gap&& other) noexcept
-        {
-            start = other.start;
-            size = std::exchange(other.size, 0);
-            return *this;
-        }
-        ~Gap() = default;
-
-        unsigned int start = 0;
-        unsigned int size = 0;
-    };
-
-    /// Where the last look-up found its bar, and the fan last measured. Edits and look-ups at a node come in runs at
-    /// one place, so that a look-up starts from there, and a fan that an edit changed is not measured again. Neither a
-    /// copy nor the record moved from keeps it.
-    struct Memory {
-        Memory() = default;
-        Memory(const Memory&) {}
-        Memory(Memory&& other) noexcept { other.Forget(); }
-        Memory& operator=(const Memory&)
-        {
-            Forget();
-            return *this;
-        }
-        Memory& operator=(Memory&& other) noexcept
-        {
-            Forget();
-            other.Forget();
-            return *this;
-        }
-        ~Memory() = default;
-
-        void Forget()
-        {
-            position = 0;
-            ForgetFan();
-        }
-        void ForgetFan() { fanStart = fanEnd = 0; }
-        bool HoldsFanOf(unsigned int bar) const { return fanStart <= bar && bar < fanEnd; }
-
-        unsigned int position = 0;
+    /// What a long record keeps beside its items, for the runs of edits and look-ups at one place that the triangles
+    /// round a crowded node bring, linked one after another: a gap of unused slots amid the items where bars were last
+    /// put in, so that the items after it do not move at each bar; where the last look-up found its bar, to start the
+    /// next one there; and the fan last measured, kept in step with the edits that it survives.
+    struct Crowd {
+        unsigned int gapStart = 0;
+        unsigned int gapSize = 0;
+        /// Where the last look-up found its bar.
+        unsigned int lastFound = 0;
         /// The first position of the fan and the one after its last bar; an empty range when none is known.
         unsigned int fanStart = 0;
         unsigned int fanEnd = 0;
+
+        void ForgetFan() { fanStart = fanEnd = 0; }
+        bool HoldsFanOf(unsigned int position) const { return fanStart <= position && position < fanEnd; }
     };
 
+    unsigned int GapSize() const { return _crowd ? _crowd->gapSize : 0; }
     unsigned int ItemAt(unsigned int position) const
     {
-        return _items[position < _gap.start ? position : position + _gap.size];
+        return _crowd && position >= _crowd->gapStart ? _items[position + _crowd->gapSize] : _items[position];
     }
+    unsigned int FindNearLastFound(unsigned int bar) const;
     /// Gives the vector the items alone, in order; the edits that change more than one item work on it so.
     void CloseGap() const;
-    void InsertAt(unsigned int position, unsigned int bar);
+    /// Gives a record that has grown long what it keeps beside its items.
+    void NoteLength();
+    /// Puts the bar at the position, in the fan of the bar at the reference.
+    void InsertAt(unsigned int position, unsigned int bar, unsigned int reference);
+    void InsertAmidCrowd(unsigned int position, unsigned int bar, unsigned int reference);
     auto At(unsigned int position) { return _items.begin() + position; }
-    /// Measures the fan of the bar at the position.
-    void MeasureFan(unsigned int position) const;
+    /// The first position of the fan of a bar and the one after its last bar.
+    std::pair<unsigned int, unsigned int> MeasureFan(unsigned int position) const;
     /// Keeps the measured fan in step with a bar put at the position, in the fan of the bar at the reference.
     void NoteInsertion(unsigned int reference, unsigned int position);
     void NoteRemoval(unsigned int position, unsigned int count);
+    void ForgetFan()
+    {
+        if (_crowd)
+            _crowd->ForgetFan();
+    }
 
     mutable std::vector<unsigned int> _items;
-    mutable Gap _gap;
-    mutable Memory _memory;
+    /// Null for a short record.
+    std::unique_ptr<Crowd> _crowd;
 };
