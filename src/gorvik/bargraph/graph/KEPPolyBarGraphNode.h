@@ -74,8 +74,8 @@ public:
     {
         if (_crowd)
             return FindNearLastFound(bar);
-        const auto found = IsMarker(bar) ? _items.end() : std::find(_items.begin(), _items.end(), bar);
-        return found == _items.end() ? NoPosition : static_cast<unsigned int>(found - _items.begin());
+        const auto found = std::ranges::find(_items, bar);
+        return IsMarker(bar) || found == _items.end() ? NoPosition : static_cast<unsigned int>(found - _items.begin());
     }
     unsigned int NextInFan(unsigned int position) const;
     unsigned int PreviousInFan(unsigned int position) const;
