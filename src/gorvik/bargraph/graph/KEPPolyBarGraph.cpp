@@ -143,18 +143,18 @@ unsigned int KEPPolyBarGraph::FindUniqueBar(unsigned int node, unsigned int farN
 {
     // Each bar between the two stands in both records. Where this one is long and the far one much shorter, as at the
     // centre of a fan, the bars are counted there, and the one found is then looked up here.
-    const unsigned int size = GetNbBarsAndTags(node);
+    const KEPPolyBarGraphNode& record = GetRecord(node);
+    const unsigned int size = record.GetSize();
     const bool countsAtFarNode = size >= LongRecordToCount && 4 * GetNbBarsAndTags(farNode) < size;
     const unsigned int from = countsAtFarNode ? farNode : node;
     const unsigned int to = countsAtFarNode ? node : farNode;
-    const KEPPolyBarGraphNode& counted = GetRecord(from);
+    const KEPPolyBarGraphNode& counted = countsAtFarNode ? GetRecord(farNode) : record;
     unsigned int count = 0;
     unsigned int unique = KEPPolyBarGraphNode::NoPosition;
     counted.ForEachBar([&](unsigned int position, unsigned int candidate) {
         if (Joins(candidate, from, to) && (only == 0 || candidate == static_cast<unsigned int>(only)))
             unique = ++count == 1 ? position : KEPPolyBarGraphNode::NoPosition;
     });
-    const KEPPolyBarGraphNode& record = GetRecord(node);
     if (countsAtFarNode && unique != KEPPolyBarGraphNode::NoPosition)
         unique = record.Find(counted.GetBar(unique));
     bar = record.GetBar(unique);
