@@ -9,6 +9,7 @@
 #include "tests/support/Bodies.h"
 
 #include <map>
+#include <numbers>
 #include <random>
 #include <set>
 
@@ -141,6 +142,42 @@ TEST(BodyBarGraph, GivesBackEachTriangleOfABodyAtItsThreeCorners)
         ASSERT_EQ(KEPPolyBodyBarGraphBuilder(true, 0).AddPolyBody(*body, nullptr, graph), S_OK);
         EXPECT_EQ(FetchAll(graph), EachTriangleThrice(*body));
         EXPECT_EQ(ErrorsOf(graph) & ~KEPPolyBodyBarGraphChecker::eShouldBeVertexNode, 0);
+    }
+}
+
+TEST(BodyBarGraph, LinksThousandsOfTrianglesRoundOneVertexInAnyOrder)
+{
+    constexpr int NbTriangles = 2000;
+    std::vector<KEPMathPoint> points{{0, 0, 0}};
+    std::vector<Corners> forward, backward;
+    for (int rim = 0; rim < NbTriangles; ++rim) {
+        const double angle = 2 * std::numbers::pi * rim / NbTriangles;
+        points.emplace_back(std::cos(angle), std::sin(angle), 0);
+        forward.push_back({1, 2 + rim, 2 + (rim + 1) % NbTriangles});
+        backward.push_back({2 + rim, 1, 2 + (rim + 1) % NbTriangles});
+    }
+    std::vector<Corners> shuffled = forward;
+    std::ranges::shuffle(shuffled, std::mt19937(8));
+    std::vector<Corners> doubled = forward;
+    for (int rim = 0; rim < NbTriangles; rim += 5)
+        doubled.push_back(forward[rim]);
+
+    for (const auto& triangles : {forward, backward, shuffled, doubled}) {
+        const auto mesh = MakeMesh();
+        FillMesh(*mesh, points, triangles);
+        const auto body = BodyOn(*mesh);
+        Graph graph;
+        ASSERT_EQ(KEPPolyBodyBarGraphBuilder(false, 0).AddPolyBody(*body, nullptr, graph), S_OK);
+        EXPECT_EQ(FetchAll(graph), EachTriangleThrice(*body));
+        if (triangles == doubled)
+            continue;
+        // One closed fan of the centre's bars.
+        unsigned int nbFans = 0;
+        const Id centre = triangles == backward ? 2 : 1;
+        EXPECT_EQ(PositionAt(graph, centre), (Position{0, 0, 0}));
+        EXPECT_EQ(graph.GetBarGraph().GetNbBars(centre, nbFans), unsigned{NbTriangles});
+        EXPECT_EQ(nbFans, 1u);
+        EXPECT_EQ(graph.GetBarGraph().GetNbBarsAndTags(centre), unsigned{NbTriangles});
     }
 }
 
