@@ -2,10 +2,16 @@
 
 #include "gorvik/body/cells/KEPPolyDart.h"
 
+class KEPPolyCell;
+
 /// One orbit in the list of a cell that has several.
 struct KEPPolyDartLink {
     KEPPolyDart* dart;
     KEPPolyDartLink* next;
+    KEPPolyDartLink* previous = nullptr;
+    KEPPolyCell* cell = nullptr;
+    /// Its place among the fans of a vertex that may hold more than one dart; -1 when it is not there.
+    int wideFan = -1;
 };
 
 /// A vertex, an edge or a face of a body, which owns it. A cell names one representative for each orbit of its darts,
@@ -73,14 +79,23 @@ public:
 
 protected:
     KEPPolyCell(BitFields kind, unsigned int tag) : _bits(kind | tag << TagShift) {}
-    ~KEPPolyCell() { Clear(); }
+    /// Frees the links alone: the darts may be gone already.
+    ~KEPPolyCell();
 
     KEPStatus AddDart(KEPPolyDart& dart);
     /// Adds the orbit after the others, where a copy that walks another cell's orbits in order wants it.
     KEPStatus AppendDart(KEPPolyDart& dart);
     /// E_FAIL when the dart represents no orbit of the cell.
     KEPStatus RemoveDart(KEPPolyDart& dart);
-    void SetVeryFirstDart(KEPPolyDart* dart) { (HasMultipleOrbits() ? _slot.link->dart : _slot.dart) = dart; }
+    void SetVeryFirstDart(KEPPolyDart* dart)
+    {
+        if (HasMultipleOrbits())
+            Represent(*_slot.link, *dart);
+        else
+            _slot.dart = dart;
+    }
+    /// The link in which the dart represents an orbit, or null; found at once for the fans of a vertex.
+    KEPPolyDartLink* FindLink(const KEPPolyDart& dart) const;
 
 private:
     template <class>
@@ -94,6 +109,10 @@ private:
     void SetMultipleOrbits() { _bits |= eMultipleOrbits; }
     void UnsetMultipleOrbits() { _bits &= ~eMultipleOrbits; }
     void SetCellTag(unsigned int tag) { _bits = (_bits & ((1u << TagShift) - 1)) | tag << TagShift; }
+    KEPPolyDartLink* NewLink(KEPPolyDart& dart, KEPPolyDartLink* next);
+    void DeleteLink(KEPPolyDartLink* link);
+    /// A vertex's darts know the links in which they represent its fans.
+    void Represent(KEPPolyDartLink& link, KEPPolyDart& dart);
 
     unsigned int _bits;
     unsigned int _place = 0;
@@ -124,7 +143,7 @@ struct KEPPolyPseudoManifoldVertex {
     void SetDart(KEPPolyDart& dart) const
     {
         if (link)
-            link->dart = &dart;
+            cell->Represent(*link, dart);
         else
             cell->SetVeryFirstDart(&dart);
     }

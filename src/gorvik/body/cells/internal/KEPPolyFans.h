@@ -1,6 +1,14 @@
 #pragma once
 
+#include "gorvik/body/cells/KEPPolyFace.h"
 #include "gorvik/body/walks/KEPPolyVertexIterators.h"
+
+/// The chain of all the darts of a face, in no set order.
+class KEPPolyFaceChain {
+public:
+    static KEPPolyDart* First(const KEPPolyFace& face) { return face._darts; }
+    static KEPPolyDart* Next(const KEPPolyDart& dart) { return dart._nextOnFace; }
+};
 
 /// Work on the darts around a vertex. Each edit finds and leaves the vertex with one representative for each fan,
 /// which is an end of the fan when that is open.
@@ -17,9 +25,35 @@ KEPPolyDart* FindDart(const KEPPolyVertex& vertex, Test test)
     return nullptr;
 }
 
+/// Whether the dart is in a fan of the vertex, when that is seen without a walk; false when it is not known.
+bool IsSurelyInFan(const KEPPolyDart& dart, const KEPPolyVertex& vertex);
+
+/// The first dart of the vertex on the face that passes the test, else null. The darts of the face are looked at in
+/// step with those of the vertex, so that the cost is that of the fewer; the vertex's order decides between several.
+template <class Test>
+KEPPolyDart* FindFaceDart(const KEPPolyVertex& vertex, const KEPPolyFace& face, Test test)
+{
+    const auto passes = [&](const KEPPolyDart& dart) { return dart.GetFace() == &face && test(dart); };
+    KEPPolyDart* onFace = KEPPolyFaceChain::First(face);
+    KEPPolyDart* found = nullptr;
+    bool mayUseFace = true;
+    for (KEPPolyVertexDartIterator walk(vertex); !walk.End(); ++walk) {
+        if (passes(**walk))
+            return *walk;
+        if (!mayUseFace)
+            continue;
+        if (!onFace)
+            return !found || IsSurelyInFan(*found, vertex) ? found : FindDart(vertex, passes);
+        if (onFace->GetVertex() == &vertex && passes(*onFace))
+            mayUseFace = !std::exchange(found, onFace);
+        onFace = KEPPolyFaceChain::Next(*onFace);
+    }
+    return nullptr;
+}
+
 inline KEPPolyDart* FindFaceDart(const KEPPolyVertex& vertex, const KEPPolyFace& face)
 {
-    return FindDart(vertex, [&](const KEPPolyDart& dart) { return dart.GetFace() == &face; });
+    return FindFaceDart(vertex, face, [](const KEPPolyDart&) { return true; });
 }
 
 /// Moves the points of the darts that pass the test, unless the vertex is suspended. The moves come back through the
