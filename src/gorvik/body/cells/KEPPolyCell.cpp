@@ -25,7 +25,16 @@ unsigned int KEPPolyCell::GetNbOrbits() const
 {
     if (IsFace() && !HasBodyLink())
         CastToFace()->UpdateLoops();
-    return HasMultipleOrbits() ? GetNbDartLinks() : HasDarts();
+    unsigned int count = 0;
+    for (const KEPPolyDartLink* link = Links(); link; link = link->next)
+        ++count;
+    return HasMultipleOrbits() ? count : HoldsDarts();
+}
+
+void KEPPolyCell::RenewFaceLoops() const
+{
+    if (const KEPPolyFace* face = CastToFace())
+        face->UpdateLoops();
 }
 
 unsigned int KEPPolyCell::GetNbDartLinks() const
@@ -38,13 +47,13 @@ unsigned int KEPPolyCell::GetNbDartLinks() const
 
 KEPPolyCell::~KEPPolyCell()
 {
-    for (KEPPolyDartLink* link = GetDartLink(); link;)
+    for (KEPPolyDartLink* link = Links(); link;)
         delete std::exchange(link, link->next);
 }
 
 void KEPPolyCell::Clear()
 {
-    for (KEPPolyDartLink* link = GetDartLink(); link;)
+    for (KEPPolyDartLink* link = Links(); link;)
         DeleteLink(std::exchange(link, link->next));
     _bits &= ~(eMultipleOrbits | eBodyLink | eDirty);
     _slot.dart = nullptr;
@@ -52,7 +61,7 @@ void KEPPolyCell::Clear()
 
 void KEPPolyCell::SetPolyBody(KEPPolyBody* body)
 {
-    if (!body || HasDarts() || HasBodyLink())
+    if (!body || HoldsDarts() || HasBodyLink())
         return;
     _slot.body = body;
     _bits |= eBodyLink | eDirty;
@@ -96,7 +105,7 @@ KEPPolyDartLink* KEPPolyCell::FindLink(const KEPPolyDart& dart) const
 {
     if (KEPPolyDartLink* link = dart._fanLink; IsVertex() && link && link->cell == this && link->dart == &dart)
         return link;
-    for (KEPPolyDartLink* link = GetDartLink(); link; link = link->next) {
+    for (KEPPolyDartLink* link = Links(); link; link = link->next) {
         if (link->dart == &dart)
             return link;
     }
@@ -105,7 +114,7 @@ KEPPolyDartLink* KEPPolyCell::FindLink(const KEPPolyDart& dart) const
 
 KEPStatus KEPPolyCell::AddDart(KEPPolyDart& dart)
 {
-    if (!HasDarts()) {
+    if (!HoldsDarts()) {
         _bits &= ~eBodyLink;
         _slot.dart = &dart;
         return S_OK;
@@ -121,7 +130,7 @@ KEPStatus KEPPolyCell::AddDart(KEPPolyDart& dart)
 
 KEPStatus KEPPolyCell::AppendDart(KEPPolyDart& dart)
 {
-    if (!HasDarts())
+    if (!HoldsDarts())
         return AddDart(dart);
     // Both links are made before the list changes, so that a failed allocation leaves the cell as it was.
     auto tail = std::make_unique<KEPPolyDartLink>(KEPPolyDartLink{nullptr, nullptr, nullptr, this});
@@ -142,7 +151,7 @@ KEPStatus KEPPolyCell::AppendDart(KEPPolyDart& dart)
 KEPStatus KEPPolyCell::RemoveDart(KEPPolyDart& dart)
 {
     if (!HasMultipleOrbits()) {
-        if (GetVeryFirstDart() != &dart)
+        if (FirstDart() != &dart)
             return E_FAIL;
         _slot.dart = nullptr;
         return S_OK;

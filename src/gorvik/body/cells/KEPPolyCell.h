@@ -49,14 +49,20 @@ public:
     /// 0 for a face that still has its body link; another dirty face has its loops found first.
     unsigned int GetNbOrbits() const;
     bool HasMultipleOrbits() const { return Has(eMultipleOrbits); }
+    // A face whose loops an edit has left to find again finds them first, as a walk does.
     bool HasDarts() const { return GetVeryFirstDart() != nullptr; }
-    /// The representative of the first orbit, null when there is none. A dirty face is read through its walks.
+    /// The representative of the first orbit, null when there is none.
     KEPPolyDart* GetVeryFirstDart() const
     {
-        return HasMultipleOrbits() ? _slot.link->dart : (HasBodyLink() ? nullptr : _slot.dart);
+        RenewLoops();
+        return FirstDart();
     }
     /// The list of the orbits, null unless there are several.
-    KEPPolyDartLink* GetDartLink() const { return HasMultipleOrbits() ? _slot.link : nullptr; }
+    KEPPolyDartLink* GetDartLink() const
+    {
+        RenewLoops();
+        return Links();
+    }
     unsigned int GetNbDartLinks() const;
     /// Forgets the orbits, the body link and the dirty mark.
     void Clear();
@@ -106,6 +112,19 @@ private:
     static constexpr unsigned int TagShift = 7;
 
     bool Has(BitFields bit) const { return (_bits & bit) != 0; }
+    /// The orbits as they stand, which an edit may have left to find again.
+    KEPPolyDart* FirstDart() const
+    {
+        return HasMultipleOrbits() ? _slot.link->dart : (HasBodyLink() ? nullptr : _slot.dart);
+    }
+    KEPPolyDartLink* Links() const { return HasMultipleOrbits() ? _slot.link : nullptr; }
+    bool HoldsDarts() const { return FirstDart() != nullptr; }
+    void RenewLoops() const
+    {
+        if (IsDirty())
+            RenewFaceLoops();
+    }
+    void RenewFaceLoops() const;
     void SetMultipleOrbits() { _bits |= eMultipleOrbits; }
     void UnsetMultipleOrbits() { _bits &= ~eMultipleOrbits; }
     void SetCellTag(unsigned int tag) { _bits = (_bits & ((1u << TagShift) - 1)) | tag << TagShift; }
@@ -131,7 +150,7 @@ struct KEPPolyPseudoManifoldVertex {
     /// The first orbit of a cell; no cell when it has none.
     static KEPPolyPseudoManifoldVertex FirstOf(const KEPPolyCell& owner)
     {
-        return {owner.HasDarts() ? const_cast<KEPPolyCell*>(&owner) : nullptr, owner.GetDartLink()};
+        return {owner.HoldsDarts() ? const_cast<KEPPolyCell*>(&owner) : nullptr, owner.Links()};
     }
     KEPPolyPseudoManifoldVertex Next() const
     {
@@ -139,7 +158,7 @@ struct KEPPolyPseudoManifoldVertex {
     }
 
     /// The representative, null without a cell.
-    KEPPolyDart* GetDart() const { return link ? link->dart : (cell ? cell->GetVeryFirstDart() : nullptr); }
+    KEPPolyDart* GetDart() const { return link ? link->dart : (cell ? cell->FirstDart() : nullptr); }
     void SetDart(KEPPolyDart& dart) const
     {
         if (link)
