@@ -92,7 +92,7 @@ KEPPolyDart* FindOnlyWireFan(const KEPPolyVertex& vertex)
 void FindLastDarts(KEPPolyVertex& vertex, const KEPPolyFace& face, const KEPIPolyPoint& point, KEPPolyDart*& onFace,
                    KEPPolyDart*& onPoint)
 {
-    if (!vertex.MayHavePoint(point)) {
+    if (!KEPPolyDartAccess::MayHavePoint(vertex, point)) {
         KEPPolyDart* first = FindFaceDart(vertex, face);
         const auto isAnother = [&](const KEPPolyDart& dart) { return &dart != first; };
         if (!first || !FindFaceDart(vertex, face, isAnother)) {
@@ -109,8 +109,8 @@ void FindLastDarts(KEPPolyVertex& vertex, const KEPPolyFace& face, const KEPIPol
             onPoint = dart;
         ++nbDarts;
     }
-    if (nbDarts > ManyDarts && !vertex.CountsPoints())
-        vertex.CountPoints(KEPEach(KEPPolyVertexDartIterator(vertex)));
+    if (nbDarts > ManyDarts)
+        KEPPolyDartAccess::CountPoints(vertex);
 }
 
 } // namespace
@@ -162,7 +162,7 @@ KEPStatus KEPPolyBody::VertexAddPoint(KEPPolyVertex& vertex, KEPIPolyPoint& poin
 {
     if (!Owns(vertex))
         return E_FAIL;
-    if (vertex.MayHavePoint(point) &&
+    if (KEPPolyDartAccess::MayHavePoint(vertex, point) &&
         FindDart(vertex, [&](const KEPPolyDart& dart) { return dart.GetPoint() == &point; }))
         return S_FALSE;
     VertexAddDart(vertex, point);

@@ -45,10 +45,6 @@ public:
     KEPStatus SetAlpha1(KEPPolyDart* mate) { return SetAlpha(1, mate); }
     KEPStatus SetAlpha2(KEPPolyDart* mate) { return SetAlpha(2, mate); }
 
-    /// The dart at the other end of the fan that this dart ends, itself when it is alone in its fan; null when it is
-    /// inside a fan or in a closed one. The involutions that SetAlpha sets one half of are not followed.
-    KEPPolyDart* GetFanEnd() const;
-
     KEPPolyVertex* GetVertex() const { return _vertex; }
     KEPPolyEdge* GetEdge() const { return _edge; }
     KEPPolyFace* GetFace() const { return _face; }
@@ -77,8 +73,8 @@ private:
     friend class KEPPolyBodyList;
     friend class KEPPolyBody;
     friend class KEPPolyCell;
+    friend class KEPPolyDartAccess;
     friend class KEPPolyFace;
-    friend class KEPPolyFaceChain;
     friend class KEPPolyFaceOrbit01Computer;
     friend class KEPPolyVertex;
     friend KEP_EXPORT bool KEPPolyDartLess(const KEPPolyDart& a, const KEPPolyDart& b);
@@ -87,6 +83,9 @@ private:
     static KEPStatus Unsew(int involution, KEPPolyDart& a, KEPPolyDart& b);
     KEPStatus SetAlpha(int involution, KEPPolyDart* mate);
     bool IsFanEnd() const { return IsFree1() || IsFree2(); }
+    /// The dart at the other end of the fan that this dart ends, itself when it is alone in its fan; null when it is
+    /// inside a fan or in a closed one. The involutions that SetAlpha sets one half of are not followed.
+    KEPPolyDart* GetFanEnd() const;
     /// Keep the ends of the fans known as two ends are sewn, and as a fan is cut in two.
     static void JoinFans(KEPPolyDart& a, KEPPolyDart& b);
     static void SplitFan(int involution, KEPPolyDart& a, KEPPolyDart& b);

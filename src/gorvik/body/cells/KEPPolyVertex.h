@@ -31,6 +31,12 @@ public:
     /// Moves the vertex's other points there.
     KEPStatus ReactToPointMoved(const KEPIPolyPoint& point, const KEPMathPoint& position);
 
+private:
+    friend class KEPPolyBody;
+    friend class KEPPolyCell;
+    friend class KEPPolyDart;
+    friend class KEPPolyDartAccess;
+
     /// The fan that the dart represents; no cell when it represents none. It takes no search.
     KEPPolyPseudoManifoldVertex FanRepresentedBy(const KEPPolyDart& dart) const
     {
@@ -78,11 +84,6 @@ public:
         }
     }
     bool CountsPoints() const { return _pointCounts != nullptr; }
-
-private:
-    friend class KEPPolyBody;
-    friend class KEPPolyCell;
-    friend class KEPPolyDart;
 
     explicit KEPPolyVertex(unsigned int tag) : KEPPolyCell(eVertex, tag) {}
 

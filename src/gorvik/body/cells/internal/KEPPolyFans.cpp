@@ -13,8 +13,9 @@ bool IsEnd(const KEPPolyDart& dart)
 KEPPolyPseudoManifoldVertex FanOfEnd(const KEPPolyDart& end)
 {
     const KEPPolyVertex& vertex = *end.GetVertex();
-    for (const KEPPolyDart* representative : {&end, static_cast<const KEPPolyDart*>(end.GetFanEnd())}) {
-        if (const auto fan = representative ? vertex.FanRepresentedBy(*representative) : KEPPolyPseudoManifoldVertex{};
+    for (const KEPPolyDart* representative : {&end, static_cast<const KEPPolyDart*>(KEPPolyDartAccess::FanEnd(end))}) {
+        if (const auto fan = representative ? KEPPolyDartAccess::FanRepresentedBy(vertex, *representative)
+                                            : KEPPolyPseudoManifoldVertex{};
             fan.cell)
             return fan;
     }
@@ -46,7 +47,7 @@ KEPPolyPseudoManifoldVertex FanOf(const KEPPolyDart& dart)
 void Reanchor(const KEPPolyPseudoManifoldVertex& fan)
 {
     // From an end, the walk reaches the other one.
-    if (KEPPolyDart* otherEnd = fan.GetDart() ? fan.GetDart()->GetFanEnd() : nullptr) {
+    if (KEPPolyDart* otherEnd = fan.GetDart() ? KEPPolyDartAccess::FanEnd(*fan.GetDart()) : nullptr) {
         fan.SetDart(*otherEnd);
         return;
     }
@@ -72,10 +73,10 @@ void Sew2(KEPPolyDart& dart, KEPPolyDart& partner)
     if (joinsFans)
         vertex.RemovePseudoManifoldVertex(*representative);
     // Once sewn inside the joined fan, the partner walks through its old fan first, to that fan's far end.
-    KEPPolyDart* partnerFar = partner.GetFanEnd();
+    KEPPolyDart* partnerFar = KEPPolyDartAccess::FanEnd(partner);
     KEPPolyDart::Sew2(dart, partner);
     // Every fan of the vertex is re-anchored, but only those of more than one dart can change.
-    vertex.ForEachWideFan([&](const KEPPolyPseudoManifoldVertex& fan) {
+    KEPPolyDartAccess::ForEachWideFan(vertex, [&](const KEPPolyPseudoManifoldVertex& fan) {
         if (joinsFans && partnerFar && fan.GetDart() == &partner && !partner.IsFree1())
             fan.SetDart(*partnerFar);
         else

@@ -3,11 +3,34 @@
 #include "gorvik/body/cells/KEPPolyFace.h"
 #include "gorvik/body/walks/KEPPolyVertexIterators.h"
 
-/// The chain of all the darts of a face, in no set order.
-class KEPPolyFaceChain {
+/// What the darts and the cells keep so that the work on fans takes no walk.
+class KEPPolyDartAccess {
 public:
+    /// The chain of all the darts of a face, in no set order.
     static KEPPolyDart* First(const KEPPolyFace& face) { return face._darts; }
     static KEPPolyDart* Next(const KEPPolyDart& dart) { return dart._nextOnFace; }
+
+    static KEPPolyDart* FanEnd(const KEPPolyDart& dart) { return dart.GetFanEnd(); }
+    static KEPPolyPseudoManifoldVertex FanRepresentedBy(const KEPPolyVertex& vertex, const KEPPolyDart& dart)
+    {
+        return vertex.FanRepresentedBy(dart);
+    }
+    template <class Work>
+    static void ForEachWideFan(KEPPolyVertex& vertex, Work work)
+    {
+        vertex.ForEachWideFan(work);
+    }
+
+    static bool MayHavePoint(const KEPPolyVertex& vertex, const KEPIPolyPoint& point)
+    {
+        return vertex.MayHavePoint(point);
+    }
+    /// From then on, the vertex keeps count of its points.
+    static void CountPoints(KEPPolyVertex& vertex)
+    {
+        if (!vertex.CountsPoints())
+            vertex.CountPoints(KEPEach(KEPPolyVertexDartIterator(vertex)));
+    }
 };
 
 /// Work on the darts around a vertex. Each edit finds and leaves the vertex with one representative for each fan,
@@ -34,7 +57,7 @@ template <class Test>
 KEPPolyDart* FindFaceDart(const KEPPolyVertex& vertex, const KEPPolyFace& face, Test test)
 {
     const auto passes = [&](const KEPPolyDart& dart) { return dart.GetFace() == &face && test(dart); };
-    KEPPolyDart* onFace = KEPPolyFaceChain::First(face);
+    KEPPolyDart* onFace = KEPPolyDartAccess::First(face);
     KEPPolyDart* found = nullptr;
     bool mayUseFace = true;
     for (KEPPolyVertexDartIterator walk(vertex); !walk.End(); ++walk) {
@@ -46,7 +69,7 @@ KEPPolyDart* FindFaceDart(const KEPPolyVertex& vertex, const KEPPolyFace& face, 
             return !found || IsSurelyInFan(*found, vertex) ? found : FindDart(vertex, passes);
         if (onFace->GetVertex() == &vertex && passes(*onFace))
             mayUseFace = !std::exchange(found, onFace);
-        onFace = KEPPolyFaceChain::Next(*onFace);
+        onFace = KEPPolyDartAccess::Next(*onFace);
     }
     return nullptr;
 }

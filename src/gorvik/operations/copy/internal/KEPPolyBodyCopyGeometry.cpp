@@ -54,7 +54,7 @@ const KEPPolyVertex* BodyVertexAt(const KEPPolyFace& face, int vertex)
 {
     KEPPolyCell* cell = nullptr;
     int index = 0;
-    if (const auto* cells = KEPPolyFaceChain::First(face) ? face.GetVertexCellConstLayer() : nullptr)
+    if (const auto* cells = KEPPolyDartAccess::First(face) ? face.GetVertexCellConstLayer() : nullptr)
         cells->Get(vertex, cell, index);
     return KEPPolyVertex::Cast(cell);
 }
