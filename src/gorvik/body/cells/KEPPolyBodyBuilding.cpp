@@ -92,7 +92,7 @@ KEPPolyDart* FindOnlyWireFan(const KEPPolyVertex& vertex)
 void FindLastDarts(KEPPolyVertex& vertex, const KEPPolyFace& face, const KEPIPolyPoint& point, KEPPolyDart*& onFace,
                    KEPPolyDart*& onPoint)
 {
-    if (!KEPPolyDartAccess::MayHavePoint(vertex, point)) {
+    if (KEPPolyDartAccess::CountsPoints(vertex) && !KEPPolyDartAccess::MayHavePoint(vertex, point)) {
         KEPPolyDart* first = FindFaceDart(vertex, face);
         const auto isAnother = [&](const KEPPolyDart& dart) { return &dart != first; };
         if (!first || !FindFaceDart(vertex, face, isAnother)) {
@@ -109,7 +109,7 @@ void FindLastDarts(KEPPolyVertex& vertex, const KEPPolyFace& face, const KEPIPol
             onPoint = dart;
         ++nbDarts;
     }
-    if (nbDarts > ManyDarts)
+    if (nbDarts > ManyDarts && !KEPPolyDartAccess::CountsPoints(vertex))
         KEPPolyDartAccess::CountPoints(vertex);
 }
 

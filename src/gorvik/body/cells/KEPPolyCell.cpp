@@ -73,6 +73,8 @@ KEPPolyDartLink* KEPPolyCell::NewLink(KEPPolyDart& dart, KEPPolyDartLink* next)
     Represent(*link, dart);
     if (next)
         next->previous = link.get();
+    if (KEPPolyVertex* vertex = CastToVertex())
+        vertex->CountLink(1);
     return link.release();
 }
 
@@ -80,6 +82,7 @@ void KEPPolyCell::DeleteLink(KEPPolyDartLink* link)
 {
     if (KEPPolyVertex* vertex = CastToVertex()) {
         vertex->ForgetWideFan(*link);
+        vertex->CountLink(-1);
         if (link->dart && link->dart->_fanLink == link)
             link->dart->_fanLink = nullptr;
     }
@@ -144,7 +147,10 @@ KEPStatus KEPPolyCell::AppendDart(KEPPolyDart& dart)
         last = last->next;
     last->next = tail.get();
     tail->previous = last;
-    Represent(*tail.release(), dart);
+    Represent(*tail, dart);
+    if (KEPPolyVertex* vertex = CastToVertex())
+        vertex->CountLink(1);
+    tail.release();
     return S_OK;
 }
 

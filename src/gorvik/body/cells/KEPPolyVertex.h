@@ -59,6 +59,17 @@ private:
                 work(KEPPolyPseudoManifoldVertex::FirstOf(*this));
             return;
         }
+        if (!_tracksWideFans && _nbLinks <= ManyFans) {
+            for (auto fan = KEPPolyPseudoManifoldVertex::FirstOf(*this); fan.cell; fan = fan.Next())
+                work(fan);
+            return;
+        }
+        // Every fan is a candidate at first; from then on, each one that comes to hold more than one dart is noted.
+        if (!_tracksWideFans) {
+            _tracksWideFans = true;
+            for (KEPPolyDartLink* link = GetDartLink(); link; link = link->next)
+                NoteWideFan(*link);
+        }
         for (std::size_t place = 0; place < _wideFans.size();) {
             KEPPolyDartLink& link = *_wideFans[place];
             if (!link.dart || (link.dart->IsFree1() && link.dart->IsFree2())) {
@@ -94,7 +105,7 @@ private:
 
     void NoteWideFan(KEPPolyDartLink& link)
     {
-        if (link.cell != this || link.wideFan >= 0)
+        if (!_tracksWideFans || link.cell != this || link.wideFan >= 0)
             return;
         _wideFans.push_back(&link);
         link.wideFan = static_cast<int>(_wideFans.size()) - 1;
@@ -119,8 +130,22 @@ private:
             _pointCounts->Remove(&point);
     }
 
+    /// A vertex with more fans than this keeps track of those that may hold more than one dart.
+    static constexpr int ManyFans = 8;
+
+    void CountLink(int change)
+    {
+        _nbLinks += change;
+        if (_nbLinks == 0) {
+            _tracksWideFans = false;
+            _wideFans.clear();
+        }
+    }
+
     KEPPolyVertexPoint _observer{*this};
-    /// With several fans, those that may hold more than one dart, in no set order.
+    int _nbLinks = 0;
+    bool _tracksWideFans = false;
+    /// With many fans, those that may hold more than one dart, in no set order.
     std::vector<KEPPolyDartLink*> _wideFans;
     /// The number of darts on each point, kept only by a vertex with many darts.
     std::unique_ptr<KEPHashMap<const KEPIPolyPoint*, int>> _pointCounts;

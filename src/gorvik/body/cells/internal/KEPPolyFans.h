@@ -25,12 +25,9 @@ public:
     {
         return vertex.MayHavePoint(point);
     }
+    static bool CountsPoints(const KEPPolyVertex& vertex) { return vertex.CountsPoints(); }
     /// From then on, the vertex keeps count of its points.
-    static void CountPoints(KEPPolyVertex& vertex)
-    {
-        if (!vertex.CountsPoints())
-            vertex.CountPoints(KEPEach(KEPPolyVertexDartIterator(vertex)));
-    }
+    static void CountPoints(KEPPolyVertex& vertex) { vertex.CountPoints(KEPEach(KEPPolyVertexDartIterator(vertex))); }
 };
 
 /// Work on the darts around a vertex. Each edit finds and leaves the vertex with one representative for each fan,
@@ -51,19 +48,22 @@ KEPPolyDart* FindDart(const KEPPolyVertex& vertex, Test test)
 /// Whether the dart is in a fan of the vertex, when that is seen without a walk; false when it is not known.
 bool IsSurelyInFan(const KEPPolyDart& dart, const KEPPolyVertex& vertex);
 
-/// The first dart of the vertex on the face that passes the test, else null. The darts of the face are looked at in
-/// step with those of the vertex, so that the cost is that of the fewer; the vertex's order decides between several.
+/// The first dart of the vertex on the face that passes the test, else null. Past a few darts of the vertex, those of
+/// the face are looked at in step with them, so that the cost is that of the fewer; the vertex's order decides between
+/// several.
 template <class Test>
 KEPPolyDart* FindFaceDart(const KEPPolyVertex& vertex, const KEPPolyFace& face, Test test)
 {
+    constexpr int FewDarts = 16;
     const auto passes = [&](const KEPPolyDart& dart) { return dart.GetFace() == &face && test(dart); };
     KEPPolyDart* onFace = KEPPolyDartAccess::First(face);
     KEPPolyDart* found = nullptr;
     bool mayUseFace = true;
+    int nbSteps = 0;
     for (KEPPolyVertexDartIterator walk(vertex); !walk.End(); ++walk) {
         if (passes(**walk))
             return *walk;
-        if (!mayUseFace)
+        if (!mayUseFace || ++nbSteps <= FewDarts)
             continue;
         if (!onFace)
             return !found || IsSurelyInFan(*found, vertex) ? found : FindDart(vertex, passes);
