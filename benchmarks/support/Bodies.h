@@ -88,11 +88,11 @@ private:
     std::vector<Square> _squares;
 };
 
-/// A closed fan of triangle faces round one centre, as at the apex of a cone: 8,000 faces, or a quarter of that, each
+/// A closed fan of triangle faces round one centre, as at the apex of a cone: 40,000 faces, or a quarter of that, each
 /// on a compact mesh of its one triangle, sharing the spokes with their neighbours. The geometry is made beforehand.
 class FaceFan {
 public:
-    explicit FaceFan(const benchmark::State& state) : FaceFan(ScaledCount(state, 8000)) {}
+    explicit FaceFan(const benchmark::State& state) : FaceFan(ScaledCount(state, 40000)) {}
     explicit FaceFan(int nbFaces)
     {
         for (int index = 0; index < nbFaces; ++index)

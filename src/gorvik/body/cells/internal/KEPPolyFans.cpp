@@ -31,6 +31,9 @@ bool IsSurelyInFan(const KEPPolyDart& dart, const KEPPolyVertex& vertex)
 
 KEPPolyPseudoManifoldVertex FanOf(const KEPPolyDart& dart)
 {
+    // A vertex of one fan, and so the last one, needs no search.
+    if (!dart.GetVertex()->HasMultipleOrbits())
+        return KEPPolyPseudoManifoldVertex::FirstOf(*dart.GetVertex());
     if (const auto fan = FanOfEnd(dart); fan.cell)
         return fan;
     auto fan = KEPPolyPseudoManifoldVertex::FirstOf(*dart.GetVertex());
