@@ -10,7 +10,8 @@
 #include <random>
 
 /// Edits a small body at random, with arguments that are often right and often not. No two cells ever claim one
-/// surface vertex.
+/// surface vertex. Given a body to start from, it adds as few cells as to an empty one, and picks the first vertex for
+/// half of its edits, so that a vertex of many darts, such as the apex of a fan, is edited often.
 class RandomBodyEditor {
 public:
     enum Step {
@@ -33,6 +34,13 @@ public:
     };
 
     explicit RandomBodyEditor(unsigned int seed) : _random(seed) {}
+    RandomBodyEditor(unsigned int seed, KEPRef<KEPPolyBody> start)
+        : body(std::move(start)),
+          _random(seed),
+          _nbStartFaces(body->GetNbFaces()),
+          _nbStartVertices(body->GetNbVertices()),
+          _prefersFirstVertex(true)
+    {}
 
     Step ChooseStep()
     {
@@ -45,13 +53,13 @@ public:
     {
         KEPPolyFace* face = Any(body->GetFaces());
         KEPPolyEdge* edge = Any(body->GetEdges());
-        KEPPolyVertex* vertex = Any(body->GetVertices());
+        KEPPolyVertex* vertex = AnyVertex();
         KEPPolyVertex* other = Any(body->GetVertices());
-        const KEPPolyDart* dart = Any(body->GetDarts());
-        const bool hasRoom = body->GetNbVertices() < 6;
+        const KEPPolyDart* dart = AnyDart();
+        const bool hasRoom = body->GetNbVertices() < _nbStartVertices + 6;
         switch (step) {
         case eMakeFace:
-            return body->GetNbFaces() < 4 && MakeFace();
+            return body->GetNbFaces() < _nbStartFaces + 4 && MakeFace();
         case eMakeVertex:
             return hasRoom && Poly::MakeVertex(*body, {});
         case eMakeFaceVertex:
@@ -102,6 +110,17 @@ public:
     const KEPRef<KEPPolyBody> body = KEPAdopt(KEPPolyBody::NewNative());
 
 private:
+    KEPPolyVertex* AnyVertex()
+    {
+        return _prefersFirstVertex && Chance(2) ? body->GetVertex(1) : Any(body->GetVertices());
+    }
+
+    const KEPPolyDart* AnyDart()
+    {
+        KEPPolyVertex* first = _prefersFirstVertex && Chance(2) ? body->GetVertex(1) : nullptr;
+        return first && first->HasDarts() ? AnyDartOf(*first) : Any(body->GetDarts());
+    }
+
     template <class T>
     T* Any(const KEPPolyBodyList<T>& list)
     {
@@ -190,4 +209,7 @@ private:
     }
 
     std::mt19937 _random;
+    int _nbStartFaces = 0;
+    int _nbStartVertices = 0;
+    bool _prefersFirstVertex = false;
 };
