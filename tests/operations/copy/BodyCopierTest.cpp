@@ -305,9 +305,36 @@ TEST(BodyCopier, CopiesRandomBodiesFaithfully)
     EXPECT_GT(nbFaithful, 800);
 }
 
+TEST(BodyCopier, GathersThePointsThatAVertexHoldsApart)
+{
+    // Two rim vertices of a fan joined by a wire at the origin. The free curves are copied after the faces, so their
+    // positions are set last and carried to the faces.
+    const auto source = MakeFanBody(3);
+    KEPPolyVertex &first = *source->GetVertex(2), &second = *source->GetVertex(3);
+    ASSERT_NE(PositionOf(&first), KEPMathPoint(0, 0, 0));
+    ASSERT_TRUE(source->MakeEdge(first, second, *MakeFreeLine({{0, 0, 0}, {0, 0, 0}})));
+    ASSERT_TRUE(IsSoundBody(*source));
+    ASSERT_FALSE(IsGeometryTogether(*source));
+
+    KEPRef<KEPPolyBody> copy;
+    ASSERT_EQ(KEPPolyBodyCopier().Copy(*source, copy.Out()), S_OK);
+    ASSERT_TRUE(IsSoundBody(*copy));
+    EXPECT_TRUE(IsGeometryTogether(*copy));
+    for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(*copy->GetVertex(2)))) {
+        KEPMathPoint position;
+        ASSERT_EQ(dart->GetPoint()->GetPosition(position), S_OK);
+        EXPECT_EQ(position, KEPMathPoint(0, 0, 0));
+    }
+    EXPECT_NE(KEPPolyBodyComparator().Compare(*source, *copy), 0);
+}
+
 TEST(BodyCopier, CopiesTheCellsOfARandomlyEditedFan)
 {
-    // The edits meet the apex at every other step. The copy is held to the source's cells and loops.
+    // The edits meet the apex at every other step. Their points and lines start at the origin, away from the fan, so
+    // that a vertex or an edge often holds geometry apart. Setting a position of the copy moves the matching points of
+    // its cell on the other faces and curves, so the copy gathers that geometry: it is then held to the source's cells
+    // and loops only.
+    int nbFaithful = 0;
     for (unsigned int seed = 1; seed <= 2; ++seed) {
         RandomBodyEditor editor(seed, MakeFanBody(2000));
         for (int count = 0; count < 30; ++count) {
@@ -317,6 +344,11 @@ TEST(BodyCopier, CopiesTheCellsOfARandomlyEditedFan)
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << count);
             ASSERT_TRUE(IsSoundBody(*editor.body));
             DeleteBareCells(*editor.body);
+            if (!HasShapesThatCopiesMerge(*editor.body) && IsGeometryTogether(*editor.body)) {
+                ++nbFaithful;
+                ExpectFaithfulCopy(*editor.body);
+                continue;
+            }
             KEPRef<KEPPolyBody> copy;
             ASSERT_EQ(KEPPolyBodyCopier().Copy(*editor.body, copy.Out()), S_OK);
             ASSERT_TRUE(IsSoundBody(*copy));
@@ -324,6 +356,7 @@ TEST(BodyCopier, CopiesTheCellsOfARandomlyEditedFan)
             EXPECT_EQ(LoopsOf(*copy), LoopsOf(*editor.body));
         }
     }
+    EXPECT_GT(nbFaithful, 0);
 }
 
 TEST(BodyCopier, TakesPositionsFromAFrame)
