@@ -1,10 +1,14 @@
 #pragma once
 
 #include "gorvik/geometry/layers/KEPPolyLayerIterators.h"
+#include "gorvik/platform/base/KEPHashTable.h"
 #include "gorvik/platform/interfaces/KEPIPolySurfaceObserver.h"
 
+#include <map>
+
 /// The layers and observers of a surface, as pairs of which one half may be null, with a reference on each half.
-/// Look-ups and removals take the newest pair that matches.
+/// Look-ups and removals take the newest pair that matches. Adding and removing a pair costs the same however many
+/// pairs there are, and so does finding a layer or the record of a body face.
 class KEP_EXPORT KEPPolyLayerObserverContainer {
 public:
     KEPPolyLayerObserverContainer() = default;
@@ -29,10 +33,16 @@ public:
     /// Lends the oldest observer that is the record of a body face; null when there is none.
     KEPIPolyFaceSurface* FindFaceSurface() const;
 
-    /// The pairs, from index 0. The halves are lent and may be null.
-    std::size_t GetNbPairs() const { return _pairs.size(); }
-    KEPIPolyLayer* LayerAt(std::size_t index) const { return _pairs[index].layer.Get(); }
-    KEPIPolySurfaceObserver* ObserverAt(std::size_t index) const { return _pairs[index].observer.Get(); }
+    std::size_t GetNbPairs() const { return _pairs.size() - _nbHoles; }
+
+    /// Calls visit(KEPIPolyLayer&) for each layer held, oldest first, and as often as it is held. The layers must stay
+    /// meanwhile.
+    template <class Visit>
+    void ForEachLayer(Visit visit) const
+    {
+        for (const HeldLayer& held : _layers)
+            visit(*held.layer);
+    }
 
     /// Iterators for the caller to release, over the layers held now, oldest first.
     static KEPIPolyLayerIterator* NewIterator(const KEPPolyLayerObserverContainer& container);
@@ -68,14 +78,27 @@ public:
     }
 
 private:
-    /// Grows with every addition, so that a walk finds its place again after a removal.
+    /// Grows with every addition, so that a walk finds its place again after the pairs have moved.
     using Rank = std::uint64_t;
+    static constexpr Rank NoRank = ~Rank(0);
 
+    /// A removed pair stays where it was, with both halves null, until the holes are too many.
     struct Pair {
         KEPRef<KEPIPolyLayer> layer;
         KEPRef<KEPIPolySurfaceObserver> observer;
         Rank rank = 0;
+        /// The next older pairs with the same layer and with the same observer, NoRank when there is none.
+        Rank olderWithLayer = NoRank;
+        Rank olderWithObserver = NoRank;
     };
+
+    struct HeldLayer {
+        Rank rank;
+        KEPIPolyLayer* layer;
+    };
+
+    /// The newest pair that holds each layer, or each observer.
+    using Newest = KEPHashMap<const void*, Rank>;
 
     /// Takes the observer's reference before the call, which may remove the pair.
     template <class Observer, class... Parameters, class... Arguments>
@@ -90,19 +113,30 @@ private:
             (meshObserver->*event)(arguments...);
     }
 
-    std::size_t CountOlderThan(Rank rank, std::size_t atMost) const
+    /// The number of pairs older than a rank, which is the guess unless the pairs have moved since.
+    std::size_t CountOlderThan(Rank rank, std::size_t guess) const
     {
-        std::size_t count = atMost < _pairs.size() ? atMost : _pairs.size();
-        while (count > 0 && _pairs[count - 1].rank >= rank)
-            --count;
-        return count;
+        const bool isRight = guess <= _pairs.size() && (guess == _pairs.size() || _pairs[guess].rank >= rank) &&
+                             (guess == 0 || _pairs[guess - 1].rank < rank);
+        return isRight ? guess : CountOlderThan(rank);
     }
+    std::size_t CountOlderThan(Rank rank) const;
+    /// The pair must be held.
+    Pair& PairOf(Rank rank) { return _pairs[CountOlderThan(rank)]; }
 
-    template <class Half>
-    KEPStatus RemovePair(KEPRef<Half> Pair::*half, const Half* object);
+    KEPStatus RemovePair(Newest& newest, const void* object);
+    void List(Pair& pair);
+    void Unchain(Newest& newest, const void* object, Rank Pair::*older, const Pair& pair);
+    void Unlist(const Pair& pair);
+    void DropHoles();
 
     std::vector<Pair> _pairs;
+    std::size_t _nbHoles = 0;
     Rank _nextRank = 0;
+    Newest _newestWithLayer;
+    Newest _newestWithObserver;
+    std::vector<HeldLayer> _layers;
+    std::map<Rank, KEPIPolyFaceSurface*> _faceRecords;
 };
 
 using KEPPolyLayerObserverContainerIterator = KEPPolyAllLayersIterator<KEPPolyLayerObserverContainer>;

@@ -20,16 +20,13 @@ Corners Replaced(Corners corners, int vertex, int replacement)
 template <class Layer, class Visit>
 void ForEachLayer(const KEPPolyLayerObserverContainer& container, Visit visit)
 {
-    for (std::size_t index = 0; index < container.GetNbPairs(); ++index) {
-        auto* layer = dynamic_cast<Layer*>(container.LayerAt(index));
-        if (!layer)
-            continue;
-        std::size_t first = 0;
-        while (container.LayerAt(first) != layer)
-            ++first;
-        if (first == index)
-            visit(*layer);
-    }
+    std::vector<Layer*> layers;
+    container.ForEachLayer([&](KEPIPolyLayer& held) {
+        if (auto* layer = dynamic_cast<Layer*>(&held); layer && std::ranges::find(layers, layer) == layers.end())
+            layers.push_back(layer);
+    });
+    for (Layer* layer : layers)
+        visit(*layer);
 }
 
 /// An array for the map, when the caller asks to have one made.
