@@ -1,5 +1,7 @@
 #include "gorvik/geometry/layers/KEPPolyLayerObserverContainer.h"
 
+#include "gorvik/geometry/layers/data/KEPPolySurfaceFlagLayer.h"
+
 #include <algorithm>
 #include <ranges>
 
@@ -29,6 +31,8 @@ KEPStatus KEPPolyLayerObserverContainer::Add(KEPIPolyLayer* layer, KEPIPolySurfa
         throw;
     }
     ++_nextRank;
+    if (layer)
+        KEPPolySurfaceFlagLayer::NoteLayerMoved(*layer);
     return S_OK;
 }
 
@@ -69,6 +73,8 @@ KEPStatus KEPPolyLayerObserverContainer::RemovePair(Newest& newest, const void* 
     KEPRef<KEPIPolySurfaceObserver> observer = std::move(pair.observer);
     ++_nbHoles;
     DropHoles();
+    if (layer)
+        KEPPolySurfaceFlagLayer::NoteLayerMoved(*layer);
     // Released once the container is whole again, since either may unregister others as it goes.
     layer.Reset();
     observer.Reset();
