@@ -90,7 +90,7 @@ GORVIK_BENCHMARK(SurfaceVertexLineFollowsSplitsAtItsEnd);
 /// The line tells its observer of each move of a mesh vertex under its far half.
 void SurfaceVertexLineRelaysMovesAtItsEnd(benchmark::State& state)
 {
-    const int length = ScaledCount(state, 120'000);
+    const int length = ScaledCount(state, 480'000);
     const LineOnStrip strip(length);
     const auto counter = KEPMake<MoveCounter>();
     strip.line->RegisterObserver(*counter);
