@@ -10,7 +10,7 @@
 #include <random>
 
 /// Edits a small body at random, with arguments that are often right and often not. No two cells ever claim one
-/// surface vertex.
+/// surface vertex. It may start from a body of its own, whose faces all lie on one mesh: new faces then lie on it too.
 class RandomBodyEditor {
 public:
     enum Step {
@@ -32,7 +32,13 @@ public:
         eNbSteps
     };
 
-    explicit RandomBodyEditor(unsigned int seed) : _random(seed) {}
+    explicit RandomBodyEditor(unsigned int seed, KEPRef<KEPPolyBody> start = KEPAdopt(KEPPolyBody::NewNative()))
+        : body(std::move(start)),
+          _random(seed),
+          _sharedMesh(KEPShare(body->GetNbFaces() > 0 ? &MeshOf(*body->GetFace(1)) : nullptr)),
+          _maxNbFaces(body->GetNbFaces() + 4),
+          _maxNbVertices(body->GetNbVertices() + 6)
+    {}
 
     Step ChooseStep()
     {
@@ -48,10 +54,10 @@ public:
         KEPPolyVertex* vertex = Any(body->GetVertices());
         KEPPolyVertex* other = Any(body->GetVertices());
         const KEPPolyDart* dart = Any(body->GetDarts());
-        const bool hasRoom = body->GetNbVertices() < 6;
+        const bool hasRoom = body->GetNbVertices() < _maxNbVertices;
         switch (step) {
         case eMakeFace:
-            return body->GetNbFaces() < 4 && MakeFace();
+            return body->GetNbFaces() < _maxNbFaces && MakeFace();
         case eMakeVertex:
             return hasRoom && Poly::MakeVertex(*body, {});
         case eMakeFaceVertex:
@@ -99,7 +105,7 @@ public:
         return state;
     }
 
-    const KEPRef<KEPPolyBody> body = KEPAdopt(KEPPolyBody::NewNative());
+    const KEPRef<KEPPolyBody> body;
 
 private:
     template <class T>
@@ -150,7 +156,7 @@ private:
 
     bool MakeFace()
     {
-        KEPPolyFace* face = body->MakeFace(*MakeMesh());
+        KEPPolyFace* face = _sharedMesh ? body->MakeFace(*_sharedMesh) : body->MakeFace(*MakeMesh());
         if (Chance(2))
             face->FlushSurfaceVertexCellLayer();
         return true;
@@ -190,4 +196,7 @@ private:
     }
 
     std::mt19937 _random;
+    const KEPRef<KEPIPolyMesh> _sharedMesh;
+    const int _maxNbFaces;
+    const int _maxNbVertices;
 };

@@ -1,10 +1,16 @@
 #include "tests/support/RandomBodyEditor.h"
 
-TEST(BodyRandomEdits, KeepTheBodySoundAndChangeNothingWhenRefused)
+#include <functional>
+
+namespace {
+
+/// Runs seeded random edits from the body that each seed starts with, checking the body now and then and after every
+/// refusal; every kind of edit must be done somewhere.
+void ExpectSoundThroughRandomEdits(const std::function<KEPRef<KEPPolyBody>()>& start, unsigned int nbSeeds)
 {
     std::array<int, RandomBodyEditor::eNbSteps> nbDone{};
-    for (unsigned int seed = 1; seed <= 20; ++seed) {
-        RandomBodyEditor editor(seed);
+    for (unsigned int seed = 1; seed <= nbSeeds; ++seed) {
+        RandomBodyEditor editor(seed, start());
         for (int count = 0; count < 400; ++count) {
             const RandomBodyEditor::Step step = editor.ChooseStep();
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << count << " of kind " << step);
@@ -21,6 +27,19 @@ TEST(BodyRandomEdits, KeepTheBodySoundAndChangeNothingWhenRefused)
     }
     for (int step = 0; step < RandomBodyEditor::eNbSteps; ++step)
         EXPECT_GT(nbDone[step], 0) << "kind " << step;
+}
+
+} // namespace
+
+TEST(BodyRandomEdits, KeepTheBodySoundAndChangeNothingWhenRefused)
+{
+    ExpectSoundThroughRandomEdits([] { return KEPAdopt(KEPPolyBody::NewNative()); }, 20);
+}
+
+TEST(BodyRandomEdits, KeepAGridOfFacesOnOneMeshSound)
+{
+    // Its faces and lines all observe the one mesh, and come and go in numbers.
+    ExpectSoundThroughRandomEdits([] { return MakeGridOnOneMeshBody(4); }, 4);
 }
 
 TEST(BodyRandomEdits, KeepTheOrderOfTheLists)
