@@ -8,10 +8,8 @@
 KEPPolyLayerObserverContainer::~KEPPolyLayerObserverContainer()
 {
     // Taken out first: an observer that dies may try to unregister.
-    _newestWithLayer.RemoveAll();
-    _newestWithObserver.RemoveAll();
+    _index.reset();
     _layers.clear();
-    _faceRecords.clear();
     for (Pair& pair : std::exchange(_pairs, {})) {
         pair.layer.Reset();
         pair.observer.Reset();
@@ -38,39 +36,59 @@ KEPStatus KEPPolyLayerObserverContainer::Add(KEPIPolyLayer* layer, KEPIPolySurfa
 
 void KEPPolyLayerObserverContainer::List(Pair& pair)
 {
-    if (pair.layer) {
+    if (pair.layer)
         _layers.push_back({pair.rank, pair.layer.Get()});
-        pair.olderWithLayer = std::exchange(_newestWithLayer.FindOrInsert(pair.layer.Get(), NoRank).first, pair.rank);
+    if (_index)
+        AddToIndex(*_index, pair);
+    else if (GetNbPairs() > NbPairsToIndex)
+        MakeIndex();
+}
+
+void KEPPolyLayerObserverContainer::MakeIndex()
+{
+    auto index = std::make_unique<Index>();
+    for (Pair& pair : _pairs) {
+        if (pair.layer || pair.observer)
+            AddToIndex(*index, pair);
+    }
+    _index = std::move(index);
+}
+
+void KEPPolyLayerObserverContainer::AddToIndex(Index& index, Pair& pair)
+{
+    if (pair.layer) {
+        Rank& newest = index.newestWithLayer.FindOrInsert(pair.layer.Get(), NoRank).first;
+        pair.olderWithLayer = std::exchange(newest, pair.rank);
     }
     if (pair.observer) {
         if (KEPIPolyFaceSurface* record = pair.observer->CastAsPolyFaceSurface())
-            _faceRecords.emplace_hint(_faceRecords.end(), pair.rank, record);
-        pair.olderWithObserver =
-            std::exchange(_newestWithObserver.FindOrInsert(pair.observer.Get(), NoRank).first, pair.rank);
+            index.faceRecords.emplace_hint(index.faceRecords.end(), pair.rank, record);
+        Rank& newest = index.newestWithObserver.FindOrInsert(pair.observer.Get(), NoRank).first;
+        pair.olderWithObserver = std::exchange(newest, pair.rank);
     }
 }
 
 KEPStatus KEPPolyLayerObserverContainer::Remove(KEPIPolyLayer* layer)
 {
-    return RemovePair(_newestWithLayer, layer);
+    return RemovePair(&Pair::layer, layer);
 }
 
 KEPStatus KEPPolyLayerObserverContainer::Remove(KEPIPolySurfaceObserver* observer)
 {
-    return RemovePair(_newestWithObserver, observer);
+    return RemovePair(&Pair::observer, observer);
 }
 
-KEPStatus KEPPolyLayerObserverContainer::RemovePair(Newest& newest, const void* object)
+template <class Half>
+KEPStatus KEPPolyLayerObserverContainer::RemovePair(KEPRef<Half> Pair::*half, const Half* object)
 {
     if (!object)
         return S_OK;
-    const Rank* found = newest.Find(object);
-    if (!found)
+    Pair* pair = FindNewest(half, object);
+    if (!pair)
         return S_FALSE;
-    Pair& pair = PairOf(*found);
-    Unlist(pair);
-    KEPRef<KEPIPolyLayer> layer = std::move(pair.layer);
-    KEPRef<KEPIPolySurfaceObserver> observer = std::move(pair.observer);
+    Unlist(*pair);
+    KEPRef<KEPIPolyLayer> layer = std::move(pair->layer);
+    KEPRef<KEPIPolySurfaceObserver> observer = std::move(pair->observer);
     ++_nbHoles;
     DropHoles();
     if (layer)
@@ -81,18 +99,36 @@ KEPStatus KEPPolyLayerObserverContainer::RemovePair(Newest& newest, const void* 
     return S_OK;
 }
 
+template <class Half>
+KEPPolyLayerObserverContainer::Pair* KEPPolyLayerObserverContainer::FindNewest(KEPRef<Half> Pair::*half,
+                                                                               const Half* object)
+{
+    if (_index) {
+        const Newest& newest =
+            std::is_same_v<Half, KEPIPolyLayer> ? _index->newestWithLayer : _index->newestWithObserver;
+        const Rank* found = newest.Find(object);
+        return found ? &PairOf(*found) : nullptr;
+    }
+    const auto found =
+        std::ranges::find_if(std::ranges::reverse_view(_pairs), [&](const Pair& pair) { return pair.*half == object; });
+    return found != _pairs.rend() ? &*found : nullptr;
+}
+
 void KEPPolyLayerObserverContainer::Unlist(const Pair& pair)
 {
     // Also undoes a List that stopped half-way.
     if (pair.layer) {
-        Unchain(_newestWithLayer, pair.layer.Get(), &Pair::olderWithLayer, pair);
         if (const auto held = std::ranges::lower_bound(_layers, pair.rank, {}, &HeldLayer::rank);
             held != _layers.end() && held->rank == pair.rank)
             _layers.erase(held);
     }
+    if (!_index)
+        return;
+    if (pair.layer)
+        Unchain(_index->newestWithLayer, pair.layer.Get(), &Pair::olderWithLayer, pair);
     if (pair.observer) {
-        Unchain(_newestWithObserver, pair.observer.Get(), &Pair::olderWithObserver, pair);
-        _faceRecords.erase(pair.rank);
+        Unchain(_index->newestWithObserver, pair.observer.Get(), &Pair::olderWithObserver, pair);
+        _index->faceRecords.erase(pair.rank);
     }
 }
 
@@ -142,7 +178,13 @@ KEPIPolyLayer* KEPPolyLayerObserverContainer::FindLayer(const _GUID& classID) co
 
 KEPIPolyFaceSurface* KEPPolyLayerObserverContainer::FindFaceSurface() const
 {
-    return _faceRecords.empty() ? nullptr : _faceRecords.begin()->second;
+    if (_index)
+        return _index->faceRecords.empty() ? nullptr : _index->faceRecords.begin()->second;
+    for (const Pair& pair : _pairs) {
+        if (KEPIPolyFaceSurface* face = pair.observer ? pair.observer->CastAsPolyFaceSurface() : nullptr)
+            return face;
+    }
+    return nullptr;
 }
 
 KEPIPolyLayerIterator* KEPPolyLayerObserverContainer::NewIterator(const KEPPolyLayerObserverContainer& container)

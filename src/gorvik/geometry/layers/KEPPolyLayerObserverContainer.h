@@ -5,10 +5,12 @@
 #include "gorvik/platform/interfaces/KEPIPolySurfaceObserver.h"
 
 #include <map>
+#include <memory>
 
 /// The layers and observers of a surface, as pairs of which one half may be null, with a reference on each half.
-/// Look-ups and removals take the newest pair that matches. Adding and removing a pair costs the same however many
-/// pairs there are, and so does finding a layer or the record of a body face.
+/// Look-ups and removals take the newest pair that matches. Once the pairs are many, as on a mesh that holds many
+/// faces or lines, adding and removing one costs the same however many there are, and so does finding a layer or the
+/// record of a body face.
 class KEP_EXPORT KEPPolyLayerObserverContainer {
 public:
     KEPPolyLayerObserverContainer() = default;
@@ -87,7 +89,7 @@ private:
         KEPRef<KEPIPolyLayer> layer;
         KEPRef<KEPIPolySurfaceObserver> observer;
         Rank rank = 0;
-        /// The next older pairs with the same layer and with the same observer, NoRank when there is none.
+        /// With an index, the next older pairs with the same layer and with the same observer; NoRank when none.
         Rank olderWithLayer = NoRank;
         Rank olderWithObserver = NoRank;
     };
@@ -99,6 +101,14 @@ private:
 
     /// The newest pair that holds each layer, or each observer.
     using Newest = KEPHashMap<const void*, Rank>;
+
+    /// Made once the pairs are more than a few, so that the many surfaces with few of them keep small.
+    struct Index {
+        Newest newestWithLayer;
+        Newest newestWithObserver;
+        std::map<Rank, KEPIPolyFaceSurface*> faceRecords;
+    };
+    static constexpr std::size_t NbPairsToIndex = 8;
 
     /// Takes the observer's reference before the call, which may remove the pair.
     template <class Observer, class... Parameters, class... Arguments>
@@ -124,19 +134,23 @@ private:
     /// The pair must be held.
     Pair& PairOf(Rank rank) { return _pairs[CountOlderThan(rank)]; }
 
-    KEPStatus RemovePair(Newest& newest, const void* object);
+    template <class Half>
+    KEPStatus RemovePair(KEPRef<Half> Pair::*half, const Half* object);
+    template <class Half>
+    Pair* FindNewest(KEPRef<Half> Pair::*half, const Half* object);
     void List(Pair& pair);
-    void Unchain(Newest& newest, const void* object, Rank Pair::*older, const Pair& pair);
+    void MakeIndex();
+    void AddToIndex(Index& index, Pair& pair);
     void Unlist(const Pair& pair);
+    void Unchain(Newest& newest, const void* object, Rank Pair::*older, const Pair& pair);
     void DropHoles();
 
     std::vector<Pair> _pairs;
     std::size_t _nbHoles = 0;
     Rank _nextRank = 0;
-    Newest _newestWithLayer;
-    Newest _newestWithObserver;
+    /// The pairs that have a layer, oldest first.
     std::vector<HeldLayer> _layers;
-    std::map<Rank, KEPIPolyFaceSurface*> _faceRecords;
+    std::unique_ptr<Index> _index;
 };
 
 using KEPPolyLayerObserverContainerIterator = KEPPolyAllLayersIterator<KEPPolyLayerObserverContainer>;
