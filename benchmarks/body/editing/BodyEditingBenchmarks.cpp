@@ -35,7 +35,7 @@ GORVIK_BENCHMARK(MakeEditableGridBody);
 /// Each deletion forgets the cached checks of the whole body.
 void PolyDeleteEveryFace(benchmark::State& state)
 {
-    const KEPRef<KEPPolyBody> body = FaceGrid(ScaledSide(state, 160)).Build();
+    const KEPRef<KEPPolyBody> body = MakeGridBody(state);
     for (auto _ : state) {
         for (int left = body->GetNbFaces(); left > 0; --left) {
             KEPPolyFace* face = body->GetFace(1);

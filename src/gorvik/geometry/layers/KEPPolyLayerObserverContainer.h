@@ -60,23 +60,17 @@ public:
     template <class Observer, class... Parameters, class... Arguments>
     void Prepare(KEPStatus (Observer::*event)(Parameters...), const Arguments&... arguments) const
     {
-        for (std::size_t count = _pairs.size(); count > 0;) {
-            const Rank rank = _pairs[count - 1].rank;
-            Send(_pairs[count - 1], event, arguments...);
-            count = CountOlderThan(rank, count - 1);
-        }
+        // Most surfaces have no observer, and their edits should pay nothing for it.
+        if (!_pairs.empty())
+            SendFromNewest(event, arguments...);
     }
 
     /// Sends the event from the oldest observer to the newest.
     template <class Observer, class... Parameters, class... Arguments>
     void React(KEPStatus (Observer::*event)(Parameters...), const Arguments&... arguments) const
     {
-        const Rank firstLate = _nextRank;
-        for (std::size_t index = 0; index < _pairs.size() && _pairs[index].rank < firstLate;) {
-            const Rank rank = _pairs[index].rank;
-            Send(_pairs[index], event, arguments...);
-            index = CountOlderThan(rank + 1, index + 1);
-        }
+        if (!_pairs.empty())
+            SendFromOldest(event, arguments...);
     }
 
 private:
@@ -109,6 +103,29 @@ private:
         std::map<Rank, KEPIPolyFaceSurface*> faceRecords;
     };
     static constexpr std::size_t NbPairsToIndex = 8;
+
+    template <class Observer, class... Parameters, class... Arguments>
+    [[gnu::noinline]] void SendFromNewest(KEPStatus (Observer::*event)(Parameters...),
+                                          const Arguments&... arguments) const
+    {
+        for (std::size_t count = _pairs.size(); count > 0;) {
+            const Rank rank = _pairs[count - 1].rank;
+            Send(_pairs[count - 1], event, arguments...);
+            count = CountOlderThan(rank, count - 1);
+        }
+    }
+
+    template <class Observer, class... Parameters, class... Arguments>
+    [[gnu::noinline]] void SendFromOldest(KEPStatus (Observer::*event)(Parameters...),
+                                          const Arguments&... arguments) const
+    {
+        const Rank firstLate = _nextRank;
+        for (std::size_t index = 0; index < _pairs.size() && _pairs[index].rank < firstLate;) {
+            const Rank rank = _pairs[index].rank;
+            Send(_pairs[index], event, arguments...);
+            index = CountOlderThan(rank + 1, index + 1);
+        }
+    }
 
     /// Takes the observer's reference before the call, which may remove the pair.
     template <class Observer, class... Parameters, class... Arguments>
