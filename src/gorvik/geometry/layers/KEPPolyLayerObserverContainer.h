@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <ranges>
 
 /// The layers and observers of a surface, as pairs of which one half may be null, with a reference on each half.
 /// Look-ups and removals take the newest pair that matches. Once the pairs are many, as on a mesh that holds many
@@ -37,14 +38,8 @@ public:
 
     std::size_t GetNbPairs() const { return _pairs.size() - _nbHoles; }
 
-    /// Calls visit(KEPIPolyLayer&) for each layer held, oldest first, and as often as it is held. The layers must stay
-    /// meanwhile.
-    template <class Visit>
-    void ForEachLayer(Visit visit) const
-    {
-        for (const HeldLayer& held : _layers)
-            visit(*held.layer);
-    }
+    /// The layers held, lent, oldest first and as often as each is held: a range that lasts until the next change.
+    auto Layers() const { return _layers | std::views::transform(&HeldLayer::layer); }
 
     /// Iterators for the caller to release, over the layers held now, oldest first.
     static KEPIPolyLayerIterator* NewIterator(const KEPPolyLayerObserverContainer& container);

@@ -20,13 +20,11 @@ Corners Replaced(Corners corners, int vertex, int replacement)
 template <class Layer, class Visit>
 void ForEachLayer(const KEPPolyLayerObserverContainer& container, Visit visit)
 {
-    std::vector<Layer*> layers;
-    container.ForEachLayer([&](KEPIPolyLayer& held) {
-        if (auto* layer = dynamic_cast<Layer*>(&held); layer && std::ranges::find(layers, layer) == layers.end())
-            layers.push_back(layer);
-    });
-    for (Layer* layer : layers)
-        visit(*layer);
+    const auto layers = container.Layers();
+    for (auto held = layers.begin(); held != layers.end(); ++held) {
+        if (auto* layer = dynamic_cast<Layer*>(*held); layer && std::find(layers.begin(), held, *held) == held)
+            visit(*layer);
+    }
 }
 
 /// An array for the map, when the caller asks to have one made.
