@@ -54,6 +54,37 @@ void BarGraphBuild(benchmark::State& state)
 }
 GORVIK_BENCHMARK(BarGraphBuild);
 
+/// A disc of triangles round one vertex.
+KEPRef<KEPPolyBody> MakeDiscBody(int nbTriangles)
+{
+    const auto mesh = KEPAdopt(KEPPolyMeshImpl::New(true, false));
+    int id = 0;
+    mesh->AddVertex(KEPMathPoint(0, 0, 0), id);
+    for (int rim = 0; rim < nbTriangles; ++rim) {
+        const double angle = 2 * std::numbers::pi * rim / nbTriangles;
+        mesh->AddVertex(KEPMathPoint(std::cos(angle), std::sin(angle), 0), id);
+    }
+    for (int rim = 0; rim < nbTriangles; ++rim)
+        mesh->AddTriangle(std::array{1, 2 + rim, 2 + (rim + 1) % nbTriangles}.data(), id);
+    const auto body = KEPAdopt(KEPPolyBody::NewNative());
+    body->MakeFace(*mesh);
+    return body;
+}
+
+void BarGraphBuildDisc(benchmark::State& state)
+{
+    const int nbTriangles = ScaledCount(state, 80000);
+    const auto body = MakeDiscBody(nbTriangles);
+    for (auto _ : state) {
+        KEPPolyBodyBarGraph graph;
+        if (KEPPolyBodyBarGraphBuilder(true, 0).AddPolyBody(*body, nullptr, graph) != S_OK ||
+            graph.GetBarGraph().GetNbBars(1) != static_cast<unsigned int>(nbTriangles))
+            state.SkipWithError("the build failed");
+    }
+    SetLinearGrowth(state);
+}
+GORVIK_BENCHMARK(BarGraphBuildDisc);
+
 void BarGraphMergeNodes(benchmark::State& state)
 {
     KEPPolyBodyBarGraph graph;

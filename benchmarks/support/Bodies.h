@@ -10,6 +10,7 @@
 #include "benchmarks/support/Budget.h"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 /// The grid of faces that budgets speak of: 200 x 200 unit squares, or a quarter of that, each on a compact mesh of two
@@ -130,6 +131,86 @@ private:
     int _side;
     KEPRef<KEPIPolyMesh> _sharedMesh;
     std::vector<Square> _squares;
+};
+
+/// A closed fan of triangle faces round one centre, as at the apex of a cone: 40,000 faces, or a quarter of that, each
+/// on a compact mesh of its one triangle, sharing the spokes with their neighbours. The geometry is made beforehand.
+class FaceFan {
+public:
+    explicit FaceFan(const benchmark::State& state) : FaceFan(ScaledCount(state, 40000)) {}
+    explicit FaceFan(int nbFaces)
+    {
+        for (int index = 0; index < nbFaces; ++index)
+            _triangles.push_back(MakeTriangle(index, nbFaces));
+    }
+
+    /// A native body, its faces in turn round the centre.
+    KEPRef<KEPPolyBody> Build() const
+    {
+        const auto body = KEPAdopt(KEPPolyBody::NewNative());
+        const int nbFaces = static_cast<int>(_triangles.size());
+        KEPPolyVertex* centre = nullptr;
+        std::vector<KEPPolyVertex*> rim(nbFaces);
+        std::vector<KEPPolyEdge*> spokes(nbFaces);
+        for (int index = 0; index < nbFaces; ++index) {
+            const Triangle& triangle = _triangles[index];
+            KEPPolyFace& face = *body->MakeFace(*triangle.mesh);
+            const int next = (index + 1) % nbFaces;
+            for (int corner = 0; corner < 3; ++corner) {
+                KEPPolyVertex*& vertex = corner == 0 ? centre : rim[corner == 1 ? index : next];
+                if (vertex)
+                    body->FaceAddVertex(face, *vertex, *triangle.points[corner]);
+                else
+                    vertex = body->MakeFaceVertex(face, *triangle.points[corner]);
+            }
+            // The spokes, from the centre out, and the rim between them.
+            for (const int spoke : {index, next}) {
+                KEPIPolySurfaceVertexLine& line = *triangle.lines[spoke == index ? 0 : 2];
+                if (KEPPolyEdge*& edge = spokes[spoke]; edge)
+                    body->FaceAddEdge(face, *edge, line);
+                else
+                    edge = body->MakeFaceEdge(face, *centre, *rim[spoke], line);
+                if (spoke == index)
+                    body->MakeFaceEdge(face, *rim[index], *rim[next], *triangle.lines[1]);
+            }
+        }
+        return body;
+    }
+
+private:
+    /// The corners that the first spoke, the rim and the second spoke join: the centre is corner 0.
+    static constexpr int Sides[3][2] = {{0, 1}, {1, 2}, {0, 2}};
+
+    struct Triangle {
+        KEPRef<KEPIPolyMesh> mesh;
+        std::array<KEPRef<KEPIPolySurfaceVertex>, 3> points;
+        std::array<KEPRef<KEPIPolySurfaceVertexLine>, 3> lines;
+    };
+
+    static Triangle MakeTriangle(int index, int nbFaces)
+    {
+        const auto rimPoint = [&](int at) {
+            const double angle = 2 * 3.14159265358979 * at / nbFaces;
+            return KEPMathPoint(std::cos(angle), std::sin(angle), 0);
+        };
+        Triangle triangle;
+        triangle.mesh = KEPAdopt(KEPPolyCompactMesh::New(3, 1, false, false));
+        int id = 0;
+        for (const KEPMathPoint& position : {KEPMathPoint(0, 0, 1), rimPoint(index), rimPoint(index + 1)}) {
+            triangle.mesh->AddVertex(position, id);
+            triangle.points[id - 1] = KEPAdopt(KEPPolySurfaceVertex::New(*triangle.mesh, id));
+        }
+        const std::array corners{1, 2, 3};
+        triangle.mesh->AddTriangle(corners.data(), id);
+        for (int side = 0; side < 3; ++side) {
+            triangle.lines[side] = KEPAdopt(KEPPolyCompactSurfaceVertexLine::New(*triangle.mesh, 2));
+            for (const int corner : Sides[side])
+                triangle.lines[side]->AppendSurfaceVertex(corner + 1, id);
+        }
+        return triangle;
+    }
+
+    std::vector<Triangle> _triangles;
 };
 
 /// The grid's body, which alone holds its geometry.

@@ -105,6 +105,27 @@ void VoxelTreeWriteAndRead(benchmark::State& state)
 }
 GORVIK_BENCHMARK(VoxelTreeWriteAndRead);
 
+void VoxelTreeIdsOneByOne(benchmark::State& state)
+{
+    // Records grow and move all the time, so that the areas fill with the blocks that they leave behind.
+    constexpr int NbVoxels = 20'000;
+    const int nbIds = ScaledCount(state, 2'000'000);
+    const KEPMathBox box = {{0, 0, 0}, {1, 1, 1}};
+    for (auto _ : state) {
+        const KEPPolyVoxelTreePtr tree(
+            KEPPolyVoxelTree::CreatePolyVoxelTree(&box, sizeof(int), std::array{30, 30, 30}.data(), 2, false));
+        tree->AddElement(nullptr, box, 0, true);
+        std::mt19937 random(3);
+        for (int id = 0; id < nbIds; ++id) {
+            const int voxel = 1 + static_cast<int>(random() % NbVoxels);
+            tree->AddElementId(voxel, reinterpret_cast<const char*>(&id), sizeof id);
+        }
+        benchmark::DoNotOptimize(tree->GetSizeInMemory(nullptr));
+    }
+    SetLinearGrowth(state);
+}
+GORVIK_BENCHMARK(VoxelTreeIdsOneByOne);
+
 void VoxelPartitionOfTriangles(benchmark::State& state)
 {
     const std::vector<Triangle> triangles = MakeTriangles(state);

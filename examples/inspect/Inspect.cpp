@@ -1,6 +1,7 @@
 // Reads an OBJ file, or builds a sample body, then checks it, streams it, reads it back and builds its hierarchy.
 
 #include "gorvik/body/attributes/KEPPolyBodyDiagnosis.h"
+#include "gorvik/body/editing/KEPPolyBodyContent.h"
 #include "gorvik/bvh/sets/KEPPolyBodyBVHTreeSet.h"
 #include "gorvik/operations/checks/KEPPolyBodyComparator.h"
 #include "gorvik/operations/checks/KEPPolyBodyValidity.h"
@@ -18,7 +19,7 @@ namespace {
 
 void PrintCells(const KEPPolyBody& body)
 {
-    std::printf("Cells: %d faces (%d triangles), %d edges, %d vertices\n", body.GetNbFaces(), Poly::GetNbFacets(body),
+    std::printf("Cells: %d faces (%u triangles), %d edges, %d vertices\n", body.GetNbFaces(), Poly::GetNbFacets(body),
                 body.GetNbEdges(), body.GetNbVertices());
 }
 

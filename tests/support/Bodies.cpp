@@ -3,7 +3,9 @@
 #include "gorvik/body/building/KEPPolyBodyBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <numbers>
 
 namespace {
 
@@ -142,6 +144,18 @@ KEPRef<KEPPolyBody> MakeCubeBody()
 KEPRef<KEPPolyBody> MakeGridBody(int n)
 {
     return MakePolygonBody(GridPoints(n), GridSquares(n));
+}
+
+KEPRef<KEPPolyBody> MakeFanBody(int nbFaces)
+{
+    std::vector<KEPMathPoint> points{{0, 0, 1}};
+    std::vector<std::vector<int>> triangles;
+    for (int index = 0; index < nbFaces; ++index) {
+        const double angle = 2 * std::numbers::pi * index / nbFaces;
+        points.push_back({std::cos(angle), std::sin(angle), 0});
+        triangles.push_back({1, index + 2, (index + 1) % nbFaces + 2});
+    }
+    return MakePolygonBody(points, triangles);
 }
 
 KEPRef<KEPPolyBody> MakeThreeFacesOnOneEdgeBody()

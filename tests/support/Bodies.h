@@ -20,6 +20,8 @@ KEPRef<KEPPolyBody> MakePolygonBody(const std::vector<KEPMathPoint>& points,
 KEPRef<KEPPolyBody> MakeCubeBody();
 /// n x n unit squares in the plane z = 0, row after row from the origin.
 KEPRef<KEPPolyBody> MakeGridBody(int n);
+/// A closed fan of triangles round vertex 1, the apex of a cone, which each triangle has first.
+KEPRef<KEPPolyBody> MakeFanBody(int nbFaces);
 /// Three squares on edge 1, which goes from the origin to (1, 0, 0): the first two are sewn along it, the third is not.
 KEPRef<KEPPolyBody> MakeThreeFacesOnOneEdgeBody();
 /// One face, numbered as FillGrid(3, 3), without its middle square: four outer edges of four curve vertices each, then

@@ -7,8 +7,7 @@
 #include "tests/support/Bodies.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
+#include <unordered_map>
 
 #define REQUIRE(condition)                                                                                             \
     if (!(condition))                                                                                                  \
@@ -20,7 +19,8 @@
 
 namespace {
 
-using Bag = std::multiset<const void*>;
+/// A sorted vector, which is many times faster to fill than a set under the sanitizers.
+using Bag = std::vector<const void*>;
 using Darts = std::vector<const KEPPolyDart*>;
 
 const auto Itself = [](const KEPPolyDart* dart) { return dart; };
@@ -32,22 +32,29 @@ Bag Collect(Range&& darts, Getter getter)
     Bag bag;
     for (const KEPPolyDart* dart : darts) {
         if (const void* item = std::invoke(getter, dart))
-            bag.insert(item);
+            bag.push_back(item);
     }
+    std::ranges::sort(bag);
     return bag;
 }
 
-Bag Distinct(const Bag& bag)
+Bag Distinct(Bag bag)
 {
-    const std::set<const void*> distinct(bag.begin(), bag.end());
-    return {distinct.begin(), distinct.end()};
+    const auto [first, last] = std::ranges::unique(bag);
+    bag.erase(first, last);
+    return bag;
+}
+
+bool Contains(const Bag& bag, const void* item)
+{
+    return std::ranges::binary_search(bag, item);
 }
 
 testing::AssertionResult CheckDart(const KEPPolyDart& dart, const Bag& darts)
 {
     for (const int involution : {0, 1, 2}) {
         const KEPPolyDart* mate = dart.GetAlpha(involution);
-        REQUIRE(darts.contains(mate) && mate->GetAlpha(involution) == &dart);
+        REQUIRE(Contains(darts, mate) && mate->GetAlpha(involution) == &dart);
         REQUIRE(involution == 0 || mate->GetVertex() == dart.GetVertex());
         REQUIRE(involution == 1 || mate->GetEdge() == dart.GetEdge());
         REQUIRE(involution == 2 || mate->GetFace() == dart.GetFace());
@@ -66,10 +73,11 @@ testing::AssertionResult CheckOrbits(const KEPPolyCell& cell, const Darts& darts
     const Bag expected = Collect(darts, Itself);
     Bag reached;
     for (const KEPPolyDart* representative : KEPEach(KEPPolyCellOrbitIterator(cell))) {
-        REQUIRE(expected.contains(representative));
+        REQUIRE(Contains(expected, representative));
         const Bag orbit = Collect(KEPEach(OrbitWalk(representative)), Itself);
-        reached.insert(orbit.begin(), orbit.end());
+        reached.insert(reached.end(), orbit.begin(), orbit.end());
     }
+    std::ranges::sort(reached);
     REQUIRE(reached == expected);
     REQUIRE(cell.HasMultipleOrbits() == (cell.GetNbOrbits() > 1));
     return testing::AssertionSuccess();
@@ -86,7 +94,8 @@ testing::AssertionResult CheckVertex(const KEPPolyVertex& vertex, const Darts& d
     const Bag edges = Collect(KEPEach(KEPPolyVertexEdgeIterator(vertex)), &KEPPolyDart::GetEdge);
     REQUIRE(Distinct(edges) == Distinct(Collect(darts, &KEPPolyDart::GetEdge)));
     for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexEdgeIterator(vertex)))
-        REQUIRE(dart->GetEdge() && edges.count(dart->GetEdge()) <= dart->GetEdge()->GetNbOrbits());
+        REQUIRE(dart->GetEdge() &&
+                std::ranges::equal_range(edges, dart->GetEdge()).size() <= dart->GetEdge()->GetNbOrbits());
     return testing::AssertionSuccess();
 }
 
@@ -147,7 +156,7 @@ KEPMathPoint PositionOf(const KEPPolyDart& dart)
 testing::AssertionResult IsSoundBody(const KEPPolyBody& body)
 {
     const Bag darts = Collect(body.GetDarts(), Itself);
-    std::map<const KEPPolyCell*, Darts> dartsOf;
+    std::unordered_map<const KEPPolyCell*, Darts> dartsOf;
     for (const KEPPolyDart* dart : body.GetDarts()) {
         REQUIRE_THAT(CheckDart(*dart, darts));
         for (const auto* cell :

@@ -53,6 +53,19 @@ void FillGrid(KEPIPolyMesh& mesh, int columns, int rows)
     FillMesh(mesh, points, TriangulateCells(columns, rows, [&](int x, int y) { return 1 + x + y * (columns + 1); }));
 }
 
+void FillFan(KEPIPolyMesh& mesh, int count)
+{
+    std::vector<KEPMathPoint> points = {{0, 0, 0}};
+    std::vector<Corners> triangles;
+    for (int rim = 0; rim <= count; ++rim) {
+        const double angle = 2 * std::numbers::pi * rim / (count + 2);
+        points.emplace_back(std::cos(angle), std::sin(angle), 0);
+        if (rim != 0)
+            triangles.push_back({1, rim + 1, rim + 2});
+    }
+    FillMesh(mesh, points, triangles);
+}
+
 void FillTorus(KEPIPolyMesh& mesh, int around, int across)
 {
     constexpr double MajorRadius = 100;

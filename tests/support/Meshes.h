@@ -18,6 +18,9 @@ KEPRef<KEPPolyMeshImpl> MakeMesh(KEPIPolyObject::PrecisionVertexPosition precisi
 void FillMesh(KEPIPolyMesh& mesh, const std::vector<KEPMathPoint>& points, const std::vector<Corners>& triangles);
 /// Unit squares in the plane z = 0, two triangles each. The vertex at (x, y) is 1 + x + y * (columns + 1).
 void FillGrid(KEPIPolyMesh& mesh, int columns, int rows);
+/// An open fan of that many triangles round the origin, which is vertex 1, in the plane z = 0. Triangle t is
+/// {1, t + 1, t + 2}, and its rim vertices lie on the unit circle.
+void FillFan(KEPIPolyMesh& mesh, int count);
 /// A closed torus round the z axis, of radii 100 and 30, with that many vertices each way (at least 3).
 void FillTorus(KEPIPolyMesh& mesh, int around, int across);
 /// The origin and the ends of the three unit vectors, as vertices 1 to 4.

@@ -10,7 +10,9 @@
 #include <random>
 
 /// Edits a small body at random, with arguments that are often right and often not. No two cells ever claim one
-/// surface vertex. It may start from a body of its own, whose faces all lie on one mesh: new faces then lie on it too.
+/// surface vertex. Given a body to start from, it adds as few cells as to an empty one, and either picks the first
+/// vertex for half of its edits, so that a vertex of many darts, such as the apex of a fan, is edited often, or makes
+/// its new faces on the mesh of the first face, where all the faces of a segmented mesh lie.
 class RandomBodyEditor {
 public:
     enum Step {
@@ -32,12 +34,17 @@ public:
         eNbSteps
     };
 
-    explicit RandomBodyEditor(unsigned int seed, KEPRef<KEPPolyBody> start = KEPAdopt(KEPPolyBody::NewNative()))
+    /// What a body to start from asks for.
+    enum Emphasis { eFirstVertex, eFirstMesh };
+
+    explicit RandomBodyEditor(unsigned int seed) : _random(seed) {}
+    RandomBodyEditor(unsigned int seed, KEPRef<KEPPolyBody> start, Emphasis emphasis = eFirstVertex)
         : body(std::move(start)),
           _random(seed),
-          _sharedMesh(KEPShare(body->GetNbFaces() > 0 ? &MeshOf(*body->GetFace(1)) : nullptr)),
-          _maxNbFaces(body->GetNbFaces() + 4),
-          _maxNbVertices(body->GetNbVertices() + 6)
+          _nbStartFaces(body->GetNbFaces()),
+          _nbStartVertices(body->GetNbVertices()),
+          _prefersFirstVertex(emphasis == eFirstVertex),
+          _sharedMesh(KEPShare(emphasis == eFirstMesh && body->GetNbFaces() > 0 ? &MeshOf(*body->GetFace(1)) : nullptr))
     {}
 
     Step ChooseStep()
@@ -51,13 +58,13 @@ public:
     {
         KEPPolyFace* face = Any(body->GetFaces());
         KEPPolyEdge* edge = Any(body->GetEdges());
-        KEPPolyVertex* vertex = Any(body->GetVertices());
+        KEPPolyVertex* vertex = AnyVertex();
         KEPPolyVertex* other = Any(body->GetVertices());
-        const KEPPolyDart* dart = Any(body->GetDarts());
-        const bool hasRoom = body->GetNbVertices() < _maxNbVertices;
+        const KEPPolyDart* dart = AnyDart();
+        const bool hasRoom = body->GetNbVertices() < _nbStartVertices + 6;
         switch (step) {
         case eMakeFace:
-            return body->GetNbFaces() < _maxNbFaces && MakeFace();
+            return body->GetNbFaces() < _nbStartFaces + 4 && MakeFace();
         case eMakeVertex:
             return hasRoom && Poly::MakeVertex(*body, {});
         case eMakeFaceVertex:
@@ -105,9 +112,20 @@ public:
         return state;
     }
 
-    const KEPRef<KEPPolyBody> body;
+    const KEPRef<KEPPolyBody> body = KEPAdopt(KEPPolyBody::NewNative());
 
 private:
+    KEPPolyVertex* AnyVertex()
+    {
+        return _prefersFirstVertex && Chance(2) ? body->GetVertex(1) : Any(body->GetVertices());
+    }
+
+    const KEPPolyDart* AnyDart()
+    {
+        KEPPolyVertex* first = _prefersFirstVertex && Chance(2) ? body->GetVertex(1) : nullptr;
+        return first && first->HasDarts() ? AnyDartOf(*first) : Any(body->GetDarts());
+    }
+
     template <class T>
     T* Any(const KEPPolyBodyList<T>& list)
     {
@@ -196,7 +214,8 @@ private:
     }
 
     std::mt19937 _random;
-    const KEPRef<KEPIPolyMesh> _sharedMesh;
-    const int _maxNbFaces;
-    const int _maxNbVertices;
+    int _nbStartFaces = 0;
+    int _nbStartVertices = 0;
+    bool _prefersFirstVertex = false;
+    KEPRef<KEPIPolyMesh> _sharedMesh;
 };

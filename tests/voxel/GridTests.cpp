@@ -140,6 +140,35 @@ TEST(VoxelOctree, SplitsLongAxesAndPrunesWhatIsEmpty)
     EXPECT_EQ(KEPPolyVoxelOctree(Cube(0, 1), 11).Finalize(), E_FAIL);
 }
 
+TEST(VoxelOctree, LetsEachNodePruneWhatIsUnderIt)
+{
+    KEPPolyVoxelOctree octree({{0, 0, 0}, {8, 0, 0}}, 1);
+    for (const auto& [id, x] : {std::pair{1, 0.5}, {2, 0.5}, {3, 2.5}}) {
+        KEPPolyVoxelPartitionIteratorPoint voxel(*octree.GetVoxelPartition(), {x, 0, 0});
+        ASSERT_EQ(octree.AddElement(id, &voxel), S_OK);
+    }
+    KEPPolyVoxelOctreeNode* const* halves = nullptr;
+    KEPPolyVoxelOctreeNode* const* quarters = nullptr;
+    ASSERT_EQ(octree.GetRoot()->GetChildren(halves), S_OK);
+    ASSERT_EQ(halves[0]->GetChildren(quarters), S_OK);
+    KEPPolyVoxelOctreeNode* leaves[2] = {};
+    KEPPolyVoxelOctreeNode* const* children = nullptr;
+    ASSERT_EQ(quarters[0]->GetChildren(children), S_OK);
+    std::copy_n(children, 2, leaves);
+    ASSERT_EQ(Outline(*halves[0]), "(([12][])([3][]))");
+
+    EXPECT_EQ(leaves[0]->Finalize(), leaves[0]);
+    EXPECT_EQ(leaves[1]->Finalize(), nullptr);
+    KEPPolyVoxelOctreeNode& emptyHalf = *halves[1];
+    EXPECT_EQ(emptyHalf.Finalize(), nullptr);
+    EXPECT_EQ(Outline(emptyHalf), "()");
+    EXPECT_EQ(halves[0]->Finalize(), halves[0]);
+    EXPECT_EQ(Outline(*halves[0]), "([12][3])");
+
+    EXPECT_EQ(octree.Finalize(), S_OK);
+    EXPECT_EQ(Outline(*octree.GetRoot()), "([12][3])");
+}
+
 TEST(MeshGridPartition, ReachesBeyondItsBox)
 {
     const auto mesh = MakeMesh();

@@ -56,6 +56,8 @@ TEST(HybridTree, FindsEveryBoxOnASegmentOnce)
         }
         const BoxTree tree(box, boxes);
         EXPECT_FALSE(tree.GetMapOfVoxelToStradlersSet()->IsEmpty());
+        for (const auto& [voxel, set] : *tree.GetMapOfVoxelToStradlersSet())
+            EXPECT_EQ(set.voxel, voxel);
         std::size_t nbFound = 0;
         for (int round = 0; round < 40; ++round) {
             const Shape ends = RandomShape(random, 2, box);
@@ -99,10 +101,11 @@ TEST(HybridTree, GroupsTheElementsOfCrowdedVoxels)
     boxes.push_back(Cube(3, 5));
     const BoxTree tree(Cube(0, 8), boxes);
     const KEPPolyVoxelStradlersSet& set = *tree.GetMapOfVoxelToStradlersSet()->Find(1);
-    ASSERT_EQ(set.size(), 3U);
-    EXPECT_THAT(set[0].elements, ElementsAre(1, 2));
-    EXPECT_THAT(set[1].elements, ElementsAre(3, 4, 5));
-    EXPECT_EQ(set[2].box, Cube(3, 5));
+    EXPECT_EQ(set.voxel, 1);
+    ASSERT_EQ(set.groups.size(), 3U);
+    EXPECT_THAT(set.groups[0].elements, ElementsAre(1, 2));
+    EXPECT_THAT(set.groups[1].elements, ElementsAre(3, 4, 5));
+    EXPECT_EQ(set.groups[2].box, Cube(3, 5));
     EXPECT_THAT(tree.Along({{4, 0.5, 9}, {0, 0, -1}, 9}), ElementsAre(3, 4, 5));
 }
 

@@ -90,6 +90,53 @@ TEST(VoxelIds, SurviveMovesCompactionsAndTheLastArea)
     }
 }
 
+TEST(VoxelIds, MakeRoomByGrowingAnAreaOrElseByCompactingIt)
+{
+    // A voxel's first int id gets a block of 22 words, 20 ids, in an area of 500 words. Its 21st id needs at least
+    // 23 words and would like 96, and frees the old block first.
+    const struct {
+        const char* name;
+        int maxAreaSize;
+        int nbVoxels;
+        std::vector<int> grown;
+        int areaBytes; ///< 32 for each area, and 4 for each word.
+    } cases[] = {
+        // Blocks of 22, 22 and 5 free words at the end, 49 in all, which is less than 100 times 96: the area grows by
+        // 96 words and the increment, from its last free block on.
+        {"fragments", 1'024'000, 21, {2, 4}, 32 + 4 * (495 + 96 + 4096)},
+        // The same when the area may not grow: compacted, the free words hold 23.
+        {"fragments, no room", 500, 21, {2, 4}, 32 + 4 * 500},
+        // The area is full but for the old block, and may grow by 60 words: enough for 23, not for 96.
+        {"little room", 560, 24, {1}, 32 + 4 * 523},
+    };
+    for (const auto& [name, maxAreaSize, nbVoxels, grown, areaBytes] : cases) {
+        SCOPED_TRACE(name);
+        const KEPMathBox box = Cube(0, 1);
+        const KEPPolyVoxelTreePtr tree(
+            KEPPolyVoxelTree::CreatePolyVoxelTree(&box, sizeof(int), Triple{9, 3, 37}.data(), 2, false));
+        tree->SetMaxAreaSize(maxAreaSize);
+        tree->AddElement(nullptr, box, 0, true);
+        const int sizeWithoutIds = tree->GetSizeInMemory(nullptr);
+        std::vector<std::vector<int>> model(nbVoxels + 1);
+        const auto add = [&](int voxel) {
+            const int id = 1000 * voxel + std::ssize(model[voxel]);
+            tree->AddElementId(voxel, AsId(id), sizeof id);
+            model[voxel].push_back(id);
+        };
+        for (int voxel = 1; voxel <= nbVoxels; ++voxel)
+            add(voxel);
+        for (const int voxel : grown) {
+            while (model[voxel].size() < 21)
+                add(voxel);
+        }
+
+        EXPECT_EQ(tree->GetSizeInMemory(nullptr) - sizeWithoutIds, areaBytes);
+        ASSERT_EQ(tree->Check(true), 0);
+        for (int voxel = 1; voxel <= nbVoxels; ++voxel)
+            EXPECT_EQ(IdsOf(*tree, voxel), model[voxel]) << voxel;
+    }
+}
+
 class FilledVoxelTree : public testing::Test {
 protected:
     static KEPPolyVoxelTreePtr Fill(const std::vector<int>& leafIds)
@@ -140,6 +187,22 @@ TEST_F(FilledVoxelTree, CountsTheVoxelsThatDiffer)
     EXPECT_THAT(differences(*Fill({50, 50}), tree, sameBytes), ElementsAre(0, 2, 2));
     EXPECT_THAT(differences(*Fill({}), tree), ElementsAre(1, 1, 1));
     EXPECT_THAT(differences(*tree, nullptr), ElementsAre(5, 5, 5));
+}
+
+TEST_F(FilledVoxelTree, LeavesTheCallersIterationsAsTheyWereWhenItCompares)
+{
+    const KEPPolyVoxelTreePtr other = Fill({50, 51});
+    std::vector<int> ids;
+    int cursor = 0;
+    int otherCursor = 0;
+    ids.push_back(AsInt(tree->NextElementId(3, cursor, nullptr, false, false, nullptr)));
+    ids.push_back(AsInt(other->NextElementId(5, otherCursor, nullptr, true, true, nullptr)));
+    ASSERT_EQ(tree->CompareWithTree(other.get(), 1, nullptr, nullptr), 0);
+    while (const char* id = tree->NextElementId(3, cursor, nullptr, false, false, nullptr))
+        ids.push_back(AsInt(id));
+    while (const char* id = other->NextElementId(5, otherCursor, nullptr, true, true, nullptr))
+        ids.push_back(AsInt(id));
+    EXPECT_THAT(ids, ElementsAre(20, 50, 10, 30, 50, 51, 51));
 }
 
 TEST_F(FilledVoxelTree, GivesStatisticsFromAnyVoxel)

@@ -60,4 +60,19 @@ void BodyDeleteEveryFaceOnOneMesh(benchmark::State& state)
 }
 GORVIK_BENCHMARK(BodyDeleteEveryFaceOnOneMesh);
 
+void BodyBuildFan(benchmark::State& state)
+{
+    const FaceFan fan(state);
+    KEPRef<KEPPolyBody> body;
+    for (auto _ : state) {
+        body = fan.Build();
+        for (const KEPPolyFace* face : body->GetFaces())
+            face->UpdateLoops();
+    }
+    if (body->GetNbVertices() != body->GetNbFaces() + 1 || body->GetVertex(1)->GetNbPseudoManifoldVertices() != 1)
+        state.SkipWithError("the fan is not closed");
+    SetLinearGrowth(state);
+}
+GORVIK_BENCHMARK(BodyBuildFan);
+
 } // namespace

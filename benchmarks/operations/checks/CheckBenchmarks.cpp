@@ -1,3 +1,4 @@
+#include "gorvik/operations/checks/KEPPolyBodyBoundingEdgesChecker.h"
 #include "gorvik/operations/checks/KEPPolyBodyChecker.h"
 #include "gorvik/operations/checks/KEPPolyBodyClosedness.h"
 
@@ -65,18 +66,44 @@ void CheckGridOfFaces(benchmark::State& state)
 }
 GORVIK_BENCHMARK(CheckGridOfFaces);
 
-void CheckFan(benchmark::State& state)
+/// An open fan of triangles round vertex 1.
+KEPRef<KEPPolyBody> MakeFanBody(int nbTriangles)
 {
-    const int nbTriangles = ScaledCount(state, 50000);
     const auto mesh = KEPAdopt(KEPPolyCompactMesh::New(nbTriangles + 2, nbTriangles, false, false));
     int id = 0;
     for (int vertex = 0; vertex < nbTriangles + 2; ++vertex)
         mesh->AddVertex(KEPMathPoint(vertex, vertex > 0, 0), id);
     for (int rim = 2; rim < nbTriangles + 2; ++rim)
         mesh->AddTriangle(std::array{1, rim, rim + 1}.data(), id);
-    TimeEveryCheck(state, *MakeOneFaceBody(*mesh));
+    return MakeOneFaceBody(*mesh);
+}
+
+void CheckFan(benchmark::State& state)
+{
+    TimeEveryCheck(state, *MakeFanBody(ScaledCount(state, 50000)));
     SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(CheckFan);
+
+void CheckFanBoundingEdges(benchmark::State& state)
+{
+    struct Counter final : KEPPolyBodyBoundingEdgesCheckerObserver {
+        KEPStatus ReactToFreeBarWithoutEdge(const KEPPolyFace&, int, int) override
+        {
+            ++nbBars;
+            return S_OK;
+        }
+        int nbBars = 0;
+    };
+    const int nbTriangles = ScaledCount(state, 200000);
+    const auto body = MakeFanBody(nbTriangles);
+    for (auto _ : state) {
+        Counter counter;
+        if (KEPPolyBodyBoundingEdgesChecker::Check(*body, &counter) != S_FALSE || counter.nbBars != nbTriangles + 2)
+            state.SkipWithError("not every border bar was found");
+    }
+    SetLinearGrowth(state);
+}
+GORVIK_BENCHMARK(CheckFanBoundingEdges);
 
 } // namespace

@@ -33,4 +33,11 @@ void CopyGridOfFaces(benchmark::State& state)
 }
 GORVIK_BENCHMARK(CopyGridOfFaces);
 
+void CopyFanOfFaces(benchmark::State& state)
+{
+    TimeCopy(state, *FaceFan(state).Build());
+    SetLinearGrowth(state);
+}
+GORVIK_BENCHMARK(CopyFanOfFaces);
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "tests/support/Bodies.h"
 
 #include <map>
+#include <numbers>
 #include <random>
 #include <set>
 
@@ -144,6 +145,42 @@ TEST(BodyBarGraph, GivesBackEachTriangleOfABodyAtItsThreeCorners)
     }
 }
 
+TEST(BodyBarGraph, LinksThousandsOfTrianglesRoundOneVertexInAnyOrder)
+{
+    constexpr int NbTriangles = 2000;
+    std::vector<KEPMathPoint> points{{0, 0, 0}};
+    std::vector<Corners> forward, backward;
+    for (int rim = 0; rim < NbTriangles; ++rim) {
+        const double angle = 2 * std::numbers::pi * rim / NbTriangles;
+        points.emplace_back(std::cos(angle), std::sin(angle), 0);
+        forward.push_back({1, 2 + rim, 2 + (rim + 1) % NbTriangles});
+        backward.push_back({2 + rim, 1, 2 + (rim + 1) % NbTriangles});
+    }
+    std::vector<Corners> shuffled = forward;
+    std::ranges::shuffle(shuffled, std::mt19937(8));
+    std::vector<Corners> doubled = forward;
+    for (int rim = 0; rim < NbTriangles; rim += 5)
+        doubled.push_back(forward[rim]);
+
+    for (const auto& triangles : {forward, backward, shuffled, doubled}) {
+        const auto mesh = MakeMesh();
+        FillMesh(*mesh, points, triangles);
+        const auto body = BodyOn(*mesh);
+        Graph graph;
+        ASSERT_EQ(KEPPolyBodyBarGraphBuilder(false, 0).AddPolyBody(*body, nullptr, graph), S_OK);
+        EXPECT_EQ(FetchAll(graph), EachTriangleThrice(*body));
+        if (triangles == doubled)
+            continue;
+        // One closed fan of the centre's bars.
+        unsigned int nbFans = 0;
+        const Id centre = triangles == backward ? 2 : 1;
+        EXPECT_EQ(PositionAt(graph, centre), (Position{0, 0, 0}));
+        EXPECT_EQ(graph.GetBarGraph().GetNbBars(centre, nbFans), unsigned{NbTriangles});
+        EXPECT_EQ(nbFans, 1u);
+        EXPECT_EQ(graph.GetBarGraph().GetNbBarsAndTags(centre), unsigned{NbTriangles});
+    }
+}
+
 TEST(BodyBarGraph, KeepsAMirroredCubeClosedAndOutward)
 {
     const auto body = MakeCubeBody();
@@ -269,6 +306,38 @@ TEST(BodyBarGraph, HandsOutFreedSurfaceVerticesLastFirst)
     EXPECT_EQ(layers.GetVertexNormalLayer(0)->count, 8u);
 }
 
+TEST(BodyBarGraph, MarksABarUncollapsableByTheLowestBitOfTheValue)
+{
+    KEPPolyBodyBarGraphBarCellLayer bars;
+    ASSERT_EQ(bars.AddBar(3), S_OK);
+    for (const unsigned char value : {1, 2, 3, 0, 255, 254}) {
+        bars.SetUncollapsable(3, value);
+        EXPECT_EQ(bars.IsUncollapsable(3), (value & 1) != 0) << int(value);
+    }
+}
+
+TEST(BodyBarGraph, AReusedSurfaceVertexStartsWithZeros)
+{
+    Graph graph;
+    ASSERT_EQ(graph.AddSurfaceLayers(1, 4), S_OK);
+    auto& layers = *graph.GetSurfaceLayers(1);
+    ASSERT_EQ(layers.AddVertexNormalLayer(0), S_OK);
+    ASSERT_EQ(layers.AddVertexTextureCoordLayer(0, 0, {}, 2, KEPUnicodeString("set")), S_OK);
+    Id id = 0;
+    for (int count = 0; count < 3; ++count)
+        layers.AddSurfaceVertex(id);
+    std::ranges::fill_n(layers.GetVertexNormalLayer(0)->At(2), 3, 7.0);
+    std::ranges::fill_n(layers.GetVertexTextureCoordLayer(0, 0)->At(2), 2, 7.0);
+
+    layers.RemoveSurfaceVertex(2);
+    ASSERT_EQ(layers.AddSurfaceVertex(id), S_OK);
+    ASSERT_EQ(id, 2u);
+    const double* normal = layers.GetVertexNormalLayer(0)->At(2);
+    const double* coordinates = layers.GetVertexTextureCoordLayer(0, 0)->At(2);
+    EXPECT_EQ(std::vector(normal, normal + 3), std::vector(3, 0.0));
+    EXPECT_EQ(std::vector(coordinates, coordinates + 2), std::vector(2, 0.0));
+}
+
 TEST_F(TexturedGraph, ACollapseLeavesTheCutsOfOtherNodesAlone)
 {
     // Every corner of the neighbours gets coordinates of its own, which follow the triangle and not the bar.
@@ -337,6 +406,18 @@ TEST_F(TexturedGraph, WeldingTwoNodesKeepsTheCoordinatesOfBothAsDuplicates)
     setenv("debugKEPPolyBodyBarGraphSurfaceTextureLayer", "1", 1);
     EXPECT_EQ(layers->BuildDuplicateNodeMaps(set, graph), E_FAIL);
     unsetenv("debugKEPPolyBodyBarGraphSurfaceTextureLayer");
+}
+
+TEST_F(TexturedGraph, ACutNodeWithoutASurfaceVertexHasNoDuplicates)
+{
+    // One corner has a cut id of its own; the others would fall back to the surface vertex, which is gone.
+    const Id node = NodeAt(2, 2);
+    Cut(node, *graph.BarsAt(node).begin(), 9);
+    ASSERT_EQ(layers->SetSurfaceVertex(node, 0), S_OK);
+    KEPSetOfInt set;
+    set.Insert(static_cast<int>(node));
+    EXPECT_EQ(layers->BuildDuplicateNodeMaps(set, graph), E_FAIL);
+    EXPECT_EQ(layers->GetDuplicateId(node, {0}, 0), 0u);
 }
 
 TEST_F(TexturedGraph, ANodeSlidesAlongACutUnlessAChartWouldFold)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -109,6 +110,42 @@ TEST(BarGraph, LinksAndUnlinksFans)
     EXPECT_EQ(items, (Ids{1, 3, 2, Open, 4, Open}));
 }
 
+TEST(BarGraph, ALongRecordKeepsTheEndsOfAClosedFanThroughEdits)
+{
+    // Node 1 has an open fan of bars 1 to 100, one of bar 101 alone, then a closed one of bars 102 to 105.
+    KEPPolyBarGraph graph;
+    std::vector<std::pair<Id, Id>> bars;
+    for (Id far = 2; far <= 106; ++far)
+        bars.emplace_back(1, far);
+    Fill(graph, 106, bars);
+    for (Id bar = 1; bar < 100; ++bar)
+        ASSERT_EQ(graph.LinkBars(bar, 1, bar + 1), S_OK);
+    for (const auto& [bar, next] : {std::pair{102u, 103u}, {103u, 104u}, {104u, 105u}, {105u, 102u}})
+        ASSERT_EQ(graph.LinkBars(bar, 1, next), S_OK);
+
+    // Each end of the closed fan is asked about in turn, after an edit, then again.
+    const auto expectClosed = [&](Id last) {
+        EXPECT_EQ(graph.PreviousBarInFan(1, 102), last);
+        EXPECT_EQ(graph.NextBarInFan(1, last), 102u);
+        EXPECT_EQ(graph.PreviousBarInFan(1, 102), last);
+    };
+    expectClosed(105);
+    Id bar = 0;
+    ASSERT_EQ(graph.AddBar(1, 1, 2, 0, bar), S_OK);
+    expectClosed(105);
+    for (const Id removed : {bar, 1u, 101u}) {
+        ASSERT_EQ(graph.RemoveBar(removed), S_OK);
+        expectClosed(105);
+    }
+    ASSERT_EQ(graph.RemoveBar(105), S_OK);
+    expectClosed(104);
+
+    Ids items(99);
+    std::iota(items.begin(), items.end(), 2);
+    items.insert(items.end(), {Open, 102, 103, 104, Closed});
+    EXPECT_EQ(graph.GetRecord(1).GetItems(), items);
+}
+
 TEST(BarGraph, CollapsesABarAndThenItsTwoTriangles)
 {
     KEPPolyBarGraph graph;
@@ -186,17 +223,28 @@ TEST(BarGraph, RefusesBadIdsWithoutAWord)
 /// The next bar of each bar at each of its nodes, 0 at the end of an open fan.
 using Successors = std::map<std::pair<Id, Id>, Id>;
 
+/// Reads the next bars, and checks that the previous bars, asked first, agree with them.
 Successors ReadSuccessors(const KEPPolyBarGraph& graph)
 {
     Successors successors;
+    std::map<std::pair<Id, Id>, Id> predecessors;
     for (KEPPolyBarGraphNodeIterator node(graph); !node.End(); ++node) {
+        for (KEPPolyBarGraphNodeBarIterator bar(graph, *node); !bar.End(); ++bar) {
+            if (const Id previous = graph.PreviousBarInFan(*node, *bar); previous != 0)
+                predecessors[{*node, *bar}] = previous;
+        }
         for (KEPPolyBarGraphNodeBarIterator bar(graph, *node); !bar.End(); ++bar) {
             const Id next = graph.NextBarInFan(*node, *bar);
             EXPECT_NE(graph.GetMate(*bar, *node), 0u);
-            EXPECT_TRUE(next == 0 || graph.PreviousBarInFan(*node, next) == *bar);
             successors[{*node, *bar}] = next;
         }
     }
+    std::map<std::pair<Id, Id>, Id> reversed;
+    for (const auto& [place, next] : successors) {
+        if (next != 0)
+            reversed[{place.first, next}] = place.second;
+    }
+    EXPECT_EQ(predecessors, reversed);
     EXPECT_EQ(successors.size(), 2 * graph.GetNbBars());
     return successors;
 }
@@ -228,23 +276,22 @@ Successors AfterRemoval(const Successors& before, Id removed)
     return after;
 }
 
-TEST(BarGraph, RandomEditsAgreeWithAModelOfTheNextBar)
+/// Edits a graph of nodes 1 to nbNodes at random, and checks after each step that the next bar of each bar is the
+/// model's. With a hub, half the edits start there. The first six kinds of edit add bars.
+void EditAtRandom(KEPPolyBarGraph& graph, Id nbNodes, Id hub, int nbSteps, Id nbKinds = 40)
 {
-    constexpr Id NbNodes = 5;
     std::mt19937 random(16);
     const auto pick = [&](Id count) { return static_cast<Id>(random() % count); };
-    KEPPolyBarGraph graph;
-    Fill(graph, NbNodes, {});
     const auto barAt = [&](Id node) { return graph.GetRecord(node).GetBar(pick(graph.GetNbBarsAndTags(node) + 1)); };
 
-    Successors model;
-    for (int step = 0; step < 20000; ++step) {
-        const Id node = 1 + pick(NbNodes);
-        const Id other = 1 + (node + pick(NbNodes - 1)) % NbNodes;
+    Successors model = ReadSuccessors(graph);
+    for (int step = 0; step < nbSteps; ++step) {
+        const Id node = hub != 0 && random() % 2 == 0 ? hub : 1 + pick(nbNodes);
+        const Id other = 1 + (node + pick(nbNodes - 1)) % nbNodes;
         const Id bar = barAt(node);
         const Id next = barAt(node);
         Id added = 0;
-        if (const Id edit = pick(40); edit < 6) {
+        if (const Id edit = pick(nbKinds); edit < 6) {
             ASSERT_EQ(graph.AddBar(bar, node, other, 0, added), S_OK);
             model[{other, added}] = 0;
             model[{node, added}] = bar != 0 ? std::exchange(model.at({node, bar}), added) : 0;
@@ -265,6 +312,37 @@ TEST(BarGraph, RandomEditsAgreeWithAModelOfTheNextBar)
         }
         ASSERT_EQ(ReadSuccessors(graph), model) << "step " << step;
     }
+}
+
+TEST(BarGraph, RandomEditsAgreeWithAModelOfTheNextBar)
+{
+    constexpr Id NbNodes = 5;
+    KEPPolyBarGraph graph;
+    Fill(graph, NbNodes, {});
+    EditAtRandom(graph, NbNodes, 0, 20000);
+}
+
+TEST(BarGraph, RandomEditsAtTheHubOfALargeFanAgreeWithTheModel)
+{
+    // A closed fan of triangles round node 1, whose record is far longer than any other.
+    constexpr Id NbTriangles = 2000;
+    KEPPolyBarGraph graph;
+    std::vector<std::pair<Id, Id>> bars;
+    std::vector<std::array<Id, 3>> triangles;
+    for (Id rim = 2; rim < NbTriangles + 2; ++rim) {
+        const Id nextRim = rim == NbTriangles + 1 ? 2 : rim + 1;
+        bars.insert(bars.end(), {{1, rim}, {rim, nextRim}});
+        triangles.push_back({1, rim, nextRim});
+    }
+    Fill(graph, NbTriangles + 1, bars);
+    LinkTriangles(graph, triangles);
+    unsigned int nbFans = 0;
+    ASSERT_EQ(graph.GetNbBars(1, nbFans), NbTriangles);
+    ASSERT_EQ(nbFans, 1u);
+
+    // Bars put into the closed fan first, then edits of every kind, which soon open it.
+    EditAtRandom(graph, NbTriangles + 1, 1, 100, 6);
+    EditAtRandom(graph, NbTriangles + 1, 1, 250);
 }
 
 } // namespace

@@ -236,3 +236,36 @@ TEST(BodyBuilder, PutsVerticesOnFacesAsEdgesNeedThem)
     EXPECT_EQ(builder.MakeVertex({}, a), E_FAIL);
     EXPECT_EQ(a, nullptr);
 }
+
+namespace {
+
+template <class Body>
+concept CanActivateLogger = requires { Body::ActivateLogger(); };
+
+} // namespace
+
+TEST(Body, ActivatesTheLoggerOnlyAtLoad)
+{
+    EXPECT_FALSE(CanActivateLogger<KEPPolyBody>);
+}
+
+TEST(Body, AFaceAnswersItsDartsBeforeAWalkAndAfterAnEdit)
+{
+    const auto body = MakeFaceWithHoleBody();
+    KEPPolyFace& face = *body->GetFace(1);
+    // What a walk of its loops then meets first.
+    const auto expectTwoLoops = [&] {
+        EXPECT_TRUE(face.HasDarts());
+        EXPECT_EQ(face.GetNbDartLinks(), 2u);
+        ASSERT_NE(face.GetDartLink(), nullptr);
+        const KEPPolyDart* first = face.GetVeryFirstDart();
+        EXPECT_EQ(first, face.GetDartLink()->dart);
+        EXPECT_EQ(first, *KEPPolyFaceOrbitIterator(face));
+    };
+    expectTwoLoops();
+    EXPECT_EQ(face.GetVeryFirstDart()->GetEdge(), body->GetEdge(5));
+    KEPPolyEdge* edge = body->GetEdge(2);
+    ASSERT_EQ(body->FaceRemoveEdge(face, *edge, *edge->GetVeryFirstDart()->GetLine()), S_OK);
+    EXPECT_TRUE(face.IsDirty());
+    expectTwoLoops();
+}

@@ -1,45 +1,62 @@
 #include "tests/support/RandomBodyEditor.h"
 
-#include <functional>
-
 namespace {
 
-/// Runs seeded random edits from the body that each seed starts with, checking the body now and then and after every
-/// refusal; every kind of edit must be done somewhere.
-void ExpectSoundThroughRandomEdits(const std::function<KEPRef<KEPPolyBody>()>& start, unsigned int nbSeeds)
+using StepCounts = std::array<int, RandomBodyEditor::eNbSteps>;
+
+/// Checks the body after some steps, one in checkEvery on average: the check cleans the faces, and without a pause now
+/// and then no edit would meet a dirty one.
+void EditAtRandom(RandomBodyEditor& editor, unsigned int seed, int nbSteps, unsigned int checkEvery, StepCounts& nbDone)
 {
-    std::array<int, RandomBodyEditor::eNbSteps> nbDone{};
-    for (unsigned int seed = 1; seed <= nbSeeds; ++seed) {
-        RandomBodyEditor editor(seed, start());
-        for (int count = 0; count < 400; ++count) {
-            const RandomBodyEditor::Step step = editor.ChooseStep();
-            SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << count << " of kind " << step);
-            const std::vector<const void*> before = editor.Snapshot();
-            if (editor.Run(step))
-                ++nbDone[step];
-            else
-                ASSERT_EQ(editor.Snapshot(), before);
-            // The check cleans the faces; without it now and then, no edit would meet a dirty one.
-            if (editor.Chance(seed % 3 + 1)) {
-                ASSERT_TRUE(IsSoundBody(*editor.body));
-            }
+    for (int count = 0; count < nbSteps; ++count) {
+        const RandomBodyEditor::Step step = editor.ChooseStep();
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << count << " of kind " << step);
+        const std::vector<const void*> before = editor.Snapshot();
+        if (editor.Run(step))
+            ++nbDone[step];
+        else
+            ASSERT_EQ(editor.Snapshot(), before);
+        if (editor.Chance(checkEvery)) {
+            ASSERT_TRUE(IsSoundBody(*editor.body));
         }
     }
-    for (int step = 0; step < RandomBodyEditor::eNbSteps; ++step)
-        EXPECT_GT(nbDone[step], 0) << "kind " << step;
 }
 
 } // namespace
 
 TEST(BodyRandomEdits, KeepTheBodySoundAndChangeNothingWhenRefused)
 {
-    ExpectSoundThroughRandomEdits([] { return KEPAdopt(KEPPolyBody::NewNative()); }, 20);
+    StepCounts nbDone{};
+    for (unsigned int seed = 1; seed <= 20; ++seed) {
+        RandomBodyEditor editor(seed);
+        EditAtRandom(editor, seed, 400, seed % 3 + 1, nbDone);
+    }
+    for (int step = 0; step < RandomBodyEditor::eNbSteps; ++step)
+        EXPECT_GT(nbDone[step], 0) << "kind " << step;
+}
+
+TEST(BodyRandomEdits, KeepAFanSoundAtEveryStep)
+{
+    StepCounts nbDone{};
+    for (unsigned int seed = 1; seed <= 2; ++seed) {
+        RandomBodyEditor editor(seed, MakeFanBody(2000));
+        EditAtRandom(editor, seed, 40, 1, nbDone);
+    }
+    for (const RandomBodyEditor::Step step : {RandomBodyEditor::eFaceAddVertex, RandomBodyEditor::eRemoveEdge,
+                                              RandomBodyEditor::eSplitEdge, RandomBodyEditor::eDeleteFace})
+        EXPECT_GT(nbDone[step], 0) << "kind " << step;
 }
 
 TEST(BodyRandomEdits, KeepAGridOfFacesOnOneMeshSound)
 {
     // Its faces and lines all observe the one mesh, and come and go in numbers.
-    ExpectSoundThroughRandomEdits([] { return MakeGridOnOneMeshBody(4); }, 4);
+    StepCounts nbDone{};
+    for (unsigned int seed = 1; seed <= 4; ++seed) {
+        RandomBodyEditor editor(seed, MakeGridOnOneMeshBody(4), RandomBodyEditor::eFirstMesh);
+        EditAtRandom(editor, seed, 400, seed % 3 + 1, nbDone);
+    }
+    for (int step = 0; step < RandomBodyEditor::eNbSteps; ++step)
+        EXPECT_GT(nbDone[step], 0) << "kind " << step;
 }
 
 TEST(BodyRandomEdits, KeepTheOrderOfTheLists)

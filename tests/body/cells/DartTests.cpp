@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 TEST(Dart, SewingSharesCellsAndRefusesDifferentOnes)
 {
     KEPPolyEdge edge, otherEdge;
@@ -73,4 +75,14 @@ TEST(Cell, ListsItsNewestOrbitFirstAndShrinksBackToOne)
     EXPECT_EQ(edge.RemoveManifoldEdge(darts[2]), S_OK);
     EXPECT_TRUE(edge.IsManifold());
     EXPECT_EQ(edge.GetVeryFirstDart(), &darts[1]);
+}
+
+TEST(Dart, TwoDartsOutsideABodyAreOrderedByAddress)
+{
+    const std::array<KEPPolyDart, 2> darts;
+    const KEPPolyDart& lower = darts[0];
+    const KEPPolyDart& higher = darts[1];
+    EXPECT_TRUE(KEPPolyDartLess(lower, higher));
+    EXPECT_FALSE(KEPPolyDartLess(higher, lower));
+    EXPECT_FALSE(KEPPolyDartLess(lower, lower));
 }

@@ -8,6 +8,7 @@
 #include "gorvik/body/editing/KEPPolyEditableBodies.h"
 #include "gorvik/body/editing/KEPPolyGeometryCopies.h"
 #include "gorvik/body/editing/KEPPolyGeometryEdits.h"
+#include "gorvik/body/walks/KEPPolyBodyUtil.h"
 #include "gorvik/body/walks/KEPPolyCellQueries.h"
 #include "gorvik/body/walks/KEPPolyEdgeIterators.h"
 #include "gorvik/geometry/layers/data/KEPPolySurfaceVertexTexCoordLayers.h"
@@ -161,6 +162,14 @@ TEST(BodyEditing, CountsAndNumbersWhatABodyHolds)
     EXPECT_EQ(Poly::GetValence(*book->GetEdge(1)->GetStartVertex()), 4u);
     EXPECT_EQ(Poly::GetNbEdgeSegments(*book), 20u);
     EXPECT_EQ(Poly::GetNbSurfaceVertices(*book), 27u);
+    static_assert(std::is_same_v<decltype(Poly::GetNbFacets(*book)), unsigned int>);
+    EXPECT_EQ(Poly::GetNbFacets(*book), 24u);
+    KEPPolyBodySurfaceIterator surfaces(*book);
+    std::vector<KEPIPolySurface*> walked;
+    for (surfaces.Begin(); !surfaces.End(); ++surfaces)
+        walked.push_back(*surfaces);
+    EXPECT_EQ(walked, (std::vector{&book->GetFace(1)->GetSurface(), &book->GetFace(2)->GetSurface(),
+                                   &book->GetFace(3)->GetSurface()}));
     KEPMapOfPtrToInt numbers;
     Poly::CreateFaceToIteratorId(*book, numbers);
     Poly::CreateEdgeToIteratorId(*book, numbers);
@@ -269,6 +278,30 @@ TEST(BodyEditing, ConversionsKeepCellsAndShape)
         expectSame(*body, Poly::IsNotEditable);
         EXPECT_EQ(map.GetOr(overlay), readOnly);
     }
+}
+
+TEST(BodyEditing, TellsANativeObjectAsItsKindDoes)
+{
+    std::array<int, 2> nbAnswers{};
+    const auto expectSameAnswer = [&](const auto& geometry) {
+        const bool native = Poly::IsNative(geometry);
+        EXPECT_EQ(Poly::IsNative(static_cast<const KEPIPolyObject&>(geometry)), native);
+        ++nbAnswers[native];
+    };
+    for (const auto& body : AllBodies()) {
+        KEPMapOfPtrToPtr map;
+        ASSERT_EQ(Poly::SubstituteWithNonEditableGeometry(*body), S_OK);
+        ASSERT_EQ(Poly::SubstituteWithEditableGeometry(*body, &map), S_OK);
+        for (const KEPPolyDart* dart : body->GetDarts()) {
+            expectSameAnswer(*dart->GetPoint());
+            if (dart->GetCurve())
+                expectSameAnswer(*dart->GetCurve());
+            if (dart->GetFace())
+                expectSameAnswer(dart->GetFace()->GetSurface());
+        }
+    }
+    EXPECT_GT(nbAnswers[0], 0);
+    EXPECT_GT(nbAnswers[1], 0);
 }
 
 TEST(BodyEditing, RandomSplitsAndCollapsesKeepABodyWhole)

@@ -1,6 +1,7 @@
 #include "gorvik/geometry/curves/KEPPolyLine.h"
 #include "gorvik/geometry/layers/transfer/KEPPolyLayerCopiers.h"
 #include "gorvik/geometry/layers/transfer/KEPPolyLayerSerializers.h"
+#include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
 #include "tests/geometry/copy/DressedMesh.h"
@@ -73,6 +74,24 @@ TEST(LayerSerializers, WriteASurfaceWithZerosForWhatCannotBeRead)
     };
     EXPECT_EQ(ofUVs.Serialize(FromVertexThree(), *KEPPolyVerticesOf(*mesh), values.data()), E_FAIL);
     EXPECT_THAT(values, ElementsAre(0, 0, 5, 5, 75, 0));
+}
+
+TEST(LayerSerializers, AskForTheLayerAndTheIteratorInTheirOrder)
+{
+    // Texture coordinates ask for the layer first, UVs for the iterator first. Here both are missing.
+    struct WithoutIterator final : KEPPolySubMesh {
+        explicit WithoutIterator(KEPIPolyMesh& parent) : KEPPolySubMesh(parent) {}
+        KEPStatus GetVertexIterator(KEPIPolySurfaceVertexIterator*& iterator) const override
+        {
+            iterator = nullptr;
+            return E_OUTOFMEMORY;
+        }
+    };
+    const auto surface = KEPMake<WithoutIterator>(*MakeMesh());
+    double values[3] = {};
+    EXPECT_EQ(KEPPolySurfaceVertexTextureLayerSerializer().SerializeTexCoords(*surface, values, 2), S_FALSE);
+    EXPECT_EQ(KEPPolySurfaceVertexTextureLayerSerializer().SerializeTanBinormals(*surface, values, values), S_FALSE);
+    EXPECT_EQ(KEPPolySurfaceVertexUVLayerSerializer().Serialize(*surface, values), E_OUTOFMEMORY);
 }
 
 TEST(LayerCopiers, PositionsStopAtAFailedReadWhichNormalsSkip)

@@ -281,6 +281,24 @@ TEST(ReadOnlyCurve, IsFilledOnceByItsOwnBuilder)
                                     [&](auto& line) { return line.Initialize(*mesh, 4, true, true); });
 }
 
+TEST(ReadOnlyCurve, TakesAllThatItsBuilderHeld)
+{
+    const auto frozen = KEPAdopt(KEPPolyLineConst::New());
+    auto* builder = frozen->Initialize(KEPIPolyObject::eFloatPrecision, false, false);
+    const auto kept = KEPShare(builder);
+    int vertex = 0;
+    builder->AppendVertex({1, 2, 3}, vertex);
+    builder->Close();
+    ASSERT_EQ(frozen->Finalize(builder), S_OK);
+
+    KEPRef<KEPIPolyVertexFloatPositionConstLayer> floats;
+    EXPECT_EQ(frozen->GetVertexPositionLayer(floats.Out()), S_OK);
+    EXPECT_TRUE(frozen->IsClosed());
+    EXPECT_EQ(kept->GetVertexPositionLayer(floats.Out()), S_FALSE);
+    EXPECT_EQ(kept->GetNbVertices(), 0);
+    EXPECT_FALSE(kept->IsClosed());
+}
+
 TEST(ReadOnlyCurve, OnAMeshNeedsAReadOnlyMeshAndIsFilledOnce)
 {
     const auto mesh = MakeMesh();

@@ -129,6 +129,12 @@ TEST(CurveTools, FitVolumesAroundThePlacedVertices)
 
     EXPECT_EQ(KEPPolyGetOBB(*KEPAdopt(KEPPolyCreatePolyLine({})), obb), S_FALSE);
     EXPECT_TRUE(obb.IsEmpty());
+
+    // The tools' visitor asked for no volume computes none.
+    EXPECT_EQ(KEPPolyCurveBoundingVolumeVisitor(nullptr, nullptr, nullptr, &placement).Visit(*line), E_FAIL);
+    KEPPolyAABB visited;
+    EXPECT_EQ(KEPPolyCurveBoundingVolumeVisitor(nullptr, &visited, nullptr, &placement).Visit(*line), S_OK);
+    EXPECT_EQ(visited.GetMathBox(), aabb.GetMathBox());
 }
 
 TEST(CurveTools, ArrayIteratorFeedsExactlyItsCountAndRestarts)

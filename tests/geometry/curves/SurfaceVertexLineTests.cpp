@@ -1,4 +1,5 @@
 #include "gorvik/geometry/curves/KEPPolyCompactSurfaceVertexLine.h"
+#include "gorvik/geometry/curves/KEPPolyDefaultCurveTools.h"
 #include "gorvik/geometry/curves/KEPPolySurfaceVertexLine.h"
 #include "gorvik/geometry/curves/KEPPolySurfaceVertexLineSurfaceObserver.h"
 
@@ -131,6 +132,9 @@ TEST_F(LineOnGrid, EveryKindTellsOfMovesThatTakePlaceUnlessDisabled)
 
         const KEPIPolyCurveTools& tools = *line->GetTools();
         const KEPStatus answer = KEPPolySurfaceVertexLine::Cast(line.Get()) ? S_OK : S_FALSE;
+        using Switch = KEPPolyCurveSurfaceObserverVisitor;
+        EXPECT_EQ(Switch(Switch::eDisable).Visit(*line), answer);
+        EXPECT_EQ(Switch(Switch::eEnable).Visit(*line), answer);
         EXPECT_EQ(tools.EnableSurfaceObserver(*line), answer) << "an unpaired call does nothing";
         EXPECT_EQ(tools.DisableSurfaceObserver(*line), answer);
         tools.DisableSurfaceObserver(*line);
@@ -211,6 +215,29 @@ TEST_F(LineOnGrid, ACompactLineStopsAtItsCapacityAndLeavesTheMeshAlone)
     EXPECT_EQ(line->AppendVertex({}, vertex), E_FAIL);
     EXPECT_THAT(SurfaceVerticesAlong(*line), ElementsAre(7, 16));
     EXPECT_EQ(mesh->GetNbVertices(), 16);
+}
+
+TEST_F(LineOnGrid, ACompactLineHandsOutViewsThatACallerCanName)
+{
+    const auto line = Through(KEPPolyCompactSurfaceVertexLine::New(*mesh, 2, true, true), {7, 8});
+    KEPRef<KEPIPolyCurveVertexPositionConstLayer> readPositions;
+    KEPRef<KEPIPolyCurveVertexPositionLayer> positions;
+    KEPRef<KEPIPolyCurveVertexTangentLayer> tangents;
+    KEPRef<KEPIPolyCurveVertexWLayer> w;
+    ASSERT_EQ(std::as_const(*line).GetVertexPositionLayer(readPositions.Out()), S_OK);
+    ASSERT_EQ(line->GetVertexPositionLayer(positions.Out()), S_OK);
+    ASSERT_EQ(line->GetVertexTangentLayer(tangents.Out()), S_OK);
+    ASSERT_EQ(line->GetVertexWLayer(w.Out()), S_OK);
+    EXPECT_TRUE(dynamic_cast<const KEPPolyCompactCurveVertexPositionConstLayer*>(readPositions.Get()));
+    EXPECT_TRUE(dynamic_cast<const KEPPolyCompactCurveVertexPositionLayer*>(positions.Get()));
+    EXPECT_TRUE(dynamic_cast<const KEPPolyCompactCurveVertexTangentLayer*>(tangents.Get()));
+    EXPECT_TRUE(dynamic_cast<const KEPPolyCompactCurveVertexWLayer*>(w.Get()));
+
+    EXPECT_EQ(w->Set(2, 0.5), S_OK);
+    double value = 0;
+    EXPECT_EQ(w->Get(2, value), S_OK);
+    EXPECT_EQ(value, 0.5);
+    EXPECT_EQ(w->Get(3, value), E_FAIL);
 }
 
 TEST_F(LineOnGrid, OnlyACompactLineFindsItsClosingBar)

@@ -158,6 +158,17 @@ TEST(Patch, RefusesWhatItCannotTessellate)
     KEPRef<KEPIPolyMesh> mesh;
     EXPECT_EQ(support->RefineGridUniformelyWithEdges(halfSide.face, mesh.Out(), 0.01, 2, Support::eUniform), 0);
     EXPECT_FALSE(mesh);
+    // Every side needs its edge, even when the edges that are there lie along sides.
+    const std::vector<std::vector<int>> sides = SidesOf(*support, 0);
+    for (const std::vector<std::vector<int>>& runs : {std::vector{sides[0], sides[1], sides[2]},
+                                                      {sides[1], sides[3]},
+                                                      {sides[0], sides[0], sides[1], sides[2]},
+                                                      {}}) {
+        const BorderedFace bordered(*coarse, runs);
+        EXPECT_EQ(support->RefineGridUniformelyWithEdges(bordered.face, mesh.Out(), 0.01, 1, Support::eUniform), 0)
+            << runs.size() << " edges";
+        EXPECT_FALSE(mesh);
+    }
     EXPECT_EQ(support->RefineGridUniformelyWithoutEdges(halfSide.face, mesh.Out(), std::numeric_limits<int>::max()), 0);
     EXPECT_EQ(support->RefineGridUniformelyWithoutEdges(nullptr, mesh.Out(), 1), 0);
     EXPECT_EQ(support->FillCubicBSplinePolyMesh(*MakeMesh(), 1), 0);

@@ -99,7 +99,8 @@ TEST(SurfaceSupport, IsReversedByAReversedProxy)
     proxy->SetOrientation(false, true);
     EXPECT_EQ(proxy->GetSupport(seen.Out()), S_OK);
     EXPECT_EQ(seen->GetOrientation(), -1);
-    EXPECT_TRUE(seen->IsPlanar());
+    // A support over a plane keeps the interface's answer, and so does its reversed view.
+    EXPECT_FALSE(support->IsPlanar() || seen->IsPlanar());
 }
 
 TEST(Supports, CopiesOutliveTheirSources)

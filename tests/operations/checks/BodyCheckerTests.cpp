@@ -1,13 +1,18 @@
 #include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
+#include "gorvik/body/walks/KEPPolyBarQueries.h"
 #include "gorvik/geometry/meshes/overlay/KEPPolyEditableMesh.h"
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
 #include "gorvik/operations/checks/KEPPolyBodyBoundingEdgesChecker.h"
 #include "gorvik/operations/checks/KEPPolyBodyChecker.h"
 #include "gorvik/operations/checks/KEPPolyBodyValidity.h"
+#include "gorvik/platform/base/KEPEach.h"
+#include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
 #include "tests/operations/checks/Soups.h"
 
+#include <algorithm>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -242,6 +247,79 @@ TEST(BoundingEdgesChecker, ReportsEachBorderBarThatHasNoEdgeOnce)
     std::ranges::sort(bars.all);
     EXPECT_EQ(bars.all, (std::vector<std::pair<int, int>>{{1, 2}, {1, 4}, {2, 3}, {3, 4}}));
     EXPECT_EQ(ErrorsOf(*body, body->GetFace(1)), eBadFace_WithoutBoundingEdges);
+}
+
+using Bars = std::vector<std::pair<int, int>>;
+
+struct FreeBars final : KEPPolyBodyBoundingEdgesCheckerObserver {
+    KEPStatus ReactToFreeBarWithoutEdge(const KEPPolyFace&, int a, int b) override
+    {
+        all.emplace_back(a, b);
+        return S_OK;
+    }
+    Bars all;
+};
+
+/// The free bars without edge of a face, found by asking about each bar of each vertex in turn.
+Bars AskAboutEachBar(const KEPPolyFace& face)
+{
+    const KEPIPolySurface& surface = face.GetSurface();
+    KEPRef<KEPIPolySurfaceVertexCellConstLayer> cells;
+    KEPRef<KEPIPolySurfaceVertexFacetNeighborhood> neighborhood;
+    EXPECT_EQ(face.GetSurfaceVertexCellLayer(cells.Out()), S_OK);
+    EXPECT_EQ(surface.GetVertexFacetNeighborhood(neighborhood.Out()), S_OK);
+    Bars bars;
+    std::set<std::pair<int, int>> seen;
+    for (const int vertex : KEPEach(KEPPolyVerticesOf(surface))) {
+        KEPRawCollint neighbors;
+        neighborhood->GetVertexNeighborsOfVertex(vertex, neighbors);
+        for (const int neighbor : neighbors) {
+            const auto bar = std::minmax(vertex, neighbor);
+            int indexA = 0, indexB = 0;
+            if (seen.insert(bar).second &&
+                Poly::IsBarFree(surface, bar.first, bar.second, neighborhood.Get()) == S_OK &&
+                !Poly::IsBarOnAnEdge(surface, *cells, bar.first, bar.second, indexA, indexB))
+                bars.push_back(bar);
+        }
+    }
+    return bars;
+}
+
+/// An open fan of triangles round vertex 1, some of them twice, some repeating a vertex.
+KEPRef<KEPPolyBody> MakeCrowdedFanBody(int nbTriangles)
+{
+    std::vector<KEPMathPoint> points{{0, 0, 0}};
+    std::vector<Corners> triangles;
+    for (int rim = 2; rim < nbTriangles + 2; ++rim) {
+        points.emplace_back(rim, 1, 0);
+        triangles.push_back({1, rim, rim + 1});
+        if (rim % 7 == 0)
+            triangles.push_back({rim + 1, 1, rim});
+        if (rim % 11 == 0)
+            triangles.push_back({1, rim, rim});
+    }
+    points.emplace_back(nbTriangles + 2, 1, 0);
+    return MakeBodyOn({MakeSoup(points, triangles)});
+}
+
+TEST(BoundingEdgesChecker, FindsWhatAskingAboutEachBarFindsInTheSameOrder)
+{
+    std::mt19937 random(3);
+    std::vector<KEPRef<KEPPolyBody>> bodies{MakeCrowdedFanBody(3000), MakeCubeBody(), MakeFaceWithHoleBody(),
+                                            MakeGridBody(3), MakeThreeFacesOnOneEdgeBody()};
+    for (int soup = 0; soup < 40; ++soup)
+        bodies.push_back(MakeBodyOn({MakeRandomSoup(random, soup % 2 == 1)}));
+
+    for (const auto& body : bodies) {
+        for (const KEPPolyFace* face : body->GetFaces()) {
+            const Bars expected = AskAboutEachBar(*face);
+            const KEPStatus found = expected.empty() ? S_OK : S_FALSE;
+            FreeBars bars;
+            EXPECT_EQ(KEPPolyBodyBoundingEdgesChecker::Check(*face, &bars, nullptr), found);
+            EXPECT_EQ(bars.all, expected);
+            EXPECT_EQ(KEPPolyBodyBoundingEdgesChecker::Check(*face, nullptr, nullptr), found);
+        }
+    }
 }
 
 } // namespace

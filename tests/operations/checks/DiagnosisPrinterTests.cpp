@@ -70,6 +70,10 @@ TEST(DiagnosisPrinter, ListsBothDiagnoses)
     EXPECT_EQ(Printer::ListOfAllErrors(*body), "eBadVertex\neBadFace\neBadFaceFaceContact");
     EXPECT_EQ(TextOf(Printer::PrintAllErrors, *body),
               "Body errors:\neBadFace\neBadVertex\nBody geo errors:\neBadFaceFaceContact\n");
+
+    // A word that names nothing is a piece all the same.
+    KEPPolyGetDiagnosis(*body)->LogError(3);
+    EXPECT_EQ(Printer::ListOfAllErrors(*body), "\neBadVertex\neBadFace\neBadFaceFaceContact");
 }
 
 } // namespace

@@ -262,6 +262,23 @@ bool HasShapesThatCopiesMerge(const KEPPolyBody& body)
     return false;
 }
 
+namespace {
+
+/// Deletes the edges and vertices without darts that edits leave, which have no geometry to copy.
+void DeleteBareCells(KEPPolyBody& body)
+{
+    for (int position = body.GetNbEdges(); position >= 1; --position) {
+        if (KEPPolyEdge* edge = body.GetEdge(position); !edge->HasDarts())
+            body.DeleteEdge(edge);
+    }
+    for (int position = body.GetNbVertices(); position >= 1; --position) {
+        if (KEPPolyVertex* vertex = body.GetVertex(position); !vertex->HasDarts())
+            body.DeleteVertex(vertex);
+    }
+}
+
+} // namespace
+
 TEST(BodyCopier, CopiesRandomBodiesFaithfully)
 {
     int nbCopies = 0, nbFaithful = 0;
@@ -272,15 +289,7 @@ TEST(BodyCopier, CopiesRandomBodiesFaithfully)
             if (count % 10 != 9 || !IsSoundBody(*editor.body))
                 continue;
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << count);
-            // Edits leave edges and vertices without darts, which have no geometry to copy.
-            for (int position = editor.body->GetNbEdges(); position >= 1; --position) {
-                if (KEPPolyEdge* edge = editor.body->GetEdge(position); !edge->HasDarts())
-                    editor.body->DeleteEdge(edge);
-            }
-            for (int position = editor.body->GetNbVertices(); position >= 1; --position) {
-                if (KEPPolyVertex* vertex = editor.body->GetVertex(position); !vertex->HasDarts())
-                    editor.body->DeleteVertex(vertex);
-            }
+            DeleteBareCells(*editor.body);
             ++nbCopies;
             if (HasShapesThatCopiesMerge(*editor.body)) {
                 KEPRef<KEPPolyBody> copy;
@@ -294,6 +303,27 @@ TEST(BodyCopier, CopiesRandomBodiesFaithfully)
     }
     EXPECT_GT(nbCopies, 1000);
     EXPECT_GT(nbFaithful, 800);
+}
+
+TEST(BodyCopier, CopiesTheCellsOfARandomlyEditedFan)
+{
+    // The edits meet the apex at every other step. The copy is held to the source's cells and loops.
+    for (unsigned int seed = 1; seed <= 2; ++seed) {
+        RandomBodyEditor editor(seed, MakeFanBody(2000));
+        for (int count = 0; count < 30; ++count) {
+            editor.Run(editor.ChooseStep());
+            if (count % 10 != 9)
+                continue;
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << count);
+            ASSERT_TRUE(IsSoundBody(*editor.body));
+            DeleteBareCells(*editor.body);
+            KEPRef<KEPPolyBody> copy;
+            ASSERT_EQ(KEPPolyBodyCopier().Copy(*editor.body, copy.Out()), S_OK);
+            ASSERT_TRUE(IsSoundBody(*copy));
+            EXPECT_EQ(copy->GetNbCells(), editor.body->GetNbCells());
+            EXPECT_EQ(LoopsOf(*copy), LoopsOf(*editor.body));
+        }
+    }
 }
 
 TEST(BodyCopier, TakesPositionsFromAFrame)

@@ -1,6 +1,8 @@
 #include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
 #include "gorvik/body/attributes/KEPPolyBodyQueries.h"
+#include "gorvik/body/building/KEPPolyBodyBuilder.h"
 #include "gorvik/platform/io/KEPMathStream.h"
+#include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
 #include "gorvik/stream/binary/records/KEPPolyStreamRecord.h"
 
@@ -111,7 +113,7 @@ TEST(BodyStream, EveryBodyComesBackInEveryVersion)
             // The older layout finds the face of a side by its surface, and does not say which two of three are sewn.
             const bool withSewnSides = version >= 1712 || name != std::string("three faces");
             if (version < 1712 && name == std::string("one mesh"))
-                continue;
+                continue; // refused, below
             for (const unsigned int filter : {static_cast<unsigned int>(Options::eDefaultLayerFilter), KeepingIds}) {
                 SCOPED_TRACE(testing::Message()
                              << name << ", version " << version << ", filter " << std::hex << filter);
@@ -122,6 +124,54 @@ TEST(BodyStream, EveryBodyComesBackInEveryVersion)
                 EXPECT_EQ(Describe(*copy, withSewnSides), Describe(*body, withSewnSides));
                 EXPECT_TRUE(version < 1712 || EdgeTagsOf(*copy) == EdgeTagsOf(*body));
             }
+        }
+    }
+}
+
+TEST(BodyStream, RefusesBeforeWritingAnythingWhatTheOlderLayoutWouldGiveToTheWrongFace)
+{
+    const auto edgeAfterABareFace = KEPAdopt(KEPPolyBody::NewNative());
+    const auto mesh = MakeMesh();
+    FillGrid(*mesh, 2, 2);
+    edgeAfterABareFace->MakeFace(*mesh);
+    KEPPolyFace& face = *edgeAfterABareFace->MakeFace(*mesh);
+    KEPPolyVertex* corner = Poly::MakeFaceVertex(*edgeAfterABareFace, face, 1);
+    KEPPolyVertex* otherCorner = Poly::MakeFaceVertex(*edgeAfterABareFace, face, 3);
+    edgeAfterABareFace->MakeFaceEdge(face, *corner, *otherCorner, *MakeLineOn(*mesh, {1, 2, 3}));
+
+    const auto wireOnAFace = MakeFacesOnlyBody(1);
+    const auto line = MakeLineOn(wireOnAFace->GetFace(1)->GetSurface(), {1, 2});
+    KEPPolyVertex* start = Poly::MakeVertex(*wireOnAFace, *line, line->GetStartVertex());
+    KEPPolyVertex* end = Poly::MakeVertex(*wireOnAFace, *line, line->GetEndVertex());
+    wireOnAFace->MakeEdge(*start, *end, *line);
+
+    const auto bareFaceLast = MakeCubeBody();
+    bareFaceLast->MakeFace(bareFaceLast->GetFace(1)->GetSurface());
+
+    const struct {
+        const char* name;
+        KEPRef<KEPPolyBody> body;
+        bool isRefused;
+    } cases[] = {{"edges of two faces on one mesh", MakeTwoFacesOnOneMeshBody(), true},
+                 {"an edge on a face after a bare one", edgeAfterABareFace, true},
+                 {"a wire on the surface of a face", wireOnAFace, true},
+                 {"a bare face after one with edges", bareFaceLast, false}};
+    for (const auto& [name, body, isRefused] : cases) {
+        for (const int version : {999, 1686, 1700, 1704, 1711, 1712}) {
+            SCOPED_TRACE(testing::Message() << name << ", version " << version);
+            KEPMathStream stream;
+            stream.SetVersion(version);
+            const std::size_t header = stream.GetBytes().size();
+            const KEPStatus status = KEPPolyBodyDefaultStreamer().Stream(stream, *body, nullptr);
+            if (isRefused && version < 1712) {
+                EXPECT_EQ(status, E_FAIL);
+                EXPECT_EQ(stream.GetBytes().size(), header);
+                continue;
+            }
+            ASSERT_EQ(status, S_OK);
+            KEPRef<KEPPolyBody> copy;
+            ASSERT_EQ(Read(Write(*Judged(body), version), copy), S_OK);
+            EXPECT_EQ(Describe(*copy), Describe(*body));
         }
     }
 }

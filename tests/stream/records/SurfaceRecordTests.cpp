@@ -287,6 +287,31 @@ TEST(LayerSection, KeepsFlagsAndTheBytesOfUnknownLayers)
     EXPECT_FALSE(Exchange().Mesh(*other)->HasLayer(KEPPolyBlackBoxLayer::GetBlackBoxClassID()));
 }
 
+TEST(LayerSection, LeavesOutTheTextureCoordinatesOfTheSurfaceItself)
+{
+    constexpr std::uint32_t LayerSectionBit = 1U << 12;
+    const auto mesh = MakeMeshWithHoles();
+    const auto compact = KEPAdopt(KEPPolyCompactMesh::New(*mesh));
+    const struct {
+        const char* name;
+        std::function<void()> addLayer;
+        const KEPIPolyMesh& written;
+        bool hasLayerSection;
+    } cases[] = {
+        {"editable", [&] { mesh->AddVertexTextureCoordLayer(KEPPolyDefaultTextureSet); }, *mesh, false},
+        {"compact", [&] { compact->AddVertexTextureCoordLayer(2, KEPPolyDefaultTextureSet); }, *compact, false},
+        {"compact, another set", [&] { compact->AddVertexTextureCoordLayer(1, KEPUnicodeString("OTHER")); }, *compact,
+         true},
+    };
+    for (const auto& [name, addLayer, written, hasLayerSection] : cases) {
+        SCOPED_TRACE(name);
+        addLayer();
+        Exchange exchange;
+        exchange.Mesh(written);
+        EXPECT_EQ((exchange.words[1] & LayerSectionBit) != 0, hasLayerSection);
+    }
+}
+
 TEST(SingleMesh, ComesBackOnlyAsTheClassAskedFor)
 {
     const auto overlay = MakeEditedOverlay(*MakeMeshWithHoles());

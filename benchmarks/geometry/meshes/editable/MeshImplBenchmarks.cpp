@@ -1,5 +1,6 @@
 #include "gorvik/geometry/meshes/editable/KEPPolyMeshImpl.h"
 
+#include "benchmarks/support/Fan.h"
 #include "benchmarks/support/Torus.h"
 
 namespace {
@@ -24,27 +25,40 @@ void MeshImplBuild(benchmark::State& state)
 }
 GORVIK_BENCHMARK(MeshImplBuild);
 
+KEPRef<KEPPolyMeshImpl> FanOf(int nbTriangles)
+{
+    auto mesh = KEPAdopt(KEPPolyMeshImpl::New(false, false));
+    FillFan(*mesh, nbTriangles);
+    return mesh;
+}
+
 void MeshImplBuildFan(benchmark::State& state)
 {
     const int count = ScaledCount(state, 50'000);
-    for (auto _ : state) {
-        const auto mesh = KEPAdopt(KEPPolyMeshImpl::New(false, false));
-        int corners[3];
-        mesh->AddVertex(corners[0]);
-        mesh->AddVertex(corners[2]);
-        for (int triangle = 0; triangle < count;) {
-            corners[1] = corners[2];
-            mesh->AddVertex(corners[2]);
-            mesh->AddTriangle(corners, triangle);
-        }
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FanOf(count));
     SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(MeshImplBuildFan);
 
+/// Removes the triangles of a fan in the order of their ids, the reverse of the order that gives them back cheaply.
+void MeshImplRemoveFan(benchmark::State& state)
+{
+    const int count = ScaledCount(state, 200'000);
+    const auto mesh = FanOf(count);
+    for (auto _ : state) {
+        for (int triangle = 1; triangle <= count; ++triangle) {
+            if (mesh->RemoveTriangle(triangle, false) != S_OK)
+                return state.SkipWithError("a removal was refused");
+        }
+    }
+    SetLinearGrowth(state);
+}
+GORVIK_BENCHMARK(MeshImplRemoveFan);
+
 void MeshImplVertexNeighbors(benchmark::State& state)
 {
-    SetBudget(state, 0.45);
+    SetBudget(state, 0.3);
     const auto mesh = MeshOf(Torus(state));
     KEPRawCollint neighbors;
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 #include "gorvik/geometry/meshes/overlay/KEPPolyEditableMesh.h"
 #include "gorvik/geometry/meshes/topology/KEPPolyMeshVertexFacetNeighborhood.h"
 
+#include "benchmarks/support/Fan.h"
 #include "benchmarks/support/Torus.h"
 
 namespace {
@@ -47,6 +48,25 @@ void OverlaySplits(benchmark::State& state)
     SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(OverlaySplits);
+
+/// Removes the triangles of a fan in the order of their ids, once the overlay lists the triangles of each vertex.
+void OverlayRemoveFan(benchmark::State& state)
+{
+    const int count = ScaledCount(state, 200'000);
+    const auto parent = KEPAdopt(KEPPolyMeshImpl::New(false, false));
+    FillFan(*parent, count);
+    const auto overlay = KEPAdopt(KEPPolyEditableMesh::New(*parent));
+    KEPRef<KEPIPolySurfaceVertexFacetNeighborhood> neighborhood;
+    overlay->GetVertexFacetNeighborhood(neighborhood.Out());
+    for (auto _ : state) {
+        for (int triangle = 1; triangle <= count; ++triangle) {
+            if (overlay->RemoveTriangle(triangle, false) != S_OK)
+                return state.SkipWithError("a removal was refused");
+        }
+    }
+    SetLinearGrowth(state);
+}
+GORVIK_BENCHMARK(OverlayRemoveFan);
 
 void MeshCopy(benchmark::State& state)
 {

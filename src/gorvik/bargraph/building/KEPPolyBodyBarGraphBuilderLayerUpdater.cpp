@@ -29,7 +29,7 @@ const KEPIPolyPoint* FindPoint(const KEPPolyVertex& vertex)
 /// 0 for a layer that holds no texture coordinates.
 unsigned int TextureDimensionOf(KEPIPolyLayer& layer)
 {
-    if (dynamic_cast<KEPIPolySurfaceVertexTextureCoordConstLayer*>(&layer) || KEPPolyIsFloatTexCoordLayer(layer))
+    if (KEPPolyIsTexCoordLayer(layer))
         return layer.CastAsSurfaceVertexDataLayer()->GetDimension();
     return dynamic_cast<KEPIPolyTextureVertexCoords2DLayer*>(&layer) ? 2 : 0;
 }

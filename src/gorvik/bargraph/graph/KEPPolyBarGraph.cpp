@@ -4,6 +4,9 @@
 
 namespace {
 
+/// From this length on, the bars of a record that lead to a node whose record is much shorter are counted there.
+constexpr unsigned int LongRecordToCount = 16;
+
 /// The id freed last, or else that of a new slot.
 template <class Slot>
 unsigned int TakeId(std::vector<Slot>& slots, std::vector<unsigned int>& freeIds)
@@ -117,34 +120,43 @@ unsigned int KEPPolyBarGraph::PreviousBarInFan(unsigned int node, unsigned int b
 
 unsigned int KEPPolyBarGraph::FindBar(unsigned int a, unsigned int b) const
 {
-    for (const unsigned int item : GetRecord(a).GetItems()) {
-        if (Joins(item, a, b))
-            return item;
-    }
-    return 0;
+    unsigned int found = 0;
+    GetRecord(a).ForEachBar([&](unsigned int, unsigned int bar) {
+        if (found == 0 && Joins(bar, a, b))
+            found = bar;
+    });
+    return found;
 }
 
 unsigned int KEPPolyBarGraph::FindBars(unsigned int a, unsigned int b, KEPSetOfInt& bars) const
 {
     const int sizeBefore = bars.Size();
-    for (const unsigned int item : GetRecord(a).GetItems()) {
-        if (Joins(item, a, b))
-            bars.Insert(static_cast<int>(item));
-    }
+    GetRecord(a).ForEachBar([&](unsigned int, unsigned int bar) {
+        if (Joins(bar, a, b))
+            bars.Insert(static_cast<int>(bar));
+    });
     return static_cast<unsigned int>(bars.Size() - sizeBefore);
 }
 
 unsigned int KEPPolyBarGraph::FindUniqueBar(unsigned int node, unsigned int farNode, unsigned int& bar,
                                             unsigned int& previous, unsigned int& next, int only) const
 {
+    // Each bar between the two stands in both records. Where this one is long and the far one much shorter, as at the
+    // centre of a fan, the bars are counted there, and the one found is then looked up here.
     const KEPPolyBarGraphNode& record = GetRecord(node);
+    const unsigned int size = record.GetSize();
+    const bool countsAtFarNode = size >= LongRecordToCount && 4 * GetNbBarsAndTags(farNode) < size;
+    const unsigned int from = countsAtFarNode ? farNode : node;
+    const unsigned int to = countsAtFarNode ? node : farNode;
+    const KEPPolyBarGraphNode& counted = countsAtFarNode ? GetRecord(farNode) : record;
     unsigned int count = 0;
     unsigned int unique = KEPPolyBarGraphNode::NoPosition;
-    for (unsigned int position = 0; position < record.GetSize(); ++position) {
-        const unsigned int candidate = record.GetBar(position);
-        if (Joins(candidate, node, farNode) && (only == 0 || candidate == static_cast<unsigned int>(only)))
+    counted.ForEachBar([&](unsigned int position, unsigned int candidate) {
+        if (Joins(candidate, from, to) && (only == 0 || candidate == static_cast<unsigned int>(only)))
             unique = ++count == 1 ? position : KEPPolyBarGraphNode::NoPosition;
-    }
+    });
+    if (countsAtFarNode && unique != KEPPolyBarGraphNode::NoPosition)
+        unique = record.Find(counted.GetBar(unique));
     bar = record.GetBar(unique);
     previous = record.GetBar(record.PreviousInFan(unique));
     next = record.GetBar(record.NextInFan(unique));

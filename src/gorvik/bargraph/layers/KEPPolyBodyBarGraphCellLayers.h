@@ -119,7 +119,11 @@ public:
     unsigned int HeapIndex(unsigned int bar) const { return At(bar).heapIndex; }
     unsigned int& HeapIndex(unsigned int bar) { return At(bar).heapIndex; }
     bool IsUncollapsable(unsigned int bar) const { return At(bar).isUncollapsable; }
-    void SetUncollapsable(unsigned int bar, bool uncollapsable) { At(bar).isUncollapsable = uncollapsable; }
+    /// Reads only the lowest bit of the value.
+    void SetUncollapsable(unsigned int bar, unsigned char uncollapsable)
+    {
+        At(bar).isUncollapsable = (uncollapsable & 1U) != 0;
+    }
 
     std::optional<unsigned int> GetFace(unsigned int bar, int side) const
     {

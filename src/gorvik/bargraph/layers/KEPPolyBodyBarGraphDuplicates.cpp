@@ -61,9 +61,11 @@ KEPStatus Layers::AddDuplicates(unsigned int node, unsigned int frame)
         TextureIds ids;
         for (unsigned int layer = 0; layer < GetNbTextureLayers(); ++layer) {
             const Texture* texture = TextureOf(layer, frame);
-            if (!texture)
+            // An end without a cut id of its own has none at all when the node has no surface vertex.
+            const unsigned int id = texture ? texture->cutIds.GetOr(KeyOfEnd(bar, node), surfaceVertex) : 0;
+            if (id == 0)
                 return E_FAIL;
-            ids.push_back(texture->cutIds.GetOr(KeyOfEnd(bar, node), surfaceVertex));
+            ids.push_back(id);
         }
         _duplicates[frame].emplace_back(node, std::move(ids));
     }

@@ -30,6 +30,7 @@ KEPStatus Layers::AddSurfaceVertex(unsigned int& surfaceVertex)
         surfaceVertex = _freeVertices.back();
         _freeVertices.pop_back();
         _isFree.Remove(surfaceVertex);
+        ClearSurfaceVertex(surfaceVertex);
         return S_OK;
     }
     if (_nbEverUsed == _size)
@@ -44,6 +45,20 @@ KEPStatus Layers::RemoveSurfaceVertex(unsigned int surfaceVertex)
         _isFree.Insert(surfaceVertex) == S_OK)
         _freeVertices.push_back(surfaceVertex);
     return S_OK;
+}
+
+void Layers::ClearSurfaceVertex(unsigned int surfaceVertex)
+{
+    for (const auto& normals : _normals) {
+        if (double* normal = normals ? normals->At(surfaceVertex) : nullptr)
+            std::fill_n(normal, 3, 0.0);
+    }
+    for (const auto& frames : _textureLayers) {
+        for (const auto& texture : frames) {
+            if (double* coordinates = texture ? texture->coordinates.At(surfaceVertex) : nullptr)
+                std::fill_n(coordinates, 2, 0.0);
+        }
+    }
 }
 
 void Layers::IncreaseSize()

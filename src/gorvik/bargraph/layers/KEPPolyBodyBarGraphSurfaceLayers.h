@@ -55,7 +55,8 @@ public:
 
     // Surface vertices
 
-    /// The one freed last, or else a new one. Making room for that renumbers the cut ids.
+    /// The one freed last, or else a new one; its normals and coordinates are zeros. Making room for a new one
+    /// renumbers the cut ids.
     KEPStatus AddSurfaceVertex(unsigned int& surfaceVertex);
     /// Does nothing while the graph preserves texture cuts, nor for an id that is not in use.
     KEPStatus RemoveSurfaceVertex(unsigned int surfaceVertex);
@@ -143,6 +144,8 @@ private:
     Texture* TextureOf(unsigned int layer, unsigned int frame) const;
     const Duplicate* DuplicateOf(unsigned int duplicate, unsigned int frame) const;
 
+    /// Gives a surface vertex that is handed out again the zeros of a new one.
+    void ClearSurfaceVertex(unsigned int surfaceVertex);
     void IncreaseSize();
     KEPStatus RemoveCutIds(int key, int frame);
     KEPStatus AddDuplicates(unsigned int node, unsigned int frame);

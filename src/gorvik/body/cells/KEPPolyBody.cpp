@@ -21,16 +21,20 @@ constexpr unsigned int BodyBytes = 112;
 constexpr unsigned int CellBytes = 24;
 constexpr unsigned int DartBytes = 64;
 
-[[maybe_unused]] const bool IsLoggerActivated = (KEPPolyBody::ActivateLogger(), true);
-
 } // namespace
+
+const bool KEPPolyBody::s_isLoggerActivated = (KEPPolyBody::ActivateLogger(), true);
 
 void KEPPolyBody::ActivateLogger()
 {
-    static const auto batchLogging =
-        KEPGetEnv(LoggerVariable) ? KEPFindFunction<void(const char*)>("Dremik", "BatchLogging") : nullptr;
-    if (const char* value = batchLogging ? KEPGetEnv(LoggerVariable) : nullptr)
-        batchLogging(value);
+    static const bool hasRun = [] {
+        const auto batchLogging =
+            KEPGetEnv(LoggerVariable) ? KEPFindFunction<void(const char*)>("Dremik", "BatchLogging") : nullptr;
+        if (const char* value = batchLogging ? KEPGetEnv(LoggerVariable) : nullptr)
+            batchLogging(value);
+        return true;
+    }();
+    static_cast<void>(hasRun);
 }
 
 KEPMutex& KEPPolyBody::GetRefCountedMutex()

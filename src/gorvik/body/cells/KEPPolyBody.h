@@ -37,9 +37,6 @@ public:
     void AddRef() const { _count.fetch_add(1, std::memory_order_relaxed); }
     void Release() const;
 
-    /// When the variable "KEPPolyBodyLogger" is set, lets the logging library install its hooks. Runs at load.
-    static void ActivateLogger();
-
     // Attributes, which are lent
 
     KEPIPolyBodyAttributes* GetAttributes() { return _attributes.get(); }
@@ -149,6 +146,9 @@ private:
 
     ~KEPPolyBody();
 
+    /// When the variable "KEPPolyBodyLogger" is set, lets the logging library install its hooks. Runs once, at load.
+    static void ActivateLogger();
+    static const bool s_isLoggerActivated;
     static KEPMutex& GetRefCountedMutex();
     unsigned int GetCellTag() const { return _nextTag; }
     void SetCellTag(unsigned int tag) { _nextTag = tag; }

@@ -18,10 +18,10 @@ struct KEPPolyBody::SideEnd {
         SideEnd end = Beside(face, vertex, nullptr);
         if (end.way != eNewFan)
             return end;
-        const auto isAnother = [&](const KEPPolyDart& other) { return other.GetFace() == &face && &other != end.dart; };
+        const auto isAnother = [&](const KEPPolyDart& other) { return &other != end.dart; };
         if (!end.dart->IsFree1())
             end.way = eCutDartAndNewFan;
-        else if (!FindDart(*vertex, isAnother))
+        else if (!FindFaceDart(*vertex, face, isAnother))
             end.way = eJoinDart;
         return end;
     }
@@ -32,10 +32,8 @@ struct KEPPolyBody::SideEnd {
         if (!vertex)
             return {};
         if (edge) {
-            const auto isOpenEnd = [&](const KEPPolyDart& other) {
-                return other.GetFace() == &face && other.GetEdge() == edge && other.IsFree1();
-            };
-            return {FindDart(*vertex, isOpenEnd), eJoinDart};
+            const auto isOpenEnd = [&](const KEPPolyDart& other) { return other.GetEdge() == edge && other.IsFree1(); };
+            return {FindFaceDart(*vertex, face, isOpenEnd), eJoinDart};
         }
         KEPPolyDart* first = FindFaceDart(*vertex, face);
         return {first, first && !first->IsFree0() ? eNewFan : eTakeDart};
@@ -89,6 +87,32 @@ KEPPolyDart* FindOnlyWireFan(const KEPPolyVertex& vertex)
     return found;
 }
 
+/// The last dart of the vertex on the face, and the last of the others on the point. A vertex with many darts, whose
+/// walk this is, counts its points from then on, so that a new point is known at once to be on none of them.
+void FindLastDarts(KEPPolyVertex& vertex, const KEPPolyFace& face, const KEPIPolyPoint& point, KEPPolyDart*& onFace,
+                   KEPPolyDart*& onPoint)
+{
+    if (KEPPolyDartAccess::CountsPoints(vertex) && !KEPPolyDartAccess::MayHavePoint(vertex, point)) {
+        KEPPolyDart* first = FindFaceDart(vertex, face);
+        const auto isAnother = [&](const KEPPolyDart& dart) { return &dart != first; };
+        if (!first || !FindFaceDart(vertex, face, isAnother)) {
+            onFace = first;
+            return;
+        }
+    }
+    constexpr int ManyDarts = 32;
+    int nbDarts = 0;
+    for (KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(vertex))) {
+        if (dart->GetFace() == &face)
+            onFace = dart;
+        else if (dart->GetPoint() == &point)
+            onPoint = dart;
+        ++nbDarts;
+    }
+    if (nbDarts > ManyDarts && !KEPPolyDartAccess::CountsPoints(vertex))
+        KEPPolyDartAccess::CountPoints(vertex);
+}
+
 } // namespace
 
 KEPPolyDart& KEPPolyBody::NewDart(KEPIPolyPoint& point)
@@ -138,7 +162,8 @@ KEPStatus KEPPolyBody::VertexAddPoint(KEPPolyVertex& vertex, KEPIPolyPoint& poin
 {
     if (!Owns(vertex))
         return E_FAIL;
-    if (FindDart(vertex, [&](const KEPPolyDart& dart) { return dart.GetPoint() == &point; }))
+    if (KEPPolyDartAccess::MayHavePoint(vertex, point) &&
+        FindDart(vertex, [&](const KEPPolyDart& dart) { return dart.GetPoint() == &point; }))
         return S_FALSE;
     VertexAddDart(vertex, point);
     vertex.StartObserving(point);
@@ -206,12 +231,7 @@ KEPStatus KEPPolyBody::FaceAddVertex(KEPPolyFace& face, KEPPolyVertex& vertex, K
         return E_FAIL;
     KEPPolyDart* onFace = nullptr;
     KEPPolyDart* onPoint = nullptr;
-    for (KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(vertex))) {
-        if (dart->GetFace() == &face)
-            onFace = dart;
-        else if (dart->GetPoint() == &point)
-            onPoint = dart;
-    }
+    FindLastDarts(vertex, face, point, onFace, onPoint);
     if (onFace ? onFace->GetPoint() != &point : onPoint && (onPoint->GetFace() || onPoint->GetEdge()))
         return E_FAIL;
 

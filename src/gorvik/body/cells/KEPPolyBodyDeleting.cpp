@@ -40,6 +40,10 @@ void KEPPolyBody::DeleteDart(KEPPolyDart*& dart)
 {
     if (dart->GetVertex() && dart->GetPoint())
         dart->GetVertex()->StopObserving(*dart->GetPoint());
+    dart->LeaveVertex();
+    // An edit that deletes a representative lists its vertex's fans again; until then the place names no dart.
+    if (KEPPolyDartLink* link = dart->_fanLink; link && link->dart == dart)
+        link->dart = nullptr;
     _darts.Delete(*std::exchange(dart, nullptr));
 }
 

@@ -25,7 +25,16 @@ unsigned int KEPPolyCell::GetNbOrbits() const
 {
     if (IsFace() && !HasBodyLink())
         CastToFace()->UpdateLoops();
-    return HasMultipleOrbits() ? GetNbDartLinks() : HasDarts();
+    unsigned int count = 0;
+    for (const KEPPolyDartLink* link = Links(); link; link = link->next)
+        ++count;
+    return HasMultipleOrbits() ? count : HoldsDarts();
+}
+
+void KEPPolyCell::RenewFaceLoops() const
+{
+    if (const KEPPolyFace* face = CastToFace())
+        face->UpdateLoops();
 }
 
 unsigned int KEPPolyCell::GetNbDartLinks() const
@@ -36,74 +45,137 @@ unsigned int KEPPolyCell::GetNbDartLinks() const
     return count;
 }
 
+KEPPolyCell::~KEPPolyCell()
+{
+    for (KEPPolyDartLink* link = Links(); link;)
+        delete std::exchange(link, link->next);
+}
+
 void KEPPolyCell::Clear()
 {
-    for (KEPPolyDartLink* link = GetDartLink(); link;)
-        delete std::exchange(link, link->next);
+    for (KEPPolyDartLink* link = Links(); link;)
+        DeleteLink(std::exchange(link, link->next));
     _bits &= ~(eMultipleOrbits | eBodyLink | eDirty);
     _slot.dart = nullptr;
 }
 
 void KEPPolyCell::SetPolyBody(KEPPolyBody* body)
 {
-    if (!body || HasDarts() || HasBodyLink())
+    if (!body || HoldsDarts() || HasBodyLink())
         return;
     _slot.body = body;
     _bits |= eBodyLink | eDirty;
 }
 
+KEPPolyDartLink* KEPPolyCell::NewLink(KEPPolyDart& dart, KEPPolyDartLink* next)
+{
+    auto link = std::make_unique<KEPPolyDartLink>(KEPPolyDartLink{nullptr, next, nullptr, this});
+    Represent(*link, dart);
+    if (next)
+        next->previous = link.get();
+    if (KEPPolyVertex* vertex = CastToVertex())
+        vertex->CountLink(1);
+    return link.release();
+}
+
+void KEPPolyCell::DeleteLink(KEPPolyDartLink* link)
+{
+    if (KEPPolyVertex* vertex = CastToVertex()) {
+        vertex->ForgetWideFan(*link);
+        vertex->CountLink(-1);
+        if (link->dart && link->dart->_fanLink == link)
+            link->dart->_fanLink = nullptr;
+    }
+    delete link;
+}
+
+void KEPPolyCell::Represent(KEPPolyDartLink& link, KEPPolyDart& dart)
+{
+    KEPPolyVertex* vertex = CastToVertex();
+    if (!vertex) {
+        link.dart = &dart;
+        return;
+    }
+    if (!dart.IsFree1() || !dart.IsFree2())
+        vertex->NoteWideFan(link);
+    if (link.dart && link.dart->_fanLink == &link)
+        link.dart->_fanLink = nullptr;
+    link.dart = &dart;
+    dart._fanLink = &link;
+}
+
+KEPPolyDartLink* KEPPolyCell::FindLink(const KEPPolyDart& dart) const
+{
+    if (KEPPolyDartLink* link = dart._fanLink; IsVertex() && link && link->cell == this && link->dart == &dart)
+        return link;
+    for (KEPPolyDartLink* link = Links(); link; link = link->next) {
+        if (link->dart == &dart)
+            return link;
+    }
+    return nullptr;
+}
+
 KEPStatus KEPPolyCell::AddDart(KEPPolyDart& dart)
 {
-    if (!HasDarts()) {
+    if (!HoldsDarts()) {
         _bits &= ~eBodyLink;
         _slot.dart = &dart;
         return S_OK;
     }
     if (!HasMultipleOrbits()) {
-        _slot.link = new KEPPolyDartLink{_slot.dart, nullptr};
+        KEPPolyDartLink* head = NewLink(*_slot.dart, nullptr);
         SetMultipleOrbits();
+        _slot.link = head;
     }
-    _slot.link = new KEPPolyDartLink{&dart, _slot.link};
+    _slot.link = NewLink(dart, _slot.link);
     return S_OK;
 }
 
 KEPStatus KEPPolyCell::AppendDart(KEPPolyDart& dart)
 {
-    if (!HasDarts())
+    if (!HoldsDarts())
         return AddDart(dart);
     // Both links are made before the list changes, so that a failed allocation leaves the cell as it was.
-    auto tail = std::make_unique<KEPPolyDartLink>(&dart, nullptr);
+    auto tail = std::make_unique<KEPPolyDartLink>(KEPPolyDartLink{nullptr, nullptr, nullptr, this});
     if (!HasMultipleOrbits()) {
-        _slot.link = new KEPPolyDartLink{_slot.dart, nullptr};
+        KEPPolyDartLink* head = NewLink(*_slot.dart, nullptr);
         SetMultipleOrbits();
+        _slot.link = head;
     }
     KEPPolyDartLink* last = _slot.link;
     while (last->next)
         last = last->next;
-    last->next = tail.release();
+    last->next = tail.get();
+    tail->previous = last;
+    Represent(*tail, dart);
+    if (KEPPolyVertex* vertex = CastToVertex())
+        vertex->CountLink(1);
+    tail.release();
     return S_OK;
 }
 
 KEPStatus KEPPolyCell::RemoveDart(KEPPolyDart& dart)
 {
     if (!HasMultipleOrbits()) {
-        if (GetVeryFirstDart() != &dart)
+        if (FirstDart() != &dart)
             return E_FAIL;
         _slot.dart = nullptr;
         return S_OK;
     }
 
-    KEPPolyDartLink** place = &_slot.link;
-    while (*place && (*place)->dart != &dart)
-        place = &(*place)->next;
-    if (!*place)
+    KEPPolyDartLink* link = FindLink(dart);
+    if (!link)
         return E_FAIL;
-    delete std::exchange(*place, (*place)->next);
+    (link->previous ? link->previous->next : _slot.link) = link->next;
+    if (link->next)
+        link->next->previous = link->previous;
+    DeleteLink(link);
 
     if (KEPPolyDartLink* head = _slot.link; !head->next) {
-        _slot.dart = head->dart;
+        KEPPolyDart& only = *head->dart;
+        DeleteLink(head);
         UnsetMultipleOrbits();
-        delete head;
+        _slot.dart = &only;
     }
     return S_OK;
 }

@@ -2,10 +2,16 @@
 
 #include "gorvik/body/cells/KEPPolyDart.h"
 
+class KEPPolyCell;
+
 /// One orbit in the list of a cell that has several.
 struct KEPPolyDartLink {
     KEPPolyDart* dart;
     KEPPolyDartLink* next;
+    KEPPolyDartLink* previous = nullptr;
+    KEPPolyCell* cell = nullptr;
+    /// Its place among the fans of a vertex that may hold more than one dart; -1 when it is not there.
+    int wideFan = -1;
 };
 
 /// A vertex, an edge or a face of a body, which owns it. A cell names one representative for each orbit of its darts,
@@ -43,14 +49,20 @@ public:
     /// 0 for a face that still has its body link; another dirty face has its loops found first.
     unsigned int GetNbOrbits() const;
     bool HasMultipleOrbits() const { return Has(eMultipleOrbits); }
+    // A face whose loops an edit has left to find again finds them first, as a walk does.
     bool HasDarts() const { return GetVeryFirstDart() != nullptr; }
-    /// The representative of the first orbit, null when there is none. A dirty face is read through its walks.
+    /// The representative of the first orbit, null when there is none.
     KEPPolyDart* GetVeryFirstDart() const
     {
-        return HasMultipleOrbits() ? _slot.link->dart : (HasBodyLink() ? nullptr : _slot.dart);
+        RenewLoops();
+        return FirstDart();
     }
     /// The list of the orbits, null unless there are several.
-    KEPPolyDartLink* GetDartLink() const { return HasMultipleOrbits() ? _slot.link : nullptr; }
+    KEPPolyDartLink* GetDartLink() const
+    {
+        RenewLoops();
+        return Links();
+    }
     unsigned int GetNbDartLinks() const;
     /// Forgets the orbits, the body link and the dirty mark.
     void Clear();
@@ -73,14 +85,23 @@ public:
 
 protected:
     KEPPolyCell(BitFields kind, unsigned int tag) : _bits(kind | tag << TagShift) {}
-    ~KEPPolyCell() { Clear(); }
+    /// Frees the links alone: the darts may be gone already.
+    ~KEPPolyCell();
 
     KEPStatus AddDart(KEPPolyDart& dart);
     /// Adds the orbit after the others, where a copy that walks another cell's orbits in order wants it.
     KEPStatus AppendDart(KEPPolyDart& dart);
     /// E_FAIL when the dart represents no orbit of the cell.
     KEPStatus RemoveDart(KEPPolyDart& dart);
-    void SetVeryFirstDart(KEPPolyDart* dart) { (HasMultipleOrbits() ? _slot.link->dart : _slot.dart) = dart; }
+    void SetVeryFirstDart(KEPPolyDart* dart)
+    {
+        if (HasMultipleOrbits())
+            Represent(*_slot.link, *dart);
+        else
+            _slot.dart = dart;
+    }
+    /// The link in which the dart represents an orbit, or null; found at once for the fans of a vertex.
+    KEPPolyDartLink* FindLink(const KEPPolyDart& dart) const;
 
 private:
     template <class>
@@ -91,9 +112,26 @@ private:
     static constexpr unsigned int TagShift = 7;
 
     bool Has(BitFields bit) const { return (_bits & bit) != 0; }
+    /// The orbits as they stand, which an edit may have left to find again.
+    KEPPolyDart* FirstDart() const
+    {
+        return HasMultipleOrbits() ? _slot.link->dart : (HasBodyLink() ? nullptr : _slot.dart);
+    }
+    KEPPolyDartLink* Links() const { return HasMultipleOrbits() ? _slot.link : nullptr; }
+    bool HoldsDarts() const { return FirstDart() != nullptr; }
+    void RenewLoops() const
+    {
+        if (IsDirty())
+            RenewFaceLoops();
+    }
+    void RenewFaceLoops() const;
     void SetMultipleOrbits() { _bits |= eMultipleOrbits; }
     void UnsetMultipleOrbits() { _bits &= ~eMultipleOrbits; }
     void SetCellTag(unsigned int tag) { _bits = (_bits & ((1u << TagShift) - 1)) | tag << TagShift; }
+    KEPPolyDartLink* NewLink(KEPPolyDart& dart, KEPPolyDartLink* next);
+    void DeleteLink(KEPPolyDartLink* link);
+    /// A vertex's darts know the links in which they represent its fans.
+    void Represent(KEPPolyDartLink& link, KEPPolyDart& dart);
 
     unsigned int _bits;
     unsigned int _place = 0;
@@ -112,7 +150,7 @@ struct KEPPolyPseudoManifoldVertex {
     /// The first orbit of a cell; no cell when it has none.
     static KEPPolyPseudoManifoldVertex FirstOf(const KEPPolyCell& owner)
     {
-        return {owner.HasDarts() ? const_cast<KEPPolyCell*>(&owner) : nullptr, owner.GetDartLink()};
+        return {owner.HoldsDarts() ? const_cast<KEPPolyCell*>(&owner) : nullptr, owner.Links()};
     }
     KEPPolyPseudoManifoldVertex Next() const
     {
@@ -120,11 +158,11 @@ struct KEPPolyPseudoManifoldVertex {
     }
 
     /// The representative, null without a cell.
-    KEPPolyDart* GetDart() const { return link ? link->dart : (cell ? cell->GetVeryFirstDart() : nullptr); }
+    KEPPolyDart* GetDart() const { return link ? link->dart : (cell ? cell->FirstDart() : nullptr); }
     void SetDart(KEPPolyDart& dart) const
     {
         if (link)
-            link->dart = &dart;
+            cell->Represent(*link, dart);
         else
             cell->SetVeryFirstDart(&dart);
     }

@@ -4,6 +4,7 @@
 #include "gorvik/body/cells/KEPPolyFace.h"
 #include "gorvik/body/cells/KEPPolyVertex.h"
 
+#include <cstdint>
 #include <tuple>
 
 namespace {
@@ -48,10 +49,15 @@ KEPStatus KEPPolyDart::Sew(int involution, KEPPolyDart& a, KEPPolyDart& b)
         (keepsEdge && !Agree(a._edge, b._edge)) || (keepsFace && !Agree(a._face, b._face)))
         return E_FAIL;
 
+    if (involution != 0)
+        JoinFans(a, b);
     a._alpha[involution] = &b;
     b._alpha[involution] = &a;
-    if (keepsVertex)
-        a._vertex = b._vertex = a._vertex ? a._vertex : b._vertex;
+    if (keepsVertex && a._vertex != b._vertex) {
+        KEPPolyDart& newcomer = a._vertex ? b : a;
+        newcomer._vertex = a._vertex ? a._vertex : b._vertex;
+        newcomer.EnterVertex();
+    }
     if (keepsEdge)
         a._edge = b._edge = a._edge ? a._edge : b._edge;
     if (KEPPolyFace* face = a._face ? a._face : b._face; face && keepsFace) {
@@ -67,7 +73,83 @@ KEPStatus KEPPolyDart::Unsew(int involution, KEPPolyDart& a, KEPPolyDart& b)
         return E_FAIL;
     a._alpha[involution] = &a;
     b._alpha[involution] = &b;
+    if (involution != 0 && &a != &b)
+        SplitFan(involution, a, b);
     return S_OK;
+}
+
+void KEPPolyDart::JoinFans(KEPPolyDart& a, KEPPolyDart& b)
+{
+    if (&a == &b)
+        return;
+    for (KEPPolyDart* end : {&a, &b}) {
+        if (end->_fanLink && end->GetVertex())
+            end->GetVertex()->NoteWideFan(*end->_fanLink);
+    }
+    if (a._fanEnd == &b)
+        return; // The fan closes, and has no ends left.
+    KEPPolyDart& farA = *a._fanEnd;
+    KEPPolyDart& farB = *b._fanEnd;
+    farA._fanEnd = &farB;
+    farB._fanEnd = &farA;
+}
+
+void KEPPolyDart::SplitFan(int involution, KEPPolyDart& a, KEPPolyDart& b)
+{
+    // The two new ends walk away from each other in step, so that the cost is that of the smaller part. The one that
+    // stops first has found an old end of the fan, whose mate is the far end of the other part; or else the fan was
+    // closed, and is now open between them.
+    struct Walker {
+        KEPPolyDart* dart;
+        int next;
+        bool Stops() const { return dart->IsFree(next); }
+        void Step()
+        {
+            dart = dart->_alpha[next];
+            next = 3 - next;
+        }
+    };
+    Walker fromA{&a, 3 - involution}, fromB{&b, 3 - involution};
+    for (;;) {
+        for (auto [walker, start, other] : {std::tuple(&fromA, &a, &b), std::tuple(&fromB, &b, &a)}) {
+            if (!walker->Stops())
+                continue;
+            KEPPolyDart& found = *walker->dart;
+            if (&found == other) {
+                a._fanEnd = &b;
+                b._fanEnd = &a;
+                return;
+            }
+            KEPPolyDart& farOfOther = *found._fanEnd;
+            start->_fanEnd = &found;
+            found._fanEnd = start;
+            other->_fanEnd = &farOfOther;
+            farOfOther._fanEnd = other;
+            return;
+        }
+        fromA.Step();
+        fromB.Step();
+    }
+}
+
+KEPPolyDart* KEPPolyDart::GetFanEnd() const
+{
+    if (!IsFanEnd())
+        return nullptr;
+    KEPPolyDart* end = _fanEnd;
+    return end->IsFanEnd() && end->_fanEnd == this ? end : nullptr;
+}
+
+void KEPPolyDart::EnterVertex() const
+{
+    if (_vertex && _point)
+        _vertex->CountPoint(*_point, 1);
+}
+
+void KEPPolyDart::LeaveVertex() const
+{
+    if (_vertex && _point)
+        _vertex->CountPoint(*_point, -1);
 }
 
 KEPStatus KEPPolyDart::UnsewAll()
@@ -81,13 +163,25 @@ KEPStatus KEPPolyDart::SetAlpha(int involution, KEPPolyDart* mate)
 {
     if (!mate || !IsFree(involution))
         return E_FAIL;
+    if (_fanLink && _vertex && involution != 0)
+        _vertex->NoteWideFan(*_fanLink);
     _alpha[involution] = mate;
     return S_OK;
 }
 
 KEPStatus KEPPolyDart::SetVertex(KEPPolyVertex& vertex)
 {
-    return SetOnce(_vertex, vertex);
+    const bool isNew = !_vertex;
+    KEP_TRY(SetOnce(_vertex, vertex));
+    if (isNew)
+        EnterVertex();
+    return S_OK;
+}
+
+KEPPolyVertex* KEPPolyDart::DetachVertex()
+{
+    LeaveVertex();
+    return std::exchange(_vertex, nullptr);
 }
 
 KEPStatus KEPPolyDart::SetEdge(KEPPolyEdge& edge)
@@ -119,7 +213,11 @@ KEPPolyFace* KEPPolyDart::DetachFace()
 
 KEPStatus KEPPolyDart::SetPoint(KEPIPolyPoint* point)
 {
-    return SetOnce(_point, point);
+    const bool isNew = !_point;
+    KEP_TRY(SetOnce(_point, point));
+    if (isNew)
+        EnterVertex();
+    return S_OK;
 }
 
 KEPStatus KEPPolyDart::SetCurve(KEPIPolyCurve& curve)
@@ -129,6 +227,7 @@ KEPStatus KEPPolyDart::SetCurve(KEPIPolyCurve& curve)
 
 KEPStatus KEPPolyDart::DetachPoint()
 {
+    LeaveVertex();
     _point.Reset();
     return S_OK;
 }
@@ -142,7 +241,8 @@ KEPStatus KEPPolyDart::DetachCurve()
 bool KEPPolyDartLess(const KEPPolyDart& a, const KEPPolyDart& b)
 {
     const auto key = [](const KEPPolyDart& dart) {
-        return std::tuple(TagOf(dart._vertex), TagOf(dart._edge), TagOf(dart._face), dart._place);
+        return std::tuple(TagOf(dart._vertex), TagOf(dart._edge), TagOf(dart._face), dart._place,
+                          reinterpret_cast<std::uintptr_t>(&dart));
     };
     return key(a) < key(b);
 }

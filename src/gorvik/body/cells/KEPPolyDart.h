@@ -6,6 +6,7 @@
 
 class KEPPolyEdge;
 class KEPPolyVertex;
+struct KEPPolyDartLink;
 
 /// One corner of a body: the meeting of a vertex, at most one edge and at most one face, with the point and the curve
 /// that give them their shape there. Three involutions join darts, and each points to the dart itself while it is free:
@@ -61,7 +62,7 @@ public:
     KEPStatus SetCurve(KEPIPolyCurve& curve);
 
     /// Each answers the cell that the dart had.
-    KEPPolyVertex* DetachVertex() { return std::exchange(_vertex, nullptr); }
+    KEPPolyVertex* DetachVertex();
     KEPPolyEdge* DetachEdge() { return std::exchange(_edge, nullptr); }
     KEPPolyFace* DetachFace();
     KEPStatus DetachPoint();
@@ -70,13 +71,27 @@ public:
 private:
     template <class>
     friend class KEPPolyBodyList;
+    friend class KEPPolyBody;
+    friend class KEPPolyCell;
+    friend class KEPPolyDartAccess;
     friend class KEPPolyFace;
     friend class KEPPolyFaceOrbit01Computer;
+    friend class KEPPolyVertex;
     friend KEP_EXPORT bool KEPPolyDartLess(const KEPPolyDart& a, const KEPPolyDart& b);
 
     static KEPStatus Sew(int involution, KEPPolyDart& a, KEPPolyDart& b);
     static KEPStatus Unsew(int involution, KEPPolyDart& a, KEPPolyDart& b);
     KEPStatus SetAlpha(int involution, KEPPolyDart* mate);
+    bool IsFanEnd() const { return IsFree1() || IsFree2(); }
+    /// The dart at the other end of the fan that this dart ends, itself when it is alone in its fan; null when it is
+    /// inside a fan or in a closed one. The involutions that SetAlpha sets one half of are not followed.
+    KEPPolyDart* GetFanEnd() const;
+    /// Keep the ends of the fans known as two ends are sewn, and as a fan is cut in two.
+    static void JoinFans(KEPPolyDart& a, KEPPolyDart& b);
+    static void SplitFan(int involution, KEPPolyDart& a, KEPPolyDart& b);
+    /// Keep the vertex's count of the darts on each point, when it keeps one.
+    void EnterVertex() const;
+    void LeaveVertex() const;
 
     KEPPolyDart* _alpha[3] = {this, this, this};
     KEPPolyVertex* _vertex = nullptr;
@@ -87,6 +102,10 @@ private:
     // All the darts of a face are chained, so that its loops are found without a look at the rest of the body.
     KEPPolyDart* _previousOnFace = nullptr;
     KEPPolyDart* _nextOnFace = nullptr;
+    // The ends of an open fan know each other, so that a fan is re-anchored and found without a walk.
+    KEPPolyDart* _fanEnd = this;
+    // The place where the dart represents a fan of its vertex, when the vertex has several.
+    KEPPolyDartLink* _fanLink = nullptr;
     unsigned int _place = 0;
     bool _isVisited = false;
 };

@@ -56,6 +56,7 @@ public:
 private:
     friend class KEPPolyBody;
     friend class KEPPolyDart;
+    friend class KEPPolyDartAccess;
     friend class KEPPolyFaceOrbit01Computer;
 
     KEPPolyFace(KEPIPolySurface& surface, unsigned int tag);

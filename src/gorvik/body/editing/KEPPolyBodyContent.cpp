@@ -61,6 +61,14 @@ unsigned int Poly::GetNbSurfaceVertices(const KEPPolyBody& body)
     return count;
 }
 
+unsigned int Poly::GetNbFacets(const KEPPolyBody& body)
+{
+    unsigned int count = 0;
+    for (const KEPPolyFace* face : body.GetFaces())
+        count += face->GetSurface().GetNbFacets();
+    return count;
+}
+
 unsigned int Poly::GetNbEdgeSegments(const KEPPolyBody& body)
 {
     unsigned int count = 0;

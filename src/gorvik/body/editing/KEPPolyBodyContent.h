@@ -11,6 +11,8 @@ KEP_EXPORT KEPStatus CreateVertexToIteratorId(const KEPPolyBody& body, KEPMapOfP
 
 /// The sum over the faces: a surface counts once for each face that lies on it.
 KEP_EXPORT unsigned int GetNbSurfaceVertices(const KEPPolyBody& body);
+/// The sum over the faces of the facets of their surfaces, counted as GetNbSurfaceVertices counts.
+KEP_EXPORT unsigned int GetNbFacets(const KEPPolyBody& body);
 /// The bars of one curve of each edge.
 KEP_EXPORT unsigned int GetNbEdgeSegments(const KEPPolyBody& body);
 KEP_EXPORT unsigned int GetNbCurveVertices(const KEPPolyEdge& edge);

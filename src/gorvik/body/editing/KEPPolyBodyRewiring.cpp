@@ -108,6 +108,7 @@ void KEPPolyBody::CopyTopology(const KEPPolyBody& source, const std::vector<KEPI
         copy->SetAlpha0(darts.GetOr(dart->GetAlpha0()));
         copy->SetAlpha1(darts.GetOr(dart->GetAlpha1()));
         copy->SetAlpha2(darts.GetOr(dart->GetAlpha2()));
+        copy->_fanEnd = darts.GetOr(dart->_fanEnd);
         if (KEPPolyVertex* vertex = KEPPolyVertex::Cast(cells.GetOr(dart->GetVertex())))
             copy->SetVertex(*vertex);
         if (KEPPolyEdge* edge = KEPPolyEdge::Cast(cells.GetOr(dart->GetEdge())))

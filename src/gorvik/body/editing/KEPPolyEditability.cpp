@@ -66,6 +66,16 @@ bool Poly::IsFullyEditable(const KEPIPolyObject& object)
     return owner ? IsFullyEditable(*owner) : Points::Type(*point) != Points::eUnknown;
 }
 
+bool Poly::IsNative(const KEPIPolyObject& object)
+{
+    if (const KEPIPolySurface* surface = object.CastToPolySurface())
+        return IsNative(*surface);
+    if (const KEPIPolyCurve* curve = object.CastToPolyCurve())
+        return IsNative(*curve);
+    const KEPIPolyPoint* point = object.CastToPolyPoint();
+    return point && IsNative(*point);
+}
+
 bool Poly::IsNotEditable(const KEPIPolyObject& object)
 {
     if (const KEPIPolySurface* surface = object.CastToPolySurface()) {

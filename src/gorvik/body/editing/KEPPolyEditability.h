@@ -10,6 +10,8 @@ namespace Poly {
 
 /// Whether the object takes every edit, of its topology too.
 KEP_EXPORT bool IsFullyEditable(const KEPIPolyObject& object);
+/// Whether the object is a surface, a curve or a point of the library's own editable classes.
+KEP_EXPORT bool IsNative(const KEPIPolyObject& object);
 /// Whether the object is of a read-only class, or only a view of one.
 KEP_EXPORT bool IsNotEditable(const KEPIPolyObject& object);
 

@@ -1,5 +1,6 @@
 #include "gorvik/body/cells/KEPPolySurfaceVertexCellLayers.h"
 #include "gorvik/geometry/tools/surface/KEPPolyDelegatingSurfaceConstTools.h"
+#include "gorvik/geometry/tools/surface/KEPPolySurfaceQueryVisitors.h"
 
 KEPStatus KEPPolyDefaultSurfaceConstTools::MakeVertexCellLayer(const KEPIPolySurface&, KEPPolyFace& face,
                                                                KEPIPolySurfaceVertexCellConstLayer*& layer) const
@@ -8,9 +9,16 @@ KEPStatus KEPPolyDefaultSurfaceConstTools::MakeVertexCellLayer(const KEPIPolySur
     return S_OK;
 }
 
-KEPStatus KEPPolyDelegatingSurfaceConstTools::MakeVertexCellLayer(const KEPIPolySurface&, KEPPolyFace& face,
+KEPStatus KEPPolyDelegatingSurfaceConstTools::MakeVertexCellLayer(const KEPIPolySurface& surface, KEPPolyFace& face,
                                                                   KEPIPolySurfaceVertexCellConstLayer*& layer) const
 {
-    layer = KEPPolySurfaceVertexCellLayer::New(face);
+    layer = nullptr;
+    return KEPPolySurfaceVertexCellLayerVisitor(&face, &layer).Visit(surface);
+}
+
+KEPStatus KEPPolySurfaceVertexCellLayerVisitor::VisitDefault(const KEPIPolySurface&)
+{
+    if (_face && _layer)
+        *_layer = KEPPolySurfaceVertexCellLayer::New(*_face);
     return S_OK;
 }

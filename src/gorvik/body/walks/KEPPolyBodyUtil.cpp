@@ -8,20 +8,6 @@
 
 namespace {
 
-class KEPPolyBodySurfaceIterator final : public KEPIPolySurfaceIterator {
-public:
-    explicit KEPPolyBodySurfaceIterator(KEPPolyBody& body) : _body(body) {}
-
-    void Begin() override { _position = 1; }
-    bool End() const override { return _position > _body.GetNbFaces(); }
-    void operator++() override { ++_position; }
-    KEPIPolySurface* operator*() const override { return End() ? nullptr : &_body.GetFace(_position)->GetSurface(); }
-
-private:
-    KEPPolyBody& _body;
-    int _position = 1;
-};
-
 template <class Walk>
 const KEPPolyDart* FindDartOn(const KEPIPolySurface& surface, Walk walk)
 {
@@ -126,6 +112,26 @@ KEPStatus KEPPolyBodyUtil::GetPolyBodyNbVerticesAndTrianglesInBaseMesh(const KEP
         KEPPolyGetBaseSurfaceAndCurves(mesh, base.Out(), nullptr);
         return base;
     });
+}
+
+void KEPPolyBodySurfaceIterator::Begin()
+{
+    _position = 1;
+}
+
+bool KEPPolyBodySurfaceIterator::End() const
+{
+    return _position > _body.GetNbFaces();
+}
+
+void KEPPolyBodySurfaceIterator::operator++()
+{
+    ++_position;
+}
+
+KEPIPolySurface* KEPPolyBodySurfaceIterator::operator*() const
+{
+    return End() ? nullptr : &_body.GetFace(_position)->GetSurface();
 }
 
 KEPIPolySurfaceIterator* KEPPolyBodyUtil::GetSurfaceIterator(KEPPolyBody& body)

@@ -1,7 +1,25 @@
 #pragma once
 
 #include "gorvik/body/cells/KEPPolyBody.h"
+#include "gorvik/platform/interfaces/KEPIPolyIterators.h"
 #include "gorvik/platform/math/KEPMathBox.h"
+
+/// Walks the surfaces of a body's faces, in the order of the faces, from its construction or Begin. It holds no
+/// reference on the body, which must outlive it.
+class KEP_EXPORT KEPPolyBodySurfaceIterator final : public KEPIPolySurfaceIterator {
+public:
+    explicit KEPPolyBodySurfaceIterator(KEPPolyBody& body) : _body(body) {}
+
+    void Begin() override;
+    bool End() const override;
+    void operator++() override;
+    /// Null at the end.
+    KEPIPolySurface* operator*() const override;
+
+private:
+    KEPPolyBody& _body;
+    int _position = 1;
+};
 
 /// Questions about a whole body, and about the geometry of its cells, which is lent and null when there is none.
 class KEP_EXPORT KEPPolyBodyUtil {

@@ -68,6 +68,14 @@ private:
     KEPRef<KEPIPolySurfaceObserver> MakeSurfaceObserver() override;
 };
 
+// The views that a compact line hands out, for the caller to release: of its positions, which are those of its
+// surface's vertices, and of its tangents and W values. They must not outlive the line.
+
+using KEPPolyCompactCurveVertexPositionConstLayer = KEPPolyCompactSurfaceVertexLine::PositionConstView;
+using KEPPolyCompactCurveVertexPositionLayer = KEPPolyCompactSurfaceVertexLine::PositionView;
+using KEPPolyCompactCurveVertexTangentLayer = KEPPolyCompactSurfaceVertexLine::TangentView;
+using KEPPolyCompactCurveVertexWLayer = KEPPolyCompactSurfaceVertexLine::WView;
+
 /// A compact line on a triangle mesh.
 class KEP_EXPORT KEPPolyPreAllocatedMeshVertexLine final : public KEPPolyCompactSurfaceVertexLine {
 public:

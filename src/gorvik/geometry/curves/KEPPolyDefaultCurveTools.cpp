@@ -28,43 +28,6 @@ KEPStatus FitAround(const KEPIPolyCurve& curve, Compute compute)
     return compute(points);
 }
 
-class KEPPolyCurveSurfaceObserverVisitor final : public KEPPolyCurveVisitor {
-public:
-    enum Direction { eDisable, eEnable };
-
-    explicit KEPPolyCurveSurfaceObserverVisitor(Direction direction) : _direction(direction) {}
-
-    KEPStatus VisitConcrete(KEPIPolySurfaceVertexLine&, KEPPolyEditableSurfaceVertexLine& line) override
-    {
-        Switch(line);
-        return S_FALSE;
-    }
-
-    KEPStatus VisitConcrete(KEPIPolySurfaceVertexLine&, KEPPolyCompactSurfaceVertexLine& line) override
-    {
-        Switch(line);
-        return S_FALSE;
-    }
-
-    KEPStatus VisitConcrete(KEPIPolySurfaceVertexLine&, KEPPolySurfaceVertexLine& line) override
-    {
-        Switch(line);
-        return S_OK;
-    }
-
-private:
-    template <class Line>
-    void Switch(Line& line) const
-    {
-        if (_direction == eDisable)
-            line.DisableSurfaceObserver();
-        else
-            line.EnableSurfaceObserver();
-    }
-
-    Direction _direction;
-};
-
 } // namespace
 
 const KEPPolyDefaultCurveConstTools& KEPPolyDefaultCurveConstTools::GetInstance()
@@ -84,25 +47,25 @@ KEPStatus KEPPolyDefaultCurveConstTools::GetMathCurve(const KEPIPolyCurve& curve
 KEPStatus KEPPolyDefaultCurveConstTools::GetBoundingSphere(const KEPIPolyCurve& curve, KEPPolyBoundingSphere& sphere,
                                                            const KEPMathTransformation* placement) const
 {
-    return KEPPolyDefaultComputeBoundingSphere(curve, sphere, placement);
+    return KEPPolyCurveBoundingVolumeVisitor(&sphere, nullptr, nullptr, placement).Visit(curve);
 }
 
 KEPStatus KEPPolyDefaultCurveConstTools::GetAABB(const KEPIPolyCurve& curve, KEPPolyAABB& aabb,
                                                  const KEPMathTransformation* placement) const
 {
-    return KEPPolyDefaultComputeAABB(curve, aabb, placement);
+    return KEPPolyCurveBoundingVolumeVisitor(nullptr, &aabb, nullptr, placement).Visit(curve);
 }
 
 KEPStatus KEPPolyDefaultCurveConstTools::GetOBB(const KEPIPolyCurve& curve, KEPPolyOBB& obb,
                                                 const KEPMathTransformation* placement) const
 {
-    return KEPPolyDefaultComputeOBB(curve, obb, placement);
+    return KEPPolyCurveBoundingVolumeVisitor(nullptr, nullptr, &obb, placement).Visit(curve);
 }
 
 KEPStatus KEPPolyDefaultCurveConstTools::GetAABBAndOBB(const KEPIPolyCurve& curve, KEPPolyAABB& aabb, KEPPolyOBB& obb,
                                                        const KEPMathTransformation* placement) const
 {
-    return KEPPolyDefaultComputeAABBAndOBB(curve, aabb, obb, placement);
+    return KEPPolyCurveBoundingVolumeVisitor(nullptr, &aabb, &obb, placement).Visit(curve);
 }
 
 KEPStatus KEPPolyDefaultCurveConstTools::GetID(const KEPIPolyCurve& curve, unsigned int& id) const
@@ -127,6 +90,35 @@ const KEPPolyDefaultCurveTools& KEPPolyDefaultCurveTools::GetInstance()
 {
     static const KEPPolyDefaultCurveTools instance;
     return instance;
+}
+
+KEPStatus KEPPolyCurveSurfaceObserverVisitor::VisitConcrete(KEPIPolySurfaceVertexLine&,
+                                                            KEPPolyEditableSurfaceVertexLine& line)
+{
+    Switch(line);
+    return S_FALSE;
+}
+
+KEPStatus KEPPolyCurveSurfaceObserverVisitor::VisitConcrete(KEPIPolySurfaceVertexLine&,
+                                                            KEPPolyCompactSurfaceVertexLine& line)
+{
+    Switch(line);
+    return S_FALSE;
+}
+
+KEPStatus KEPPolyCurveSurfaceObserverVisitor::VisitConcrete(KEPIPolySurfaceVertexLine&, KEPPolySurfaceVertexLine& line)
+{
+    Switch(line);
+    return S_OK;
+}
+
+template <class Line>
+void KEPPolyCurveSurfaceObserverVisitor::Switch(Line& line) const
+{
+    if (_direction == eDisable)
+        line.DisableSurfaceObserver();
+    else
+        line.EnableSurfaceObserver();
 }
 
 KEPStatus KEPPolyDefaultCurveTools::DisableSurfaceObserver(KEPIPolyCurve& curve) const
@@ -163,6 +155,11 @@ KEPStatus KEPPolyDefaultComputeAABBAndOBB(const KEPIPolyCurve& curve, KEPPolyAAB
 {
     return FitAround(curve,
                      [&](auto& points) { return KEPPolyBVComputeTools::ComputeOBB(points, placement, obb, &aabb); });
+}
+
+KEPStatus KEPPolyCurveBoundingVolumeVisitor::VisitDefault(const KEPIPolyCurve& curve)
+{
+    return _request.ComputeAround(curve);
 }
 
 KEPPolyLine* KEPPolyCreatePolyLine(const KEPListValKEPMathPoint& points)

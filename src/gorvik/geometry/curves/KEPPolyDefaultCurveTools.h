@@ -1,6 +1,8 @@
 #pragma once
 
+#include "gorvik/geometry/tools/KEPPolyBoundingVolumeRequest.h"
 #include "gorvik/platform/interfaces/KEPIPolyTools.h"
+#include "gorvik/platform/interfaces/KEPPolyVisitors.h"
 #include "gorvik/platform/math/KEPMathPoint.h"
 
 /// The const tools of every curve.
@@ -41,6 +43,29 @@ public:
     KEPStatus EnableSurfaceObserver(KEPIPolyCurve& curve) const override;
 };
 
+/// Switches off, or back on, the surface observer of a surface vertex line of this library: S_OK for a
+/// KEPPolySurfaceVertexLine, S_FALSE for the other two kinds, which it switches all the same, and for any other curve,
+/// which it leaves alone.
+class KEP_EXPORT KEPPolyCurveSurfaceObserverVisitor final : public KEPPolyCurveVisitor {
+public:
+    enum Direction { eDisable, eEnable };
+
+    explicit KEPPolyCurveSurfaceObserverVisitor(Direction direction) : _direction(direction) {}
+
+    using KEPPolyCurveVisitor::VisitConcrete;
+    using KEPPolyCurveVisitor::VisitDefault;
+    KEPStatus VisitDefault(KEPIPolyCurve&) override { return S_FALSE; }
+    KEPStatus VisitConcrete(KEPIPolySurfaceVertexLine& line, KEPPolyEditableSurfaceVertexLine& editable) override;
+    KEPStatus VisitConcrete(KEPIPolySurfaceVertexLine& line, KEPPolyCompactSurfaceVertexLine& compact) override;
+    KEPStatus VisitConcrete(KEPIPolySurfaceVertexLine& line, KEPPolySurfaceVertexLine& linked) override;
+
+private:
+    template <class Line>
+    void Switch(Line& line) const;
+
+    Direction _direction;
+};
+
 // The volumes around the vertices of any curve, placed when a transformation is given. They are empty, with S_FALSE,
 // for a curve without vertices; a position that cannot be read gives its failure.
 
@@ -52,6 +77,22 @@ KEP_EXPORT KEPStatus KEPPolyDefaultComputeOBB(const KEPIPolyCurve& curve, KEPPol
                                               const KEPMathTransformation* placement = nullptr);
 KEP_EXPORT KEPStatus KEPPolyDefaultComputeAABBAndOBB(const KEPIPolyCurve& curve, KEPPolyAABB& aabb, KEPPolyOBB& obb,
                                                      const KEPMathTransformation* placement = nullptr);
+
+/// Computes the volumes asked for around any curve, a surface vertex line included, as the functions above do: an OBB,
+/// with the AABB when that is asked too; else an AABB; else a sphere; E_FAIL when none is asked.
+class KEP_EXPORT KEPPolyCurveBoundingVolumeVisitor final : public KEPPolyCurveConstVisitor {
+public:
+    KEPPolyCurveBoundingVolumeVisitor(KEPPolyBoundingSphere* sphere, KEPPolyAABB* aabb, KEPPolyOBB* obb,
+                                      const KEPMathTransformation* placement)
+        : _request{sphere, aabb, obb, placement}
+    {}
+
+    using KEPPolyCurveConstVisitor::VisitDefault;
+    KEPStatus VisitDefault(const KEPIPolyCurve& curve) override;
+
+private:
+    KEPPolyBoundingVolumeRequest _request;
+};
 
 /// A new polyline in double precision through the points, for the caller to release.
 KEP_EXPORT KEPPolyLine* KEPPolyCreatePolyLine(const KEPListValKEPMathPoint& points);

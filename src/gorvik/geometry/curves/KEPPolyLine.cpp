@@ -103,7 +103,7 @@ KEPStatus KEPPolyLineConst::Finalize(KEPPolyLine*& builder)
     const auto filled = KEPAdopt(std::exchange(builder, nullptr));
     _builder = nullptr;
     _vertices = std::exchange(filled->_vertices, KEPPolyLinkedSequence<KEPMathPoint>());
-    _isFloat = filled->_isFloat;
+    _isFloat = std::exchange(filled->_isFloat, false);
     TakeSupportOf(*filled);
     return S_OK;
 }

@@ -70,20 +70,21 @@ void KEPPolyLayerObserverContainer::AddToIndex(Index& index, Pair& pair)
 
 KEPStatus KEPPolyLayerObserverContainer::Remove(KEPIPolyLayer* layer)
 {
-    return RemovePair(&Pair::layer, layer);
+    return layer ? RemovePair(FindNewest(&Pair::layer, layer)) : S_OK;
 }
 
 KEPStatus KEPPolyLayerObserverContainer::Remove(KEPIPolySurfaceObserver* observer)
 {
-    return RemovePair(&Pair::observer, observer);
+    return observer ? RemovePair(FindNewest(&Pair::observer, observer)) : S_OK;
 }
 
-template <class Half>
-KEPStatus KEPPolyLayerObserverContainer::RemovePair(KEPRef<Half> Pair::*half, const Half* object)
+KEPStatus KEPPolyLayerObserverContainer::RemoveOldest(KEPIPolySurfaceObserver* observer)
 {
-    if (!object)
-        return S_OK;
-    Pair* pair = FindNewest(half, object);
+    return observer ? RemovePair(FindOldest(observer)) : S_OK;
+}
+
+KEPStatus KEPPolyLayerObserverContainer::RemovePair(Pair* pair)
+{
     if (!pair)
         return S_FALSE;
     Unlist(*pair);
@@ -112,6 +113,19 @@ KEPPolyLayerObserverContainer::Pair* KEPPolyLayerObserverContainer::FindNewest(K
     const auto found =
         std::ranges::find_if(std::ranges::reverse_view(_pairs), [&](const Pair& pair) { return pair.*half == object; });
     return found != _pairs.rend() ? &*found : nullptr;
+}
+
+KEPPolyLayerObserverContainer::Pair* KEPPolyLayerObserverContainer::FindOldest(const KEPIPolySurfaceObserver* observer)
+{
+    if (_index) {
+        const Rank* newest = _index->newestWithObserver.Find(observer);
+        Pair* oldest = newest ? &PairOf(*newest) : nullptr;
+        while (oldest && oldest->olderWithObserver != NoRank)
+            oldest = &PairOf(oldest->olderWithObserver);
+        return oldest;
+    }
+    const auto found = std::ranges::find_if(_pairs, [&](const Pair& pair) { return pair.observer == observer; });
+    return found != _pairs.end() ? &*found : nullptr;
 }
 
 void KEPPolyLayerObserverContainer::Unlist(const Pair& pair)

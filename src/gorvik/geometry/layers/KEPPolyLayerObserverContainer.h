@@ -24,6 +24,8 @@ public:
     /// Both remove one whole pair and release its layer first. S_FALSE when no pair matches, but S_OK for null.
     KEPStatus Remove(KEPIPolyLayer* layer);
     KEPStatus Remove(KEPIPolySurfaceObserver* observer);
+    /// The same, but removes the oldest pair of the observer, as a plain list of observers does.
+    KEPStatus RemoveOldest(KEPIPolySurfaceObserver* observer);
 
     /// Hands out a reference, or null with S_FALSE.
     KEPStatus GetLayer(const _GUID& classID, KEPIPolyLayer*& layer) const
@@ -146,10 +148,11 @@ private:
     /// The pair must be held.
     Pair& PairOf(Rank rank) { return _pairs[CountOlderThan(rank)]; }
 
-    template <class Half>
-    KEPStatus RemovePair(KEPRef<Half> Pair::*half, const Half* object);
+    /// S_FALSE for null.
+    KEPStatus RemovePair(Pair* pair);
     template <class Half>
     Pair* FindNewest(KEPRef<Half> Pair::*half, const Half* object);
+    Pair* FindOldest(const KEPIPolySurfaceObserver* observer);
     void List(Pair& pair);
     void MakeIndex();
     void AddToIndex(Index& index, Pair& pair);

@@ -70,7 +70,7 @@ bool HasOtherKindOfSupport(const KEPIPolySurface* surface)
     return support && !support->CastAsCubicBSplineSurface();
 }
 
-/// E_FAIL unless each edge of the face is a line along a whole side of the patch.
+/// E_FAIL unless each edge of the face is a line along a whole side of the patch, and each side has one.
 KEPStatus CollectEdges(const Patch& patch, const KEPPolyFace& face, std::vector<Edge>& edges)
 {
     const std::array<int, 4> corners = GridNumbersOfCorners(patch);
@@ -87,7 +87,13 @@ KEPStatus CollectEdges(const Patch& patch, const KEPPolyFace& face, std::vector<
             return E_FAIL;
         edges.push_back({line, *side, first > last, std::ranges::none_of(neighbors, HasOtherKindOfSupport), {}});
     }
-    return S_OK;
+    // Without an edge on a side, the strip between that side and the interior would stay open.
+    const auto hasEdge = [&](const Side& side) {
+        return std::ranges::any_of(edges, [&](const Edge& edge) {
+            return edge.side.lowCorner == side.lowCorner && edge.side.highCorner == side.highCorner;
+        });
+    };
+    return std::ranges::all_of(Sides, hasEdge) ? S_OK : E_FAIL;
 }
 
 KEPStatus MakeMesh(const Patch& patch, const std::vector<Edge>& edges, const Refinement& refinement,

@@ -35,7 +35,6 @@ public:
     KEPStatus GetNewMathSurface(KEPPolyMathSurface*& surface) const override;
     KEPPolyMathSurfaceSupport* CastAsMathSurface() override { return this; }
     const KEPPolyMathSurfaceSupport* CastAsMathSurface() const override { return this; }
-    bool IsPlanar() const override { return _surface && _surface->CastAsPlane(); }
     int GetOrientation() const override { return _orientation; }
 
     KEPPolyMathSurface* GetSurface() { return _surface.Get(); }

@@ -1,5 +1,6 @@
 #include "gorvik/operations/checks/KEPPolyBodyComparator.h"
 
+#include "gorvik/body/editing/KEPPolyBodyContent.h"
 #include "gorvik/body/walks/KEPPolyCellQueries.h"
 #include "gorvik/platform/base/KEPEach.h"
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
@@ -170,12 +171,4 @@ unsigned int KEPPolyBodyComparator::Hash(const KEPPolyBody& body) const
 unsigned int KEPPolyBodyComparator::Hash(const void* body) const
 {
     return body ? Hash(*static_cast<const KEPPolyBody*>(body)) : 0;
-}
-
-int Poly::GetNbFacets(const KEPPolyBody& body)
-{
-    int nbFacets = 0;
-    for (const KEPPolyFace* face : body.GetFaces())
-        nbFacets += face->GetSurface().GetNbFacets();
-    return nbFacets;
 }

@@ -31,10 +31,3 @@ public:
     int Compare(const void* left, const void* right) const override;
     unsigned int Hash(const void* body) const override;
 };
-
-namespace Poly {
-
-/// The sum over the surfaces of the faces.
-KEP_EXPORT int GetNbFacets(const KEPPolyBody& body);
-
-} // namespace Poly

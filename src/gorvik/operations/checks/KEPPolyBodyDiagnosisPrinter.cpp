@@ -113,8 +113,9 @@ struct Vocabulary {
         return "Undefined error";
     }
 
-    void AppendNames(std::string& text, int word) const
+    std::string NamesOf(int word) const
     {
+        std::string text;
         const auto append = [&](const char* name) { text.append(text.empty() ? "" : "\n").append(name); };
         for (const Wording& wording : alone) {
             if (wording.code == word)
@@ -124,12 +125,6 @@ struct Vocabulary {
             if (wording.IsIn(word))
                 append(wording.text);
         }
-    }
-
-    std::string NamesOf(int word) const
-    {
-        std::string text;
-        AppendNames(text, word);
         return text;
     }
 };
@@ -174,8 +169,10 @@ constexpr Wording FaceSuffixes[] = {
     {Topo::eBadFace_WithoutBoundingEdges, ", Without bounding edges"},
 };
 
+/// The names of each word that is not 0 make one piece. Every piece but the first of the text starts with a new line,
+/// even when the pieces before it named nothing.
 template <class Diagnosis>
-void AppendSummary(std::string& text, const Diagnosis* diagnosis, const Vocabulary& names)
+void AppendSummary(std::string& text, bool& hasPieces, const Diagnosis* diagnosis, const Vocabulary& names)
 {
     if (!diagnosis)
         return;
@@ -183,8 +180,11 @@ void AppendSummary(std::string& text, const Diagnosis* diagnosis, const Vocabula
     for (typename Diagnosis::Iterator entry(*diagnosis); !entry.End(); ++entry)
         wordOfDimension[entry.GetCell() ? entry.GetCell()->GetDimension() : 0] |= entry.GetError();
     for (const int word : {diagnosis->GetError(), wordOfDimension[0], wordOfDimension[1], wordOfDimension[2]}) {
-        if (word != 0)
-            names.AppendNames(text, word);
+        if (word == 0)
+            continue;
+        if (std::exchange(hasPieces, true))
+            text += '\n';
+        text += names.NamesOf(word);
     }
 }
 
@@ -290,8 +290,9 @@ KEPUnicodeString KEPPolyBodyDiagnosisPrinter::GetStringFromGeoErrors(int word)
 KEPUnicodeString KEPPolyBodyDiagnosisPrinter::ListOfAllErrors(const KEPPolyBody& body)
 {
     KEPUnicodeString text;
-    AppendSummary(text, KEPPolyGetDiagnosis(body), TopoNames);
-    AppendSummary(text, KEPPolyGetGeoDiagnosis(body), GeoNames);
+    bool hasPieces = false;
+    AppendSummary(text, hasPieces, KEPPolyGetDiagnosis(body), TopoNames);
+    AppendSummary(text, hasPieces, KEPPolyGetGeoDiagnosis(body), GeoNames);
     return text;
 }
 

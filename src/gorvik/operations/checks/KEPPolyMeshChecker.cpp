@@ -16,11 +16,7 @@ std::vector<Side> ClassifySides(const Triangles& triangles)
 {
     std::vector<Side> sides(3 * triangles.size(), Side::eOrdinary);
     KEPPolyForEachBar(triangles, [&](std::span<const KEPPolyBarUse> uses) {
-        // A triangle that repeats a vertex runs along its only bar twice.
-        int nbTriangles = 1;
-        for (std::size_t use = 1; use < uses.size(); ++use)
-            nbTriangles += uses[use].Triangle() != uses[use - 1].Triangle();
-        if (nbTriangles != 2)
+        if (const int nbTriangles = KEPPolyCountTrianglesOf(uses); nbTriangles != 2)
             sides[uses[0].side] = nbTriangles == 1 ? Side::eHole : Side::eNonManifold;
     });
     return sides;

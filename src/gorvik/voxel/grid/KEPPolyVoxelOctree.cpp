@@ -20,6 +20,7 @@ public:
     }
 
     bool IsLeaf() const override { return true; }
+    KEPPolyVoxelOctreeNode* Finalize() override { return IsEmpty() ? nullptr : this; }
     bool IsEmpty() const { return _elements.empty(); }
 
     KEPStatus AddElement(int id)
@@ -42,7 +43,11 @@ using NodePtr = std::unique_ptr<KEPPolyVoxelOctreeNode>;
 class KEPPolyVoxelOctreeInnerNode final : public KEPPolyVoxelOctreeNode {
 public:
     explicit KEPPolyVoxelOctreeInnerNode(const KEPMathBox& box) : KEPPolyVoxelOctreeNode(box) {}
-    ~KEPPolyVoxelOctreeInnerNode() override { TakeChildren(); }
+    ~KEPPolyVoxelOctreeInnerNode() override
+    {
+        for (KEPPolyVoxelOctreeNode* child : _children)
+            delete child;
+    }
 
     KEPStatus GetElements(const int*& elements, unsigned& count) const override
     {
@@ -58,18 +63,25 @@ public:
     }
 
     bool IsLeaf() const override { return false; }
-    bool HasSeveralChildren() const { return _children[1] != nullptr; }
+
+    KEPPolyVoxelOctreeNode* Finalize() override
+    {
+        for (auto child = _children.begin(); child != _children.end() && *child;) {
+            KEPPolyVoxelOctreeNode* kept = (*child)->Finalize();
+            if (kept != *child)
+                delete std::exchange(*child, kept);
+            if (kept)
+                ++child;
+            else // the later children move up, and the one that takes this entry is finalized next
+                *std::shift_left(child, _children.end(), 1) = nullptr;
+        }
+        if (!_children[0])
+            return nullptr;
+        return _children[1] ? this : std::exchange(_children[0], nullptr);
+    }
 
     /// Null adds nothing.
     void AddChild(NodePtr child) { *std::ranges::find(_children, nullptr) = child.release(); }
-
-    std::array<NodePtr, MaxNbChildren> TakeChildren()
-    {
-        std::array<NodePtr, MaxNbChildren> children;
-        for (int i = 0; i < MaxNbChildren; ++i)
-            children[i].reset(std::exchange(_children[i], nullptr));
-        return children;
-    }
 
 private:
     std::array<KEPPolyVoxelOctreeNode*, MaxNbChildren> _children = {};
@@ -118,17 +130,6 @@ NodePtr Build(const KEPPolyVoxelPartition& partition, const Block& block,
     return node;
 }
 
-/// What takes the place of the node: itself, its only remaining child, or nothing.
-NodePtr Prune(NodePtr node)
-{
-    if (!node || node->IsLeaf())
-        return node && !static_cast<KEPPolyVoxelOctreeLeafNode&>(*node).IsEmpty() ? std::move(node) : nullptr;
-    auto& inner = static_cast<KEPPolyVoxelOctreeInnerNode&>(*node);
-    for (NodePtr& child : inner.TakeChildren())
-        inner.AddChild(Prune(std::move(child)));
-    return inner.HasSeveralChildren() ? std::move(node) : std::move(inner.TakeChildren().front());
-}
-
 /// 0 when that many voxels cannot be counted.
 unsigned NbVoxelsForDepth(unsigned depth)
 {
@@ -163,7 +164,8 @@ KEPStatus KEPPolyVoxelOctree::Finalize()
     if (!_root)
         return E_FAIL;
     _leaves = decltype(_leaves)();
-    _root = Prune(std::move(_root));
+    if (KEPPolyVoxelOctreeNode* kept = _root->Finalize(); kept != _root.get())
+        _root.reset(kept);
     return S_OK;
 }
 

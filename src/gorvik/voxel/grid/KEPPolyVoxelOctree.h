@@ -22,6 +22,10 @@ public:
     virtual KEPStatus GetChildren(KEPPolyVoxelOctreeNode* const*& children) const = 0;
     virtual bool IsLeaf() const = 0;
     virtual void GetBoundingBox(KEPMathBox& box) const { box = _box; }
+    /// Drops the empty leaves under the node and the nodes left with one child, and answers what takes the node's
+    /// place: itself, a node below it that the caller now owns, or null. Unless it is itself, the caller then destroys
+    /// the node. A leaf answers itself when it holds elements.
+    virtual KEPPolyVoxelOctreeNode* Finalize() = 0;
 
 protected:
     explicit KEPPolyVoxelOctreeNode(const KEPMathBox& box) : _box(box) {}

@@ -83,8 +83,8 @@ KEPStatus KEPPolyVoxelHybridTree::AddElement(int element)
         return E_FAIL;
     // A search reaches the elements of a classified voxel only through its groups.
     if (KEPPolyVoxelStradlersSet* set = _sets ? _sets->Find(voxel) : nullptr) {
-        set->front().elements.push_back(element);
-        set->front().box.AddInside(box);
+        set->groups.front().elements.push_back(element);
+        set->groups.front().box.AddInside(box);
     }
     return status;
 }
@@ -114,19 +114,19 @@ KEPPolyVoxelStradlersSet KEPPolyVoxelHybridTree::GroupElements(int voxel, const 
         Classify(element, KEPSucceeded(GetElementBox(element, box)) ? box : voxelBox, voxelBox, classes);
     }
 
-    KEPPolyVoxelStradlersSet set;
+    KEPPolyVoxelStradlersSet set{.voxel = voxel, .groups = {}};
     KEPPolyVoxelStradlersGroup rest;
     for (auto& [group, straddles] : classes) {
         if (straddles && group.elements.size() >= SmallestGroup) {
-            set.push_back(std::move(group));
+            set.groups.push_back(std::move(group));
         } else {
             rest.elements.insert(rest.elements.end(), group.elements.begin(), group.elements.end());
             rest.box.AddInside(group.box);
         }
     }
     if (!rest.elements.empty())
-        set.push_back(std::move(rest));
-    std::ranges::reverse(set);
+        set.groups.push_back(std::move(rest));
+    std::ranges::reverse(set.groups);
     return set;
 }
 

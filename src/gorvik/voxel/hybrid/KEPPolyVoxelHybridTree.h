@@ -12,8 +12,11 @@ struct KEPPolyVoxelStradlersGroup {
     KEPMathBox box;
 };
 
-/// The groups into which the elements of a crowded voxel are sorted.
-using KEPPolyVoxelStradlersSet = std::vector<KEPPolyVoxelStradlersGroup>;
+/// The groups into which the elements of a crowded voxel are sorted, and that voxel.
+struct KEPPolyVoxelStradlersSet {
+    int voxel = 0;
+    std::vector<KEPPolyVoxelStradlersGroup> groups;
+};
 using KEPPolyMapVoxelToStradlersSet = KEPHashMap<int, KEPPolyVoxelStradlersSet>;
 
 /// Keeps each numbered element in the smallest voxel that holds its box, and finds those that a filter cares about,

@@ -116,7 +116,7 @@ private:
         const KEPPolyVoxelStradlersSet* set = sets ? sets->Find(voxel) : nullptr;
         if (!set)
             return _tree.GetElementsInVoxel(voxel, _elements);
-        for (const KEPPolyVoxelStradlersGroup& group : *set)
+        for (const KEPPolyVoxelStradlersGroup& group : set->groups)
             Push(group.box, voxel, &group);
     }
 

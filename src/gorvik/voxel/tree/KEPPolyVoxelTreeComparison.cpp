@@ -1,4 +1,5 @@
 #include "gorvik/voxel/tree/KEPPolyVoxelTree.h"
+#include "gorvik/voxel/tree/internal/KEPPolyVoxelTreeImp.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +7,8 @@
 
 namespace {
 
-/// One of the two trees. While it is compared, its dumps leave out the numbers that its voxels had in a text.
+/// One of the two trees. While it is compared, its dumps leave out the numbers that its voxels had in a text;
+/// afterwards its caller's iteration over ids goes on where it was.
 class Side {
 public:
     struct Child {
@@ -17,7 +19,9 @@ public:
     explicit Side(KEPPolyVoxelTree& tree)
         : _tree(tree),
           _lastHandled(tree.GetLastIVNumHandledInIdRef()),
-          _savedLastHandled(_lastHandled ? std::exchange(*_lastHandled, -1) : 0)
+          _savedLastHandled(_lastHandled ? std::exchange(*_lastHandled, -1) : 0),
+          _ownTree(dynamic_cast<KEPPolyVoxelTreeImp*>(&tree)),
+          _savedIteration(_ownTree ? _ownTree->GetIdIteration() : KEPPolyVoxelTreeImp::IdIteration())
     {}
     Side(const Side&) = delete;
     Side& operator=(const Side&) = delete;
@@ -25,6 +29,8 @@ public:
     {
         if (_lastHandled)
             *_lastHandled = _savedLastHandled;
+        if (_ownTree)
+            _ownTree->SetIdIteration(_savedIteration);
     }
 
     KEPPolyVoxelTree* operator->() const { return &_tree; }
@@ -62,6 +68,8 @@ private:
     KEPPolyVoxelTree& _tree;
     int* _lastHandled;
     int _savedLastHandled;
+    KEPPolyVoxelTreeImp* _ownTree;
+    KEPPolyVoxelTreeImp::IdIteration _savedIteration;
 };
 
 class Comparison {

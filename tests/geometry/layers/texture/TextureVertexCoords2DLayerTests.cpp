@@ -1,11 +1,14 @@
 #include "gorvik/geometry/layers/texture/KEPPolyTextureVertexCoords2DLayer.h"
+#include "gorvik/geometry/meshes/overlay/KEPPolyEditableMesh.h"
 #include "gorvik/platform/base/KEPEach.h"
+#include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
 #include "tests/support/Meshes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 
 namespace {
@@ -74,7 +77,162 @@ struct TexturedGrid {
     KEPMapOfIntToInt textureVertexOf;
 };
 
+/// A triangle by its corners, the smallest first, each with its texture coordinates.
+using TexturedTriangle = std::array<std::array<double, 3>, 3>;
+
+/// A mesh with a seamed texture, which names its vertices as its twin does.
+struct Textured {
+    explicit Textured(KEPRef<KEPIPolyMesh> edited) : mesh(std::move(edited))
+    {
+        layer = KEPAdopt(Layer::AddNewLayer(mesh.Get(), KEPIPolyObject::eFloatPrecision, 0, "paint"));
+        for (const int vertex : KEPEach(KEPPolyVerticesOf(*mesh)))
+            twinOf[vertex] = vertex;
+    }
+
+    /// Gives the triangle new texture vertices, at these coordinates.
+    void Paint(int triangle, const std::array<double, 6>& uv)
+    {
+        int textureTriangle = 0;
+        Corners textureVertices{};
+        ASSERT_EQ(layer->GetTexCoordTriangleIndex(triangle, textureTriangle), S_OK);
+        for (int corner = 0; corner < 3; ++corner)
+            layer->Add(uv[2 * corner], uv[2 * corner + 1], textureVertices[corner]);
+        ASSERT_EQ(layer->SetTriangle(textureTriangle, textureVertices.data()), S_OK);
+    }
+
+    /// Puts the texture vertices made by the last split halfway along the bars that they split.
+    void PlaceMiddles() const
+    {
+        int count = 0;
+        const Layer::SplitBarTriplet* triplets = nullptr;
+        layer->GetSplitBarTriplets(count, triplets);
+        for (const Layer::SplitBarTriplet& triplet : std::span(triplets, count)) {
+            double u1 = 0, v1 = 0, u2 = 0, v2 = 0;
+            layer->Get(triplet.start, u1, v1);
+            layer->Get(triplet.end, u2, v2);
+            layer->Set(triplet.middle, (u1 + u2) / 2, (v1 + v2) / 2);
+        }
+    }
+
+    TexturedTriangle Read(int triangle) const
+    {
+        Corners corners{}, textureVertices{};
+        int textureTriangle = 0, back = 0;
+        mesh->GetTriangle(triangle, corners.data());
+        EXPECT_EQ(layer->GetTexCoordTriangleIndex(triangle, textureTriangle), S_OK) << "triangle " << triangle;
+        layer->GetMesh3DTriangleIndex(textureTriangle, back);
+        EXPECT_EQ(back, triangle);
+        layer->GetTriangle(textureTriangle, textureVertices.data());
+        TexturedTriangle read{};
+        for (int corner = 0; corner < 3; ++corner) {
+            read[corner][0] = twinOf.at(corners[corner]);
+            layer->Get(textureVertices[corner], read[corner][1], read[corner][2]);
+        }
+        std::ranges::rotate(read, std::ranges::min_element(read));
+        return read;
+    }
+
+    std::vector<TexturedTriangle> ReadAll() const
+    {
+        std::vector<TexturedTriangle> all;
+        for (const int triangle : KEPEach(KEPPolyTrianglesOf(*mesh)))
+            all.push_back(Read(triangle));
+        KEPRef<KEPIPolyMeshTriangleVertexIterator> textureTriangles;
+        layer->GetIterator(textureTriangles.Out());
+        int count = 0;
+        for (; !textureTriangles->End(); ++*textureTriangles)
+            ++count;
+        EXPECT_EQ(count, mesh->GetNbTriangles()) << "texture triangles left over";
+        std::ranges::sort(all);
+        return all;
+    }
+
+    /// A triangle that reads so, or 0.
+    int Find(const TexturedTriangle& wanted) const
+    {
+        for (const int triangle : KEPEach(KEPPolyTrianglesOf(*mesh))) {
+            if (Read(triangle) == wanted)
+                return triangle;
+        }
+        return 0;
+    }
+
+    KEPRef<KEPIPolyMesh> mesh;
+    KEPRef<Layer> layer;
+    /// Each vertex of this mesh to the one of the first twin.
+    std::map<int, int> twinOf;
+};
+
 } // namespace
+
+TEST(TextureVertexCoords2DLayer, FollowsTheSameEditsOnAnOverlayAsOnAnEditableMesh)
+{
+    for (unsigned int seed = 1; seed <= 3; ++seed) {
+        const auto parent = MakeMesh(), mesh = MakeMesh();
+        FillGrid(*parent, 5, 5);
+        FillGrid(*mesh, 5, 5);
+        std::array twins{Textured(mesh), Textured(KEPAdopt<KEPIPolyMesh>(KEPPolyEditableMesh::New(*parent)))};
+        std::mt19937 random(seed);
+        const auto coordinates = [&random] {
+            std::array<double, 6> uv{};
+            for (double& each : uv)
+                each = std::uniform_real_distribution(0.0, 1.0)(random);
+            return uv;
+        };
+        for (const int triangle : KEPEach(KEPPolyTrianglesOf(*mesh))) {
+            const auto uv = coordinates();
+            for (Textured& twin : twins)
+                twin.Paint(triangle, uv);
+        }
+        for (int step = 0; step < 120; ++step) {
+            const std::vector<TexturedTriangle> before = twins[0].ReadAll();
+            const TexturedTriangle picked = before[random() % before.size()];
+            std::array<int, 2> triangles{twins[0].Find(picked), twins[1].Find(picked)};
+            std::array<Corners, 2> corners{};
+            for (int side : {0, 1})
+                twins[side].mesh->GetTriangle(triangles[side], corners[side].data());
+            const int from = static_cast<int>(random() % 3), to = (from + 1) % 3;
+            const auto uv = coordinates();
+            std::array<KEPStatus, 2> statuses{};
+            std::array<int, 2> added{};
+            const unsigned int choice = random() % 10;
+            for (int side : {0, 1}) {
+                Textured& twin = twins[side];
+                const int a = corners[side][from], b = corners[side][to];
+                if (choice < 4) {
+                    statuses[side] = twin.mesh->SplitBar(a, b, added[side]);
+                    twin.PlaceMiddles();
+                } else if (choice < 6) {
+                    statuses[side] = twin.mesh->MergeVertices(a, b);
+                } else if (choice < 7) {
+                    statuses[side] = twin.mesh->RemoveTriangle(triangles[side], false);
+                } else if (choice < 9) {
+                    twin.mesh->AddVertex(KEPMathPoint(uv[0], uv[1], 1), added[side]);
+                    const Corners corner{b, a, added[side]};
+                    int triangle = 0;
+                    statuses[side] = twin.mesh->AddTriangle(corner.data(), triangle);
+                    twin.Paint(triangle, uv);
+                } else {
+                    twin.Paint(triangles[side], uv);
+                }
+            }
+            ASSERT_EQ(statuses[0], statuses[1]) << "seed " << seed << ", step " << step;
+            twins[0].twinOf[added[0]] = added[0];
+            twins[1].twinOf[added[1]] = added[0];
+            ASSERT_EQ(twins[0].ReadAll(), twins[1].ReadAll()) << "seed " << seed << ", step " << step;
+        }
+    }
+}
+
+TEST(TextureVertexCoords2DLayer, KeepsTheTextureOfTrianglesThatAnOverlayKeepsWithoutTheirVertex)
+{
+    const auto parent = MakeMesh();
+    FillGrid(*parent, 1, 1);
+    Textured overlay(KEPAdopt<KEPIPolyMesh>(KEPPolyEditableMesh::New(*parent)));
+    ASSERT_EQ(overlay.mesh->RemoveVertex(1), S_OK);
+    overlay.twinOf[1] = 1;
+    EXPECT_EQ(overlay.ReadAll().size(), 2u);
+}
 
 TEST(TextureVertexCoords2DLayer, FollowsRandomEditsCornerForCorner)
 {

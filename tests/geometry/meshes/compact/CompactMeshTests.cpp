@@ -2,6 +2,7 @@
 #include "gorvik/geometry/layers/data/KEPPolySurfaceVertexTexCoordLayers.h"
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMeshConst.h"
+#include "gorvik/geometry/meshes/compact/KEPPolyCompactViews.h"
 #include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
 #include "gorvik/platform/base/KEPEach.h"
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
@@ -94,8 +95,10 @@ TEST(CompactMesh, GrowsAllVertexDataTogetherUnderItsViews)
 TEST(CompactMesh, SharesAUniqueNormalAmongAllVertices)
 {
     const auto mesh = MakeCompact(1);
+    EXPECT_EQ(mesh->HasUniqueVertexNormal(), 0u);
     ASSERT_EQ(mesh->AddVertexNormalLayer(true), S_OK);
     EXPECT_EQ(mesh->AddVertexNormalLayer(false), S_FALSE);
+    EXPECT_EQ(mesh->HasUniqueVertexNormal(), 8u);
     FillTetrahedron(*mesh);
     KEPRef<KEPIPolySurfaceVertexNormalLayer> normals;
     mesh->GetVertexNormalLayer(normals.Out());
@@ -264,6 +267,24 @@ TEST(CompactMeshConst, KeepsLayersAddedWhileBuilding)
 
     EXPECT_TRUE(mesh->HasLayer(flags->GetClassID()));
     EXPECT_TRUE(mesh->HasVertexTextureCoordLayer());
+}
+
+TEST(CompactMeshConst, HandsOutViewsThatACallerCanName)
+{
+    const auto mesh = KEPAdopt(KEPPolyCompactMeshConst::New());
+    KEPPolyCompactMesh* builder = mesh->Initialize(Float, 4, 4, true, true);
+    FillTetrahedron(*builder);
+    ASSERT_EQ(mesh->Finalize(builder), S_OK);
+
+    KEPRef<KEPIPolySurfaceVertexIterator> vertices;
+    KEPRef<KEPIPolyVertexFloatNormalConstLayer> normals;
+    KEPRef<KEPIPolySurfaceVertexUVConstLayer> uvs;
+    ASSERT_EQ(mesh->GetVertexIterator(vertices.Out()), S_OK);
+    ASSERT_EQ(mesh->GetVertexNormalLayer(normals.Out()), S_OK);
+    ASSERT_EQ(mesh->GetVertexUVLayer(uvs.Out()), S_OK);
+    EXPECT_TRUE(dynamic_cast<const KEPPolyCompactConstVertexIterator*>(vertices.Get()));
+    EXPECT_TRUE(dynamic_cast<const KEPPolyCompactConstVertexFloatNormalConstLayer*>(normals.Get()));
+    EXPECT_TRUE(dynamic_cast<const KEPPolyCompactConstVertexUVConstLayer*>(uvs.Get()));
 }
 
 } // namespace

@@ -146,6 +146,60 @@ TEST(MeshImplFan, HoldsAnyNumberOfTriangles)
     EXPECT_EQ(mesh->GetNbTriangles(), 0);
 }
 
+/// The ids followed by those from first to last.
+std::vector<int> Then(std::vector<int> ids, int first, int last)
+{
+    for (int id = first; id <= last; ++id)
+        ids.push_back(id);
+    return ids;
+}
+
+TEST(MeshImplFan, ListsNeighborsInTheOrderLeftByRemovalsAndFlips)
+{
+    // Each removal moves the last triangle of the centre into the place that it leaves, in a list that is searched
+    // and in one long enough to keep the places of its triangles.
+    struct Case {
+        int count;
+        std::vector<int> afterRemovals, afterFlip, afterRemovingTheLast;
+    };
+    const Case cases[] = {
+        {10, {11, 12, 10, 9, 5, 6, 7, 8}, {11, 12, 10, 9, 5, 7, 8}, {7, 8, 10, 11, 9, 5}},
+        {40, Then({41, 42, 40, 39}, 5, 38), Then({41, 42, 40, 39, 5, 7, 38}, 8, 37),
+         Then({37, 38, 40, 41, 39, 5, 7}, 8, 36)},
+    };
+    for (const auto& [count, afterRemovals, afterFlip, afterRemovingTheLast] : cases) {
+        const auto mesh = MakeMesh();
+        FillFan(*mesh, count);
+        const auto neighborsOfTheCentre = [&] {
+            KEPRawCollint neighbors;
+            mesh->GetVertexNeighborsOfVertex(1, neighbors);
+            return std::vector<int>(neighbors.begin(), neighbors.end());
+        };
+        for (const int triangle : {1, 2, 3})
+            mesh->RemoveTriangle(triangle, false);
+        EXPECT_EQ(neighborsOfTheCentre(), afterRemovals) << count;
+        ASSERT_EQ(mesh->FlipBar(1, 6), S_OK);
+        EXPECT_THAT(CornersOf(*mesh), testing::IsSupersetOf({Corners{1, 5, 7}, Corners{5, 6, 7}}));
+        EXPECT_EQ(neighborsOfTheCentre(), afterFlip) << count;
+        mesh->RemoveTriangle(count, false);
+        EXPECT_EQ(neighborsOfTheCentre(), afterRemovingTheLast) << count;
+    }
+}
+
+TEST(MeshImplFan, RemovesByTheNewIdsAfterACompaction)
+{
+    const auto mesh = MakeMesh();
+    FillFan(*mesh, 40);
+    mesh->RemoveTriangle(1, false);
+    mesh->RemoveTriangle(20, false);
+    ASSERT_EQ(mesh->Compact(), S_OK);
+    for (const int triangle : {1, 38})
+        mesh->RemoveTriangle(triangle, false);
+    KEPRawCollint triangles;
+    mesh->GetTriangleNeighborsOfVertex(1, triangles);
+    EXPECT_EQ(std::vector<int>(triangles.begin(), triangles.end()), Then({}, 2, 37));
+}
+
 TEST(MeshImplOrientation, FollowsTheSeedOrTheMajorityOfEachComponent)
 {
     // In the first component the seed is outvoted; the second is a tie.

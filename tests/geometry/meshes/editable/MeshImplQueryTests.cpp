@@ -44,6 +44,20 @@ TEST_F(MeshImplQuery, NeighboursComeInTheOrderOfTheRecords)
     EXPECT_EQ(mesh->GetVertexNeighborsOfVertex(6, list), E_FAIL);
 }
 
+TEST(MeshImplNeighbors, ComeOnceEachAndInOrderWhateverTheirIds)
+{
+    // Ids that lie 16 or 32 apart, and the centres among them.
+    const auto mesh = MakeMesh();
+    FillMesh(*mesh, std::vector<KEPMathPoint>(70), {{1, 17, 33}, {33, 1, 49}, {1, 49, 65}, {65, 2, 1}});
+    KEPRawCollint list;
+    mesh->GetVertexNeighborsOfVertex(1, list);
+    EXPECT_THAT(list, ElementsAre(17, 33, 49, 65, 2));
+    mesh->GetVertexNeighborsOfVertex(33, list);
+    EXPECT_THAT(list, ElementsAre(1, 17, 49));
+    mesh->GetVertexNeighborsOfVertex(65, list);
+    EXPECT_THAT(list, ElementsAre(1, 49, 2));
+}
+
 TEST_F(MeshImplQuery, LooksInsideATriangle)
 {
     mesh->GetNextVertex(2, 4, a);

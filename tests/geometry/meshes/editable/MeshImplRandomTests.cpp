@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -49,12 +50,14 @@ struct Table {
     int maxId = 0;
 };
 
-/// Edits a mesh and a plain list of triangles side by side. Few vertices make many non-manifold bars.
+/// Edits a mesh and a plain list of triangles side by side. Few vertices make many non-manifold bars; a fan makes one
+/// vertex that most edits reach.
 class RandomEdits {
 public:
-    explicit RandomEdits(unsigned int seed) : _random(seed)
+    template <class Fill>
+    RandomEdits(unsigned int seed, Fill fill) : _random(seed)
     {
-        FillGrid(*_mesh, 2, 2);
+        fill(*_mesh);
         for (int vertex = 1; vertex <= _mesh->GetNbVertices(); ++vertex)
             _vertices.Add(PositionOf(*_mesh, vertex));
         for (const Corners& corners : CornersOf(*_mesh))
@@ -73,6 +76,7 @@ public:
 
     void Check() const
     {
+        const Incidence incidence(_triangles);
         ASSERT_EQ(_mesh->GetNbVertices(), std::ssize(_vertices.values));
         ASSERT_EQ(_mesh->GetMaxVertexIndex(), _vertices.maxId);
         ASSERT_EQ(_mesh->GetNbTriangles(), std::ssize(_triangles.values));
@@ -85,7 +89,7 @@ public:
         }
         for (const auto& [vertex, position] : _vertices.values) {
             ASSERT_EQ(PositionOf(*_mesh, vertex), position);
-            CheckAround(vertex);
+            CheckAround(vertex, incidence);
         }
     }
 
@@ -94,6 +98,43 @@ private:
         Corners corners{};
         int face = 0;
         bool operator==(const Triangle&) const = default;
+    };
+
+    /// The triangles of each vertex and of each bar, in ascending order, and the vertices that share a bar.
+    struct Incidence {
+        explicit Incidence(const Table<Triangle>& triangles)
+        {
+            for (const auto& [id, triangle] : triangles.values) {
+                for (int corner = 0; corner < 3; ++corner) {
+                    const int vertex = triangle.corners[corner];
+                    const int next = triangle.corners[(corner + 1) % 3];
+                    ofVertex[vertex].push_back(id);
+                    ofBar[std::minmax(vertex, next)].push_back(id);
+                    neighbors[vertex].insert(next);
+                    neighbors[next].insert(vertex);
+                }
+            }
+        }
+
+        const Ids& Of(int vertex) const { return Find(ofVertex, vertex); }
+        const Ids& OnBar(int a, int b) const { return Find(ofBar, std::minmax(a, b)); }
+        Ids NeighborsOf(int vertex) const
+        {
+            const auto found = neighbors.find(vertex);
+            return found == neighbors.end() ? Ids() : Ids(found->second.begin(), found->second.end());
+        }
+
+        template <class Map>
+        static const Ids& Find(const Map& map, const typename Map::key_type& key)
+        {
+            static const Ids none;
+            const auto found = map.find(key);
+            return found == map.end() ? none : found->second;
+        }
+
+        std::map<int, Ids> ofVertex;
+        std::map<std::pair<int, int>, Ids> ofBar;
+        std::map<int, std::set<int>> neighbors;
     };
 
     int Pick(int last) { return std::uniform_int_distribution(0, last)(_random); }
@@ -259,21 +300,33 @@ private:
         }
     }
 
-    void CheckAround(int vertex) const
+    /// Every bar of the vertex is checked, and so are pairs that are no bar: all of them while the mesh is small, a
+    /// few beside the vertex's own id once it is large.
+    void CheckAround(int vertex, const Incidence& incidence) const
     {
         KEPRawCollint list;
         _mesh->GetTriangleNeighborsOfVertex(vertex, list);
-        ASSERT_EQ(Ids(list.begin(), list.end()), Holding(vertex, vertex));
+        ASSERT_EQ(Ids(list.begin(), list.end()), incidence.Of(vertex));
         ASSERT_EQ(_mesh->IsVertexReferenced(vertex), !list.IsEmpty());
 
-        Ids neighbors;
+        const Ids neighbors = incidence.NeighborsOf(vertex);
         bool isOnHole = false;
-        for (int other = 0; other <= _vertices.maxId + 1; ++other) {
-            const Ids triangles = OnBar(vertex, other);
+        for (const int other : neighbors) {
+            const Ids& triangles = incidence.OnBar(vertex, other);
             CheckBar(vertex, other, triangles);
             isOnHole |= triangles.size() == 1;
-            if (!triangles.empty())
-                neighbors.push_back(other);
+        }
+        constexpr int MaxSwept = 64;
+        const Ids beside = {0, vertex - 1, vertex, vertex + 1, _vertices.maxId + 1};
+        const auto checkNoBar = [&](int other) {
+            if (!std::ranges::binary_search(neighbors, other))
+                CheckBar(vertex, other, {});
+        };
+        if (_vertices.maxId <= MaxSwept) {
+            for (int other = 0; other <= _vertices.maxId + 1; ++other)
+                checkNoBar(other);
+        } else {
+            std::ranges::for_each(beside, checkNoBar);
         }
         _mesh->GetVertexNeighborsOfVertex(vertex, list);
         ASSERT_EQ(Sorted(list), neighbors);
@@ -311,16 +364,27 @@ private:
     Table<Triangle> _triangles;
 };
 
-TEST(MeshImplRandom, AgreesWithAPlainListOfTriangles)
+template <class Fill>
+void EditAtRandom(unsigned int seeds, int steps, Fill fill)
 {
-    for (unsigned int seed = 1; seed <= 20; ++seed) {
-        RandomEdits edits(seed);
-        for (int step = 0; step < 150; ++step) {
+    for (unsigned int seed = 1; seed <= seeds; ++seed) {
+        RandomEdits edits(seed, fill);
+        for (int step = 0; step < steps; ++step) {
             edits.Step();
             edits.Check();
             ASSERT_FALSE(testing::Test::HasFailure()) << "seed " << seed << ", step " << step;
         }
     }
+}
+
+TEST(MeshImplRandom, AgreesWithAPlainListOfTriangles)
+{
+    EditAtRandom(20, 150, [](KEPIPolyMesh& mesh) { FillGrid(mesh, 2, 2); });
+}
+
+TEST(MeshImplRandom, AgreesWithAPlainListOfTrianglesRoundAFan)
+{
+    EditAtRandom(2, 40, [](KEPIPolyMesh& mesh) { FillFan(mesh, 3000); });
 }
 
 } // namespace

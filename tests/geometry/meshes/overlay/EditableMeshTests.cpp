@@ -177,6 +177,31 @@ TEST(EditableMesh, RandomEditsMatchAnEditableCopyAndLeaveTheParentAlone)
     }
 }
 
+TEST(EditableMesh, KeepsTheFanOfAVertexInTheOrderThatRemovalsLeave)
+{
+    const auto parent = MakeMesh();
+    FillFan(*parent, 40);
+    const auto overlay = Over(*parent);
+    KEPRef<KEPIPolySurfaceVertexFacetNeighborhood> neighborhood;
+    ASSERT_EQ(overlay->GetVertexFacetNeighborhood(neighborhood.Out()), S_OK);
+    const auto fanOfTheCentre = [&] {
+        KEPRawCollint fan;
+        neighborhood->GetFacetNeighborsOfVertex(1, fan);
+        return std::vector<int>(fan.begin(), fan.end());
+    };
+    const auto counting = [](std::vector<int> ids, int first, int last) {
+        for (int id = first; id <= last; ++id)
+            ids.push_back(id);
+        return ids;
+    };
+    // The last triangle of the fan takes the place of each one removed.
+    for (const int triangle : {1, 2, 3})
+        overlay->RemoveTriangle(triangle, false);
+    EXPECT_EQ(fanOfTheCentre(), counting({40, 39, 38}, 4, 37));
+    overlay->RemoveTriangle(40, false);
+    EXPECT_EQ(fanOfTheCentre(), counting({37, 39, 38}, 4, 36));
+}
+
 TEST(EditableMesh, IdsCountDownAreReusedAndAloneFixTheOrder)
 {
     // The parent's ids are sparse, and its triangle names them in descending order.
@@ -247,6 +272,23 @@ TEST(EditableMesh, AnnouncesItsEditsAndNothingOfThoseItRefuses)
     overlay->RemoveVertex(3);
     EXPECT_THAT(log, ElementsAre("WillMerge 1 3", "WillRemoveTriangle -1", "UpdateTriangle -3 -3 1 3", "Merge 1 3",
                                  "AddVertex -3", "Move -3", "WillRemoveVertex 3"));
+}
+
+TEST(EditableMesh, UnregistersTheOldestRegistrationOfAnObserverAsACompactMeshDoes)
+{
+    const KEPRef<KEPIPolyMesh> overlay = Over(*MakeParent());
+    const KEPRef<KEPIPolyMesh> compact = KEPAdopt(KEPPolyCompactMesh::New(0, 0, false, false));
+    for (const auto& mesh : {overlay, compact}) {
+        std::vector<std::string> log;
+        const auto twice = KEPMake<MeshEventRecorder>(log, "twice "), once = KEPMake<MeshEventRecorder>(log, "once ");
+        for (const auto& observer : {twice, once, twice})
+            mesh->RegisterObserver(*observer);
+        EXPECT_EQ(mesh->UnregisterObserver(*twice), S_OK);
+        int vertex = 0;
+        mesh->AddVertex(vertex);
+        const std::string added = "AddVertex " + std::to_string(vertex);
+        EXPECT_THAT(log, ElementsAre("once " + added, "twice " + added));
+    }
 }
 
 TEST(EditableMesh, SeesTheParentUntilAVertexOfItIsWritten)

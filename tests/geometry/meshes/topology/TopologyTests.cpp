@@ -198,7 +198,9 @@ std::vector<std::vector<int>> FacesOf(const KEPIPolyMesh& mesh,
     std::vector<std::vector<int>> faces;
     for (KEPPolyMeshManifoldFaceIterator face(mesh, supports); !face.End(); ++face) {
         ++face; // stays, as the face has not been read
-        faces.push_back(Walk(KEPAdopt(face.Get())));
+        const KEPRef<KEPIPolyMeshTriangleIterator> triangles = KEPAdopt(face.Get());
+        EXPECT_TRUE(dynamic_cast<const KEPPolyManifoldFaceTriangleIterator*>(triangles.Get()));
+        faces.push_back(Walk(triangles));
     }
     return faces;
 }

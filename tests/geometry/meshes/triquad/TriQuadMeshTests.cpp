@@ -136,3 +136,28 @@ TEST(TriQuadMesh, MergesAndSplitsKeepingTheOrder)
 }
 
 } // namespace
+
+TEST(TriQuadMesh, HandsOutIteratorsThatACallerCanName)
+{
+    const auto mesh = MakeVertices(4);
+    int first = 0, second = 0, quad = 0;
+    mesh->AddTriangle(1, 2, 3, first);
+    mesh->AddTriangle(2, 1, 4, second);
+    mesh->AddTriangle(3, 2, 4, second);
+    mesh->MergeTrianglesIntoQuad(first, -3, quad);
+
+    KEPRef<KEPIPolySurfaceVertexIterator> vertices;
+    KEPRef<KEPIPolySurfaceFacetIterator> facets;
+    mesh->GetVertexIterator(vertices.Out());
+    mesh->GetFacetIterator(facets.Out());
+    EXPECT_TRUE(dynamic_cast<const KEPPolyTriQuadMeshVertexIterator*>(vertices.Get()));
+    EXPECT_TRUE(dynamic_cast<const KEPPolyTriQuadMeshFacetIterator*>(facets.Get()));
+    const auto idsOf = [](auto&& iterator) {
+        std::vector<int> ids;
+        for (const int id : KEPEach(iterator))
+            ids.push_back(id);
+        return ids;
+    };
+    EXPECT_THAT(idsOf(KEPPolyTriQuadMeshVertexIterator(*mesh)), ElementsAre(1, 2, 3, 4));
+    EXPECT_THAT(idsOf(KEPPolyTriQuadMeshFacetIterator(*mesh)), ElementsAre(second, quad));
+}

@@ -1,5 +1,6 @@
 #include "gorvik/geometry/meshes/views/KEPPolyProxyMesh.h"
 #include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
+#include "gorvik/geometry/tools/surface/KEPPolyDelegatingSurfaceConstTools.h"
 #include "gorvik/platform/interfaces/KEPIPolyTools.h"
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
@@ -40,6 +41,7 @@ TEST(ProxyMesh, ReversesCornersAndOnRequestNormals)
         floatNormals->Get(1, narrow.x, narrow.y, narrow.z);
         EXPECT_EQ(normal, KEPMathVector(1, 2, 3) * sign);
         EXPECT_EQ(KEPMathPoint(narrow).ToVector(), normal);
+        EXPECT_EQ(dynamic_cast<const KEPPolyReversedVertexNormalConstLayer*>(floatNormals.Get()) != nullptr, sign < 0);
     }
 }
 

@@ -166,6 +166,21 @@ TEST(Splitter, ReportsWhatItCannotUse)
         dangling->AddParentTriangle(triangle);
     Split(*dangling, BoxOfSize(4, 3, 2), 1, E_FAIL);
 
+    // A caller's mesh may have no triangle iterator to give.
+    struct WithoutIterator : KEPPolySubMesh {
+        explicit WithoutIterator(KEPIPolyMesh& parent) : KEPPolySubMesh(parent) {}
+        using KEPPolySubMesh::GetTriangleIterator;
+        KEPStatus GetTriangleIterator(KEPIPolyMeshTriangleIterator*& iterator) const override
+        {
+            iterator = nullptr;
+            return S_FALSE;
+        }
+    };
+    const auto withoutIterator = KEPMake<WithoutIterator>(*mesh);
+    for (const int triangle : {1, 2, 8})
+        withoutIterator->AddParentTriangle(triangle);
+    EXPECT_THAT(Split(*withoutIterator, BoxOfSize(4, 3, 2), 1, S_FALSE), testing::IsEmpty());
+
     struct OutOfParts : KEPPolySurfaceSplitterVisitor {
         KEPPolySubMesh* NewSubMesh(const KEPIPolyMesh& base) override
         {

@@ -1,5 +1,6 @@
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
 #include "gorvik/geometry/meshes/views/KEPPolyProxyMesh.h"
+#include "gorvik/geometry/meshes/views/KEPPolyRawBuffersMesh.h"
 #include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
 #include "gorvik/geometry/tools/surface/KEPPolyDelegatingSurfaceConstTools.h"
 #include "gorvik/geometry/tools/surface/KEPPolySurfaceVolumes.h"
@@ -120,6 +121,44 @@ TEST(SurfaceTools, GiveOnlyABoxAndARangeForOtherSurfaces)
         testing::Each(S_FALSE));
     EXPECT_EQ(KEPPolyDefaultComputeAABBAndOBB(surface, aabb, obb, nullptr), S_OK);
     EXPECT_TRUE(aabb.IsEmpty() && obb.IsEmpty());
+}
+
+TEST(SurfaceTools, AnswerThroughVisitorsWhichAMeshThatTakesNoneRefuses)
+{
+    const std::vector<float> positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const std::vector<int> triangle = {0, 3, 6};
+    const auto raw =
+        KEPMake<KEPPolyRawBuffersMesh>(positions.data(), 3, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr,
+                                       triangle.data(), 1, nullptr, 0, nullptr, nullptr, 0, nullptr, false);
+    ASSERT_EQ(raw->GetNbTriangles(), 1);
+
+    std::pair<int, int> vertices{-1, -1}, facets{-1, -1};
+    KEPMathPoint point(7, 7, 7);
+    KEPPolyAABB aabb;
+    KEPPolyOBB obb;
+    KEPPolyBoundingSphere sphere;
+    KEPRef<KEPIPolyVertexFloatPositionConstLayer> floats;
+    KEPRef<KEPIPolyVertexFloatNormalConstLayer> normals;
+    const KEPPolyFace* face = nullptr;
+    EXPECT_THAT(
+        (std::array{Tools.GetVertexRange(*raw, vertices.first, vertices.second),
+                    Tools.GetFacetRange(*raw, facets.first, facets.second), Tools.GetPointOnMesh(*raw, point),
+                    Tools.GetAABB(*raw, aabb, nullptr), Tools.GetOBB(*raw, obb, nullptr),
+                    Tools.GetAABBAndOBB(*raw, aabb, obb, nullptr), Tools.GetBoundingSphere(*raw, sphere, nullptr),
+                    Tools.GetVertexPositionLayer(*raw, floats.Out()), Tools.GetVertexNormalLayer(*raw, normals.Out()),
+                    Tools.GetPolyFace(*raw, face)}),
+        testing::Each(E_FAIL));
+    EXPECT_EQ(point, KEPMathPoint(7, 7, 7));
+    EXPECT_TRUE(aabb.IsEmpty() && obb.IsEmpty() && !floats && !normals && !face);
+
+    // The same questions put to a mesh that takes visitors are answered.
+    const auto mesh = MakeMesh();
+    FillTetrahedron(*mesh);
+    EXPECT_THAT((std::array{Tools.GetFacetRange(*mesh, facets.first, facets.second), Tools.GetPointOnMesh(*mesh, point),
+                            Tools.GetAABB(*mesh, aabb, nullptr)}),
+                testing::Each(S_OK));
+    EXPECT_EQ(facets, std::pair(1, 4));
+    EXPECT_EQ(KEPPolySurfaceBoundingVolumeVisitor(nullptr, nullptr, nullptr, nullptr).Visit(*mesh), E_FAIL);
 }
 
 TEST(SurfaceTools, AskTheParentOfAViewAboutTheSupport)

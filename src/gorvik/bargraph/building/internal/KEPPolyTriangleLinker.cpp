@@ -1,17 +1,36 @@
 #include "gorvik/bargraph/building/internal/KEPPolyTriangleLinker.h"
 
+#include "gorvik/bargraph/graph/KEPPolyBarGraphIterators.h"
+
+#include <utility>
+
 namespace {
 
-/// The first bar between the nodes that belongs to the edge; 0 when there is none, or no edge.
+/// The first bar at a that leads to b and belongs to the edge; 0 when there is none, or no edge.
 int FindEdgeBar(const KEPPolyBodyBarGraph& graph, unsigned int a, unsigned int b, unsigned int edge)
 {
     if (edge == 0)
         return 0;
-    for (const unsigned int bar : graph.BarsAt(a)) {
-        if (graph.GetBarGraph().GetMate(bar, a) == b && graph.GetBarCell(bar) == edge)
-            return static_cast<int>(bar);
+    // The bars between the two are read from the smaller record, and placed in a's only when there are several.
+    const KEPPolyBarGraphNode& record = graph.GetBarGraph().GetRecord(a);
+    unsigned int first = 0;
+    unsigned int firstPosition = KEPPolyBarGraphNode::NoPosition;
+    bool isAlone = true;
+    for (const unsigned int bar : KEPEach(KEPPolyBarGraphNodeNodeBarIterator(graph.GetBarGraph(), a, b))) {
+        if (graph.GetBarCell(bar) != edge)
+            continue;
+        if (first == 0) {
+            first = bar;
+            continue;
+        }
+        if (std::exchange(isAlone, false))
+            firstPosition = record.Find(first);
+        if (const unsigned int position = record.Find(bar); position < firstPosition) {
+            first = bar;
+            firstPosition = position;
+        }
     }
-    return 0;
+    return static_cast<int>(first);
 }
 
 /// Parts the two triangles of a bar that a third one meets: the one after it at a gets a new bar.

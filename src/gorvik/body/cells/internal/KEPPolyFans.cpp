@@ -9,10 +9,33 @@ bool IsEnd(const KEPPolyDart& dart)
     return dart.IsFree1() || dart.IsFree2();
 }
 
+/// The fan that an end of a fan belongs to, found without a walk; no cell when that is not known.
+KEPPolyPseudoManifoldVertex FanOfEnd(const KEPPolyDart& end)
+{
+    const KEPPolyVertex& vertex = *end.GetVertex();
+    for (const KEPPolyDart* representative : {&end, static_cast<const KEPPolyDart*>(KEPPolyDartAccess::FanEnd(end))}) {
+        if (const auto fan = representative ? KEPPolyDartAccess::FanRepresentedBy(vertex, *representative)
+                                            : KEPPolyPseudoManifoldVertex{};
+            fan.cell)
+            return fan;
+    }
+    return {};
+}
+
 } // namespace
+
+bool IsSurelyInFan(const KEPPolyDart& dart, const KEPPolyVertex& vertex)
+{
+    return dart.GetVertex() == &vertex && FanOfEnd(dart).cell;
+}
 
 KEPPolyPseudoManifoldVertex FanOf(const KEPPolyDart& dart)
 {
+    // A vertex of one fan, and so the last one, needs no search.
+    if (!dart.GetVertex()->HasMultipleOrbits())
+        return KEPPolyPseudoManifoldVertex::FirstOf(*dart.GetVertex());
+    if (const auto fan = FanOfEnd(dart); fan.cell)
+        return fan;
     auto fan = KEPPolyPseudoManifoldVertex::FirstOf(*dart.GetVertex());
     // The last fan needs no search.
     for (; fan.Next().cell; fan = fan.Next()) {
@@ -26,6 +49,11 @@ KEPPolyPseudoManifoldVertex FanOf(const KEPPolyDart& dart)
 
 void Reanchor(const KEPPolyPseudoManifoldVertex& fan)
 {
+    // From an end, the walk reaches the other one.
+    if (KEPPolyDart* otherEnd = fan.GetDart() ? KEPPolyDartAccess::FanEnd(*fan.GetDart()) : nullptr) {
+        fan.SetDart(*otherEnd);
+        return;
+    }
     KEPPolyDart* last = nullptr;
     for (KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(fan.GetDart())))
         last = dart;
@@ -44,11 +72,19 @@ void Sew2(KEPPolyDart& dart, KEPPolyDart& partner)
 {
     KEPPolyVertex& vertex = *dart.GetVertex();
     KEPPolyDart* representative = FanOf(dart).GetDart();
-    if (representative != FanOf(partner).GetDart())
+    const bool joinsFans = representative != FanOf(partner).GetDart();
+    if (joinsFans)
         vertex.RemovePseudoManifoldVertex(*representative);
+    // Once sewn inside the joined fan, the partner walks through its old fan first, to that fan's far end.
+    KEPPolyDart* partnerFar = KEPPolyDartAccess::FanEnd(partner);
     KEPPolyDart::Sew2(dart, partner);
-    for (auto fan = KEPPolyPseudoManifoldVertex::FirstOf(vertex); fan.cell; fan = fan.Next())
-        Reanchor(fan);
+    // Every fan of the vertex is re-anchored, but only those of more than one dart can change.
+    KEPPolyDartAccess::ForEachWideFan(vertex, [&](const KEPPolyPseudoManifoldVertex& fan) {
+        if (joinsFans && partnerFar && fan.GetDart() == &partner && !partner.IsFree1())
+            fan.SetDart(*partnerFar);
+        else
+            Reanchor(fan);
+    });
 }
 
 void Cut1(KEPPolyDart& dart)

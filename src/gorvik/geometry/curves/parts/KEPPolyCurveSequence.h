@@ -11,6 +11,8 @@
 template <class Value>
 class KEPPolyCurveColumn {
 public:
+    using Stored = Value;
+
     explicit KEPPolyCurveColumn(bool exists = false) : _exists(exists) {}
 
     bool Exists() const { return _exists; }

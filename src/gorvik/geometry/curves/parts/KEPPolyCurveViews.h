@@ -20,7 +20,7 @@ private:
 
 /// A layer of a curve that reads through a function of (vertex, value).
 template <class Layer, class Value, class Read>
-class KEPPolyCurveConstView : public Layer {
+class KEP_EXPORT KEPPolyCurveConstView : public Layer {
 public:
     explicit KEPPolyCurveConstView(Read read) : _read(std::move(read)) {}
 
@@ -33,7 +33,7 @@ private:
 
 /// One that also writes through such a function. Parts are what the layer's Set takes to make a value.
 template <class Layer, class Value, class Read, class Write, class... Parts>
-class KEPPolyCurveView final : public KEPPolyCurveConstView<Layer, Value, Read> {
+class KEP_EXPORT KEPPolyCurveView final : public KEPPolyCurveConstView<Layer, Value, Read> {
 public:
     KEPPolyCurveView(Read read, Write write)
         : KEPPolyCurveConstView<Layer, Value, Read>(std::move(read)), _write(std::move(write))
@@ -45,11 +45,20 @@ private:
     Write _write;
 };
 
+/// The class of the layer of positions, tangents or W values that reads through Read and, unless it is void, writes
+/// through Write.
+template <class Value, class Layer, class Read, class Write = void>
+using KEPPolyCurveViewOf = std::conditional_t<
+    std::is_void_v<Write>, KEPPolyCurveConstView<Layer, Value, Read>,
+    std::conditional_t<
+        std::same_as<Value, KEPMathPoint>, KEPPolyCurveView<Layer, Value, Read, Write, double, double, double>,
+        KEPPolyCurveView<Layer, Value, Read, Write, std::conditional_t<std::is_scalar_v<Value>, Value, const Value&>>>>;
+
 /// Hands out a new read-only layer of positions, tangents or W values.
 template <class Value, class Layer, class Read>
 KEPStatus KEPPolyHandOutView(Layer*& layer, Read read)
 {
-    layer = new KEPPolyCurveConstView<Layer, Value, Read>(std::move(read));
+    layer = new KEPPolyCurveViewOf<Value, Layer, Read>(std::move(read));
     return S_OK;
 }
 
@@ -57,9 +66,6 @@ KEPStatus KEPPolyHandOutView(Layer*& layer, Read read)
 template <class Value, class Layer, class Read, class Write>
 KEPStatus KEPPolyHandOutView(Layer*& layer, Read read, Write write)
 {
-    using View = std::conditional_t<
-        std::same_as<Value, KEPMathPoint>, KEPPolyCurveView<Layer, Value, Read, Write, double, double, double>,
-        KEPPolyCurveView<Layer, Value, Read, Write, std::conditional_t<std::is_scalar_v<Value>, Value, const Value&>>>;
-    layer = new View(std::move(read), std::move(write));
+    layer = new KEPPolyCurveViewOf<Value, Layer, Read, Write>(std::move(read), std::move(write));
     return S_OK;
 }

@@ -11,6 +11,28 @@
 template <class Concrete, class Interface, class Sequence>
 class KEP_EXPORT KEPPolyLineOnSurface : public KEPPolySupportHolder<KEPPolyStoredCurve<Concrete, Interface, Sequence>> {
 public:
+    /// Reads the positions of the line's vertices from a position layer of its surface, which it keeps alive.
+    template <class Layer>
+    class SurfacePositionReader {
+    public:
+        SurfacePositionReader(const KEPPolyLineOnSurface& line, KEPRef<Layer> positions)
+            : _line(&line), _positions(std::move(positions))
+        {}
+
+        KEPStatus operator()(int vertex, KEPMathPoint& position) const
+        {
+            return _line->Has(vertex) ? _positions->Get(_line->_vertices[vertex], position) : E_FAIL;
+        }
+
+    private:
+        const KEPPolyLineOnSurface* _line;
+        KEPRef<Layer> _positions;
+    };
+
+    /// The class of the read-only view of the positions.
+    using PositionConstView = KEPPolyCurveViewOf<KEPMathPoint, KEPIPolyCurveVertexPositionConstLayer,
+                                                 SurfacePositionReader<KEPIPolySurfaceVertexPositionConstLayer>>;
+
     using Interface::GetVertexPositionLayer;
     /// E_OUTOFMEMORY when the surface gives no positions.
     KEPStatus GetVertexPositionLayer(KEPIPolyCurveVertexPositionConstLayer*& layer) const override
@@ -78,11 +100,9 @@ protected:
     }
 
     template <class Layer>
-    auto ReaderThrough(KEPRef<Layer> positions) const
+    SurfacePositionReader<Layer> ReaderThrough(KEPRef<Layer> positions) const
     {
-        return [this, positions](int vertex, KEPMathPoint& position) {
-            return Has(vertex) ? positions->Get(this->_vertices[vertex], position) : E_FAIL;
-        };
+        return {*this, std::move(positions)};
     }
 
     const KEPRef<KEPIPolySurface> _surface;
@@ -96,6 +116,30 @@ private:
 template <class Base>
 class KEP_EXPORT KEPPolyObservingLine : public Base {
 public:
+    /// Moves the line's vertices through a position layer of its surface, and tells the curve observers of each move,
+    /// which the surface may have told them already.
+    class SurfacePositionWriter {
+    public:
+        SurfacePositionWriter(KEPPolyObservingLine& line, KEPRef<KEPIPolySurfaceVertexPositionLayer> positions)
+            : _line(&line), _positions(std::move(positions))
+        {}
+
+        KEPStatus operator()(int vertex, const KEPMathPoint& position) const
+        {
+            return _line->WriteThrough(*_positions, vertex, position);
+        }
+
+    private:
+        KEPPolyObservingLine* _line;
+        KEPRef<KEPIPolySurfaceVertexPositionLayer> _positions;
+    };
+
+    /// The class of the writable view of the positions.
+    using PositionView =
+        KEPPolyCurveViewOf<KEPMathPoint, KEPIPolyCurveVertexPositionLayer,
+                           typename Base::template SurfacePositionReader<KEPIPolySurfaceVertexPositionLayer>,
+                           SurfacePositionWriter>;
+
     /// Both add a vertex to the surface too.
     KEPStatus AppendVertex(const KEPMathPoint& position, int& vertex) override
     {
@@ -118,10 +162,8 @@ public:
         this->_surface->GetVertexPositionLayer(positions.Out());
         if (!positions)
             return E_OUTOFMEMORY;
-        const auto write = [this, positions](int vertex, const KEPMathPoint& position) {
-            return WriteThrough(*positions, vertex, position);
-        };
-        return KEPPolyHandOutView<KEPMathPoint>(layer, this->ReaderThrough(positions), write);
+        return KEPPolyHandOutView<KEPMathPoint>(layer, this->ReaderThrough(positions),
+                                                SurfacePositionWriter(*this, positions));
     }
 
     /// Both always succeed. An observer that is registered twice is told twice, and leaves one entry at a time.

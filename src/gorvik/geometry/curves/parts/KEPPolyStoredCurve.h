@@ -8,6 +8,60 @@
 template <class Concrete, class Interface, class Sequence>
 class KEP_EXPORT KEPPolyStoredCurve : public KEPPolyNativeCurve<Concrete, Interface> {
 public:
+    /// Reads a column of the curve for its views. It keeps the curve alive when the class says so.
+    template <class Value, class Column>
+    class ColumnReader {
+    public:
+        ColumnReader(const KEPPolyStoredCurve& curve, const Column& column)
+            : _curve(&curve), _column(&column), _hold(KEPShare(curve.IsHeldByViews() ? &curve : nullptr))
+        {}
+
+        KEPStatus operator()(int vertex, Value& value) const
+        {
+            if (!_curve->_vertices.Contains(vertex))
+                return E_FAIL;
+            value = (*_column)[vertex];
+            return S_OK;
+        }
+
+    private:
+        const KEPPolyStoredCurve* _curve;
+        const Column* _column;
+        KEPRef<const KEPPolyStoredCurve> _hold;
+    };
+
+    /// Writes a column of the curve for its views.
+    template <class Value, class Column>
+    class ColumnWriter {
+    public:
+        ColumnWriter(const KEPPolyStoredCurve& curve, Column& column) : _curve(&curve), _column(&column) {}
+
+        KEPStatus operator()(int vertex, const Value& value) const
+        {
+            if (!_curve->_vertices.Contains(vertex))
+                return E_FAIL;
+            (*_column)[vertex] = typename Column::Stored(value);
+            return S_OK;
+        }
+
+    private:
+        const KEPPolyStoredCurve* _curve;
+        Column* _column;
+    };
+
+    // The classes of the views of the tangents and the W values.
+
+    using TangentColumn = decltype(Sequence::tangents);
+    using WColumn = decltype(Sequence::w);
+    using TangentConstView = KEPPolyCurveViewOf<KEPMathVector, KEPIPolyCurveVertexTangentConstLayer,
+                                                ColumnReader<KEPMathVector, TangentColumn>>;
+    using TangentView =
+        KEPPolyCurveViewOf<KEPMathVector, KEPIPolyCurveVertexTangentLayer, ColumnReader<KEPMathVector, TangentColumn>,
+                           ColumnWriter<KEPMathVector, TangentColumn>>;
+    using WConstView = KEPPolyCurveViewOf<double, KEPIPolyCurveVertexWConstLayer, ColumnReader<double, WColumn>>;
+    using WView = KEPPolyCurveViewOf<double, KEPIPolyCurveVertexWLayer, ColumnReader<double, WColumn>,
+                                     ColumnWriter<double, WColumn>>;
+
     int GetNbVertices() const override { return _vertices.Size(); }
     int GetStartVertex() const override { return _vertices.Start(); }
     int GetEndVertex() const override { return _vertices.End(); }
@@ -51,34 +105,20 @@ private:
         return S_OK;
     }
 
-    template <class Value, class Stored>
-    auto ReaderOf(const KEPPolyCurveColumn<Stored>& column) const
+    template <class Value, class Column, class Layer>
+    KEPStatus HandOutReadable(const Column& column, Layer*& layer) const
     {
-        return [this, &column, hold = KEPShare(IsHeldByViews() ? this : nullptr)](int vertex, Value& value) {
-            if (!_vertices.Contains(vertex))
-                return E_FAIL;
-            value = column[vertex];
-            return S_OK;
-        };
+        if (!column.Exists())
+            return KEPHandOutNothing(layer);
+        return KEPPolyHandOutView<Value>(layer, ColumnReader<Value, Column>(*this, column));
     }
 
-    template <class Value, class Stored, class Layer>
-    KEPStatus HandOutReadable(const KEPPolyCurveColumn<Stored>& column, Layer*& layer) const
-    {
-        return column.Exists() ? KEPPolyHandOutView<Value>(layer, ReaderOf<Value>(column)) : KEPHandOutNothing(layer);
-    }
-
-    template <class Value, class Stored, class Layer>
-    KEPStatus HandOutWritable(KEPPolyCurveColumn<Stored>& column, Layer*& layer)
+    template <class Value, class Column, class Layer>
+    KEPStatus HandOutWritable(Column& column, Layer*& layer)
     {
         if (!column.Exists() || !this->IsEditable())
             return KEPHandOutNothing(layer);
-        return KEPPolyHandOutView<Value>(layer, ReaderOf<Value>(column),
-                                         [this, &column](int vertex, const Value& value) {
-                                             if (!_vertices.Contains(vertex))
-                                                 return E_FAIL;
-                                             column[vertex] = Stored(value);
-                                             return S_OK;
-                                         });
+        return KEPPolyHandOutView<Value>(layer, ColumnReader<Value, Column>(*this, column),
+                                         ColumnWriter<Value, Column>(*this, column));
     }
 };

@@ -86,3 +86,9 @@ bool KEPPolyIsFloatTexCoordLayer(const KEPIPolyLayer& layer)
     return layer.GetClassID() == KEPPolySurfaceVertexTexCoordFloat1DLayer::ClassID() ||
            layer.GetClassID() == KEPPolySurfaceVertexTexCoordFloat2DLayer::ClassID();
 }
+
+bool KEPPolyIsTexCoordLayer(const KEPIPolyLayer& layer)
+{
+    return dynamic_cast<const KEPIPolySurfaceVertexTextureCoordConstLayer*>(&layer) ||
+           KEPPolyIsFloatTexCoordLayer(layer);
+}

@@ -68,3 +68,5 @@ public:
 
 /// Whether the layer is of one of the two classes above.
 KEP_EXPORT bool KEPPolyIsFloatTexCoordLayer(const KEPIPolyLayer& layer);
+/// Whether the layer holds texture coordinates: a texture-coordinate layer, or one of the two classes above.
+KEP_EXPORT bool KEPPolyIsTexCoordLayer(const KEPIPolyLayer& layer);

@@ -1,5 +1,6 @@
 #include "gorvik/geometry/layers/texture/KEPPolyTextureVertexCoords2DLayer.h"
 
+#include "gorvik/geometry/meshes/overlay/KEPPolyEditableMesh.h"
 #include "gorvik/platform/base/KEPEach.h"
 #include "gorvik/platform/interfaces/KEPIPolyIterators.h"
 
@@ -54,13 +55,13 @@ public:
     KEPStatus ReactToAddTriangle(int, int, int, int triangle) override { return _layer->ReactToAddTriangle(triangle); }
     KEPStatus PrepareToRemoveTriangle(int triangle) override { return _layer->PrepareToRemoveTriangle(triangle); }
     KEPStatus ReactToFlipBar(int a, int b) override { return _layer->ReactToFlipBar(a, b); }
-    KEPStatus ReactToSplitTriangle(int, int triangle, int twin) override
+    KEPStatus ReactToSplitTriangle(int triangle, int kept, int twin) override
     {
-        return _layer->ReactToSplitTriangle(triangle, twin);
+        return _layer->ReactToSplitTriangle(triangle, kept, twin);
     }
-    KEPStatus ReactToUpdateTriangle(int, int triangle, int, int) override
+    KEPStatus ReactToUpdateTriangle(int triangle, int updated, int, int) override
     {
-        return _layer->ReactToUpdateTriangle(triangle);
+        return _layer->ReactToUpdateTriangle(triangle, updated);
     }
     KEPStatus ReactToCompact(const KEPMapOfIntToInt&, const KEPMapOfIntToInt& triangles) override
     {
@@ -216,9 +217,23 @@ KEPStatus Layer::ReactToAddTriangle(int triangle)
     return textureTriangle != 0 ? _textureTriangleOf.Insert(triangle, textureTriangle) : E_FAIL;
 }
 
-KEPStatus Layer::ReactToSplitTriangle(int triangle, int twin)
+KEPStatus Layer::HandOn(int triangle, int successor)
 {
-    _pendingSplits.emplace_back(triangle, twin);
+    if (successor == triangle)
+        return S_OK;
+    const int textureTriangle = _textureTriangleOf.GetOr(triangle);
+    if (textureTriangle == 0)
+        return E_FAIL;
+    Drop(successor);
+    _textureTriangleOf.Remove(triangle);
+    _triangles[textureTriangle].triangle = successor;
+    return _textureTriangleOf.Insert(successor, textureTriangle);
+}
+
+KEPStatus Layer::ReactToSplitTriangle(int triangle, int kept, int twin)
+{
+    KEP_TRY(HandOn(triangle, kept));
+    _pendingSplits.emplace_back(kept, twin);
     return ReactToAddTriangle(twin);
 }
 
@@ -260,6 +275,9 @@ KEPStatus Layer::SplitTextureTriangle(int triangle, int twin, int newVertex, KEP
 
 KEPStatus Layer::PrepareToRemoveVertex(int vertex)
 {
+    // An overlay keeps the triangles of a vertex that it removes, and they keep their texture.
+    if (KEPPolyEditableMesh::Cast(_mesh))
+        return S_OK;
     KEPRawCollint triangles;
     KEP_TRY(_mesh->GetTriangleNeighborsOfVertex(vertex, triangles));
     for (const int triangle : triangles)
@@ -277,12 +295,13 @@ KEPStatus Layer::PrepareToRemoveTriangle(int triangle)
     return Drop(triangle);
 }
 
-KEPStatus Layer::ReactToUpdateTriangle(int triangle)
+KEPStatus Layer::ReactToUpdateTriangle(int triangle, int updated)
 {
+    KEP_TRY(HandOn(triangle, updated));
     if (_mergeSubstitutions.empty())
         return E_FAIL;
     Mapping mapping;
-    KEP_TRY(Read(triangle, mapping));
+    KEP_TRY(Read(updated, mapping));
     for (const auto& [kept, removed] : _mergeSubstitutions)
         std::ranges::replace(mapping.textureVertices, removed, kept);
     return SetTriangle(mapping.textureTriangle, mapping.textureVertices.data());

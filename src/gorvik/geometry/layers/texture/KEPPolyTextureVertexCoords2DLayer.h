@@ -99,11 +99,14 @@ private:
     KEPStatus CheckFlipBar(int first, int second) const;
 
     KEPStatus ReactToAddTriangle(int triangle);
-    KEPStatus ReactToSplitTriangle(int triangle, int twin);
+    /// A mesh that rebuilds a triangle under another id hands its texture triangle on to that id.
+    KEPStatus HandOn(int triangle, int successor);
+
+    KEPStatus ReactToSplitTriangle(int triangle, int kept, int twin);
     KEPStatus ReactToSplitBar(int newVertex);
     KEPStatus PrepareToRemoveVertex(int vertex);
     KEPStatus PrepareToRemoveTriangle(int triangle);
-    KEPStatus ReactToUpdateTriangle(int triangle);
+    KEPStatus ReactToUpdateTriangle(int triangle, int updated);
     KEPStatus ReactToFlipBar(int a, int b);
     KEPStatus ReactToCompact(const KEPMapOfIntToInt& triangles);
 

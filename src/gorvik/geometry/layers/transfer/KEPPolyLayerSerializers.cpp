@@ -107,16 +107,29 @@ KEPStatus WriteWValues(const KEPIPolyCurve& curve, Real* values)
     return wValues.layer ? wValues.Write(curve, values) : status;
 }
 
-/// Runs write on a layer of the surface and its vertex iterator.
+/// Which of the two a serializer asks the surface for first.
+enum class Asked { eLayerFirst, eIteratorFirst };
+
+/// Runs write on a layer of the surface and its vertex iterator. Without one of them, answers the status of the
+/// request that gave nothing, so the order of the two requests tells which status a caller sees when both fail.
 template <class Layer, class Write>
-KEPStatus WithLayer(const KEPIPolySurface& surface, KEPStatus (KEPIPolySurface::*getLayer)(Layer*&) const, Write write)
+KEPStatus WithLayer(const KEPIPolySurface& surface, KEPStatus (KEPIPolySurface::*getLayer)(Layer*&) const, Asked order,
+                    Write write)
 {
     KEPRef<Layer> layer;
+    KEPRef<KEPIPolySurfaceVertexIterator> vertices;
+    const auto askIterator = [&] { return surface.GetVertexIterator(vertices.Out()); };
+    if (order == Asked::eIteratorFirst) {
+        if (const KEPStatus status = askIterator(); !vertices)
+            return status;
+    }
     if (const KEPStatus status = (surface.*getLayer)(layer.Out()); !layer)
         return status;
-    KEPRef<KEPIPolySurfaceVertexIterator> vertices;
-    const KEPStatus status = surface.GetVertexIterator(vertices.Out());
-    return vertices ? write(*layer, *vertices) : status;
+    if (order == Asked::eLayerFirst) {
+        if (const KEPStatus status = askIterator(); !vertices)
+            return status;
+    }
+    return write(*layer, *vertices);
 }
 
 template <class Real>
@@ -136,20 +149,21 @@ KEPStatus WriteTexCoords(const TextureLayer& layer, KEPIPolySurfaceVertexIterato
 template <class Real>
 KEPStatus WriteTexCoords(const KEPIPolySurface& surface, Real* values, int dimension)
 {
-    return WithLayer(surface, &KEPIPolySurface::GetVertexTextureCoordLayer,
+    return WithLayer(surface, &KEPIPolySurface::GetVertexTextureCoordLayer, Asked::eLayerFirst,
                      [&](auto& layer, auto& vertices) { return WriteTexCoords(layer, vertices, values, dimension); });
 }
 
 template <class Real>
 KEPStatus WriteTextureFrames(const KEPIPolySurface& surface, Real* tangents, Real* binormals)
 {
-    return WithLayer(surface, &KEPIPolySurface::GetVertexTextureCoordLayer, [&](auto& layer, auto& vertices) {
-        Fill(vertices, tangents, 3,
-             [&](int vertex, KEPMathVector& v) { return layer.GetTangent(vertex, v.x, v.y, v.z); });
-        Fill(vertices, binormals, 3,
-             [&](int vertex, KEPMathVector& v) { return layer.GetBinormal(vertex, v.x, v.y, v.z); });
-        return S_OK;
-    });
+    return WithLayer(surface, &KEPIPolySurface::GetVertexTextureCoordLayer, Asked::eLayerFirst,
+                     [&](auto& layer, auto& vertices) {
+                         Fill(vertices, tangents, 3,
+                              [&](int vertex, KEPMathVector& v) { return layer.GetTangent(vertex, v.x, v.y, v.z); });
+                         Fill(vertices, binormals, 3,
+                              [&](int vertex, KEPMathVector& v) { return layer.GetBinormal(vertex, v.x, v.y, v.z); });
+                         return S_OK;
+                     });
 }
 
 template <class Real>
@@ -165,7 +179,7 @@ KEPStatus WriteUVs(const KEPIPolySurfaceVertexUVConstLayer& layer, KEPIPolySurfa
 template <class Real>
 KEPStatus WriteUVs(const KEPIPolySurface& surface, Real* values)
 {
-    return WithLayer(surface, &KEPIPolySurface::GetVertexUVLayer,
+    return WithLayer(surface, &KEPIPolySurface::GetVertexUVLayer, Asked::eIteratorFirst,
                      [&](auto& layer, auto& vertices) { return WriteUVs(layer, vertices, values); });
 }
 

@@ -1,7 +1,7 @@
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
 
 #include "gorvik/geometry/layers/data/KEPPolySurfaceVertexTexCoordLayers.h"
-#include "gorvik/geometry/meshes/compact/internal/KEPPolyCompactViews.h"
+#include "gorvik/geometry/meshes/compact/KEPPolyCompactViews.h"
 #include "gorvik/geometry/tools/KEPPolyTypeVisitors.h"
 #include "gorvik/geometry/tools/surface/KEPPolyDefaultSurfaceTools.h"
 #include "gorvik/platform/base/KEPEach.h"
@@ -272,7 +272,7 @@ KEPStatus KEPPolyCompactMesh::SetSupport(KEPIPolySurfaceSupport* support)
 
 KEPStatus KEPPolyCompactMesh::UnregisterObserver(KEPIPolySurfaceObserver& observer)
 {
-    _observers.Remove(&observer);
+    _observers.RemoveOldest(&observer);
     return S_OK;
 }
 

@@ -37,7 +37,8 @@ public:
     using KEPIPolyMesh::Compact;
     KEPStatus Compact(KEPMapOfIntToInt&, KEPMapOfIntToInt&) final { return S_OK; }
     KEPStatus Compact() final { return S_OK; }
-    /// Sets the capacities exactly; 0 leaves one as it is. S_FALSE when either is below its count.
+    /// Sets the capacities exactly. S_FALSE, with nothing changed, when either is below its count; so 0, which only an
+    /// empty count allows, leaves that capacity as it is.
     KEPStatus Reserve(int nbVertices, int nbTriangles) final;
     int GetNbAllocatedVertices() const { return _storage.VertexCapacity(); }
     /// The bytes of the mesh and its arrays, without the added layers.
@@ -64,6 +65,7 @@ public:
     KEPStatus SetSupport(KEPIPolySurfaceSupport* support) final;
     KEPStatus RegisterObserver(KEPIPolySurfaceObserver& observer) final { return _observers.Add(nullptr, &observer); }
     /// S_OK even when the observer was not registered.
+    /// Removes the observer's oldest registration, if any; S_OK.
     KEPStatus UnregisterObserver(KEPIPolySurfaceObserver& observer) final;
     const KEPPolyLayerObserverContainer& GetObservers() const { return _observers; }
 

@@ -2,7 +2,7 @@
 
 #include "gorvik/geometry/layers/data/KEPPolySurfaceDataTextureCoordLayer.h"
 #include "gorvik/geometry/layers/data/KEPPolySurfaceVertexTexCoordLayers.h"
-#include "gorvik/geometry/meshes/compact/internal/KEPPolyCompactViews.h"
+#include "gorvik/geometry/meshes/compact/KEPPolyCompactViews.h"
 #include "gorvik/geometry/tools/surface/KEPPolyDelegatingSurfaceConstTools.h"
 #include "gorvik/geometry/tools/surface/KEPPolySurfaceVolumes.h"
 

@@ -8,6 +8,9 @@
 template <class Base>
 class KEP_EXPORT KEPPolyCompactMeshBase : public Base {
 public:
+    /// The bit of the mesh's flags that says that all vertices share one normal.
+    static constexpr unsigned int eUniqueNormalFlag = 8;
+
     /// One for the whole class. It guards the making of what readers cache.
     static KEPMutex& GetMutex();
 
@@ -48,7 +51,11 @@ public:
     KEPStatus GetVertexTextureCoordLayer(KEPIPolySurfaceVertexTextureCoordConstLayer*& layer) const final;
 
     bool HasVertexNormalLayer() const { return _storage.normalKind != KEPPolyCompactStorage::eNoNormals; }
-    bool HasUniqueVertexNormal() const { return _storage.normalKind == KEPPolyCompactStorage::eUniqueNormal; }
+    /// eUniqueNormalFlag when all vertices share one normal, else 0.
+    unsigned int HasUniqueVertexNormal() const
+    {
+        return _storage.normalKind == KEPPolyCompactStorage::eUniqueNormal ? eUniqueNormalFlag : 0;
+    }
     bool HasVertexTextureCoordLayer() const { return FindTextureCoords() != nullptr; }
 
     /// The observer is registered on its own, and stays when the layer is removed.

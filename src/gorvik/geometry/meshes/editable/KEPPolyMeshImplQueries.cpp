@@ -7,7 +7,8 @@ namespace {
 
 using Triangle = KEPPolyTriangleTopology::Triangle;
 
-/// Up to this many triangles round a vertex, searching the neighbours found so far beats hashing them.
+/// Up to this many triangles round a vertex, the neighbours found so far are looked up in a small table instead of a
+/// hash set.
 constexpr std::size_t MaxSmallFan = 32;
 
 template <class IsNew>
@@ -18,6 +19,32 @@ void ListNeighbors(const KEPPolyTriangleTopology& topology, int vertex, KEPRawCo
         for (const int other : topology.Triangles()[triangle].vertices) {
             if (other != vertex && isNew(other))
                 neighbors.Append(other);
+        }
+    }
+}
+
+/// Each slot of the table holds the first vertex met, or the centre, whose id ends in its number, and 0 while there is
+/// none: a corner found in its slot is known, one whose slot is free is new, and only one that finds its slot taken by
+/// another is looked for among those met.
+void ListNeighborsOfSmallFan(const KEPPolyTriangleTopology& topology, int centre, KEPRawCollint& neighbors)
+{
+    constexpr unsigned int Slots = 16;
+    std::array<int, Slots> slots{};
+    const auto slotOf = [&](int vertex) -> int& { return slots[static_cast<unsigned int>(vertex) % Slots]; };
+    const std::span<const int> triangles = topology.FacetsOf(centre);
+    neighbors.RemoveAll();
+    neighbors.Reserve(static_cast<int>(2 * triangles.size()));
+    slotOf(centre) = centre;
+    for (const int triangle : triangles) {
+        for (const int corner : topology.Triangles()[triangle].vertices) {
+            int& slot = slotOf(corner);
+            if (slot == corner)
+                continue;
+            if (slot == 0)
+                slot = corner;
+            else if (neighbors.Locate(corner) != 0)
+                continue;
+            neighbors.Append(corner);
         }
     }
 }
@@ -103,7 +130,7 @@ KEPStatus KEPPolyMeshImpl::GetVertexNeighborsOfVertex(int vertex, KEPRawCollint&
     if (!IsVertexDefined(vertex))
         return vertex >= 1 && vertex <= GetMaxVertexIndex() ? S_OK : E_FAIL;
     if (_topology.FacetsOf(vertex).size() <= MaxSmallFan) {
-        ListNeighbors(_topology, vertex, vertices, [&](int other) { return vertices.Locate(other) == 0; });
+        ListNeighborsOfSmallFan(_topology, vertex, vertices);
     } else {
         KEPSetOfInt met;
         ListNeighbors(_topology, vertex, vertices, [&](int other) { return met.Insert(other) == S_OK; });

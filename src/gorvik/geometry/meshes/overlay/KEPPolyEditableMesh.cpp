@@ -241,7 +241,7 @@ KEPStatus KEPPolyEditableMesh::SetSupport(KEPIPolySurfaceSupport* support)
 
 KEPStatus KEPPolyEditableMesh::UnregisterObserver(KEPIPolySurfaceObserver& observer)
 {
-    _container.Remove(&observer);
+    _container.RemoveOldest(&observer);
     return S_OK;
 }
 

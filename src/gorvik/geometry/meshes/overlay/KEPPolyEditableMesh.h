@@ -114,6 +114,7 @@ public:
     {
         return _container.Add(nullptr, &observer);
     }
+    /// Removes the observer's oldest registration, if any; S_OK.
     KEPStatus UnregisterObserver(KEPIPolySurfaceObserver& observer) override;
     const KEPPolyLayerObserverContainer& GetLayersAndObservers() const { return _container; }
 

@@ -88,7 +88,7 @@ void KEPPolyTriangleTopology::Compact(std::vector<int>& vertexMap, std::vector<i
         renumber(_triangles[triangle].links, triangleMap);
     }
     for (int vertex = _vertices.MaxId(); vertex > 0; --vertex)
-        renumber(_vertices[vertex].Facets(), triangleMap);
+        _vertices[vertex].Renumber(triangleMap);
 }
 
 void KEPPolyTriangleTopology::Attach(int triangle)

@@ -6,6 +6,7 @@
 
 /// A vertex of an editable mesh, as the list of the facets that use it. The six of a regular vertex need no allocation.
 /// The order shows in the results of queries and edits: a facet is added last, and the last one fills a gap.
+/// A long list also keeps where each facet stands in it, so that taking one out costs the same at any length.
 class KEP_EXPORT KEPPolyVertexRecord {
 public:
     KEPPolyVertexRecord() = default;
@@ -29,21 +30,25 @@ public:
         _storage.nextFree = nextFree;
     }
 
-    std::span<const int> Facets() const { return {IsOnHeap() ? _storage.array : _storage.few, _count}; }
-    std::span<int> Facets() { return {IsOnHeap() ? _storage.array : _storage.few, _count}; }
+    std::span<const int> Facets() const { return {IsOnHeap() ? _storage.heap.array : _storage.few, _count}; }
 
     void Add(int facet)
     {
         if (_count == _capacity)
             Grow();
-        ++_count;
-        Facets().back() = facet;
+        if (IsIndexed())
+            NotePlace(facet, _count);
+        MutableFacets()[_count++] = facet;
     }
 
     /// Nothing happens when the facet is not listed.
     void Remove(int facet)
     {
-        const std::span<int> facets = Facets();
+        if (IsIndexed()) {
+            RemoveIndexed(facet);
+            return;
+        }
+        const std::span<int> facets = MutableFacets().first(_count);
         for (auto entry = facets.rbegin(); entry != facets.rend(); ++entry) {
             if (*entry == facet) {
                 *entry = facets.back();
@@ -53,17 +58,30 @@ public:
         }
     }
 
-private:
-    static constexpr unsigned int InlineCapacity = 6;
+    /// Gives each facet its new id: newIds[old id], which must not be 0.
+    void Renumber(std::span<const int> newIds);
 
+private:
+    struct Places;
+
+    static constexpr unsigned int InlineCapacity = 6;
+    /// A list with room for this many facets or fewer is searched; a larger one keeps the place of each facet.
+    static constexpr unsigned int MaxUnindexed = 32;
+
+    std::span<int> MutableFacets() { return {IsOnHeap() ? _storage.heap.array : _storage.few, _capacity}; }
     bool IsOnHeap() const { return _capacity > InlineCapacity; }
+    bool IsIndexed() const { return _capacity > MaxUnindexed; }
+    /// Makes room for more facets, and starts to keep their places when the room becomes large.
     void Grow();
+    void NotePlace(int facet, unsigned int place);
+    void RemoveIndexed(int facet);
 
     void ReleaseArray()
     {
         if (IsOnHeap())
-            delete[] _storage.array;
+            ReleaseHeap();
     }
+    void ReleaseHeap();
 
     void TakeFrom(KEPPolyVertexRecord& other)
     {
@@ -78,7 +96,10 @@ private:
     unsigned int _capacity = InlineCapacity; ///< 0 while the id is free.
     union {
         int few[InlineCapacity];
-        int* array;
+        struct {
+            int* array;
+            Places* places; ///< Null while the list is not indexed.
+        } heap;
         int nextFree;
     } _storage = {};
 };

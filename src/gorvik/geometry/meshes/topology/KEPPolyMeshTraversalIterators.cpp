@@ -75,7 +75,7 @@ void KEPPolyMeshHoleVertexIterator::SkipInnerVertices()
 }
 
 /// The depth-first walk of the current face. It remembers the triangles of the earlier ones.
-class KEPPolyManifoldFaceData final : public KEPIPolyMeshTriangleIterator {
+class KEPPolyManifoldFaceData final : public KEPPolyRefCounted {
 public:
     KEPPolyManifoldFaceData(const KEPIPolyMesh& mesh, const KEPPolySurfaceFacetSupportLayer* supports)
         : _mesh(mesh), _supports(supports), _visited(mesh.GetNbTriangles())
@@ -91,11 +91,10 @@ public:
         return true;
     }
 
-    void Begin() override {}
-    bool End() const override { return _current == 0; }
-    int Get() const override { return _current; }
+    bool End() const { return _current == 0; }
+    int Get() const { return _current; }
 
-    void operator++() override
+    void operator++()
     {
         if (End())
             return;
@@ -140,6 +139,27 @@ private:
     int _support = 0;
 };
 
+KEPPolyManifoldFaceTriangleIterator::KEPPolyManifoldFaceTriangleIterator(KEPPolyManifoldFaceData& walk)
+    : _walk(KEPShare(&walk))
+{}
+
+KEPPolyManifoldFaceTriangleIterator::~KEPPolyManifoldFaceTriangleIterator() = default;
+
+bool KEPPolyManifoldFaceTriangleIterator::End() const
+{
+    return _walk->End();
+}
+
+int KEPPolyManifoldFaceTriangleIterator::Get() const
+{
+    return _walk->Get();
+}
+
+void KEPPolyManifoldFaceTriangleIterator::operator++()
+{
+    ++*_walk;
+}
+
 KEPPolyMeshManifoldFaceIterator::KEPPolyMeshManifoldFaceIterator(const KEPIPolyMesh& mesh,
                                                                  const KEPPolySurfaceFacetSupportLayer* supports)
     : _seeds(KEPPolyTrianglesOf(mesh))
@@ -155,7 +175,7 @@ KEPPolyMeshManifoldFaceIterator::~KEPPolyMeshManifoldFaceIterator() = default;
 
 KEPIPolyMeshTriangleIterator* KEPPolyMeshManifoldFaceIterator::Get() const
 {
-    return KEP_ASSERT(_Data) ? KEPRef(_Data).Detach() : nullptr;
+    return KEP_ASSERT(_Data) ? new KEPPolyManifoldFaceTriangleIterator(*_Data) : nullptr;
 }
 
 KEPPolyMeshManifoldFaceIterator& KEPPolyMeshManifoldFaceIterator::operator++()

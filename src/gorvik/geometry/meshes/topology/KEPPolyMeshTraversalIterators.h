@@ -51,6 +51,23 @@ private:
     KEPRef<KEPIPolySurfaceVertexIterator> _vertices;
 };
 
+/// The triangles of the face on which a KEPPolyMeshManifoldFaceIterator stands, from the next one not yet walked. It
+/// shares the walk with the face iterator and with the other iterators of the face: a step of one is a step of all.
+class KEP_EXPORT KEPPolyManifoldFaceTriangleIterator final : public KEPIPolyMeshTriangleIterator {
+public:
+    explicit KEPPolyManifoldFaceTriangleIterator(KEPPolyManifoldFaceData& walk);
+    ~KEPPolyManifoldFaceTriangleIterator() override;
+
+    /// The walk cannot be restarted: this does nothing.
+    void Begin() override {}
+    bool End() const override;
+    int Get() const override;
+    void operator++() override;
+
+private:
+    KEPRef<KEPPolyManifoldFaceData> _walk;
+};
+
 /// Walks the faces of a mesh: the groups of triangles that are joined through bars of exactly two triangles and, when a
 /// layer is lent, have one support id. It starts on the first face.
 class KEP_EXPORT KEPPolyMeshManifoldFaceIterator {
@@ -62,7 +79,7 @@ public:
     KEPPolyMeshManifoldFaceIterator& operator=(const KEPPolyMeshManifoldFaceIterator&) = delete;
 
     bool End() const { return !_Data; }
-    /// The triangles of the face that have not been walked yet, for the caller to release. It cannot be restarted.
+    /// A KEPPolyManifoldFaceTriangleIterator on the face, for the caller to release.
     KEPIPolyMeshTriangleIterator* Get() const;
     /// Stays on the face until all its triangles have been walked.
     KEPPolyMeshManifoldFaceIterator& operator++();

@@ -10,39 +10,6 @@ namespace {
 
 using Mesh = KEPPolyTriQuadMeshImpl;
 
-/// Walks the defined ids of one range of the mesh, which it does not keep alive.
-template <class Interface, int (Mesh::*GetMin)() const, int (Mesh::*GetMax)() const, bool (Mesh::*IsDefined)(int) const>
-class IdIterator final : public Interface {
-public:
-    explicit IdIterator(const Mesh& mesh) : _mesh(mesh) { IdIterator::Begin(); }
-
-    void Begin() override { SkipTo((_mesh.*GetMin)()); }
-    bool End() const override { return _id == 0; }
-    int Get() const override { return _id; }
-    void operator++() override
-    {
-        if (_id != 0)
-            SkipTo(_id + 1);
-    }
-
-private:
-    void SkipTo(int id)
-    {
-        const int last = (_mesh.*GetMax)();
-        while (id <= last && !(_mesh.*IsDefined)(id))
-            ++id;
-        _id = id <= last ? id : 0;
-    }
-
-    const Mesh& _mesh;
-    int _id = 0;
-};
-
-using KEPPolyTriQuadMeshVertexIterator = IdIterator<KEPIPolySurfaceVertexIterator, &Mesh::GetMinVertexIndex,
-                                                    &Mesh::GetMaxVertexIndex, &Mesh::IsVertexDefined>;
-using KEPPolyTriQuadMeshFacetIterator =
-    IdIterator<KEPIPolySurfaceFacetIterator, &Mesh::GetMinFacetIndex, &Mesh::GetMaxFacetIndex, &Mesh::IsFacetDefined>;
-
 KEPStatus StatusOfAddition(int id)
 {
     return id != 0 ? S_OK : E_FAIL;

@@ -105,3 +105,44 @@ private:
     KEPPolyPagedArray<KEPMathPointf> _positions;
     KEPRef<KEPIPolySurfaceSupport> _support;
 };
+
+/// Walks the defined ids of one range of a triangle-quad mesh, which it does not keep alive.
+template <class Interface, int (KEPPolyTriQuadMeshImpl::*GetMin)() const, int (KEPPolyTriQuadMeshImpl::*GetMax)() const,
+          bool (KEPPolyTriQuadMeshImpl::*IsDefined)(int) const>
+class KEP_EXPORT KEPPolyTriQuadMeshIdIterator final : public Interface {
+public:
+    explicit KEPPolyTriQuadMeshIdIterator(const KEPPolyTriQuadMeshImpl& mesh) : _mesh(mesh)
+    {
+        KEPPolyTriQuadMeshIdIterator::Begin();
+    }
+
+    void Begin() override { SkipTo((_mesh.*GetMin)()); }
+    bool End() const override { return _id == 0; }
+    int Get() const override { return _id; }
+    void operator++() override
+    {
+        if (_id != 0)
+            SkipTo(_id + 1);
+    }
+
+private:
+    void SkipTo(int id)
+    {
+        const int last = (_mesh.*GetMax)();
+        while (id <= last && !(_mesh.*IsDefined)(id))
+            ++id;
+        _id = id <= last ? id : 0;
+    }
+
+    const KEPPolyTriQuadMeshImpl& _mesh;
+    int _id = 0;
+};
+
+/// The vertices of a triangle-quad mesh, in ascending order.
+using KEPPolyTriQuadMeshVertexIterator =
+    KEPPolyTriQuadMeshIdIterator<KEPIPolySurfaceVertexIterator, &KEPPolyTriQuadMeshImpl::GetMinVertexIndex,
+                                 &KEPPolyTriQuadMeshImpl::GetMaxVertexIndex, &KEPPolyTriQuadMeshImpl::IsVertexDefined>;
+/// The facets of a triangle-quad mesh: its triangles, then its quads.
+using KEPPolyTriQuadMeshFacetIterator =
+    KEPPolyTriQuadMeshIdIterator<KEPIPolySurfaceFacetIterator, &KEPPolyTriQuadMeshImpl::GetMinFacetIndex,
+                                 &KEPPolyTriQuadMeshImpl::GetMaxFacetIndex, &KEPPolyTriQuadMeshImpl::IsFacetDefined>;

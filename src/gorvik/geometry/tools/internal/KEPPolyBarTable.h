@@ -111,6 +111,16 @@ struct KEPPolyBarUse {
     }
 };
 
+/// The number of triangles that the uses of one bar belong to: a triangle that repeats a vertex runs along its only bar
+/// twice.
+inline int KEPPolyCountTrianglesOf(std::span<const KEPPolyBarUse> uses)
+{
+    int nbTriangles = uses.empty() ? 0 : 1;
+    for (std::size_t use = 1; use < uses.size(); ++use)
+        nbTriangles += uses[use].Triangle() != uses[use - 1].Triangle();
+    return nbTriangles;
+}
+
 /// Calls visit with the uses of each bar between two different vertices, in the order of their low vertex, then of
 /// their high one; the uses of a bar in the order of the triangles.
 template <class Visit>

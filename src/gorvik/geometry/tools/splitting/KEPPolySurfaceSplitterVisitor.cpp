@@ -109,7 +109,8 @@ KEPStatus PlaceEach(const KEPIPolyMesh& base, KEPIPolyMeshTriangleIterator& tria
 }
 
 /// Calls place with each triangle of the mesh that is wanted, and its reference point. The mesh is the base mesh
-/// or a view of some of its triangles, whose corners and positions are the base's. A mesh without positions has none.
+/// or a view of some of its triangles, whose corners and positions are the base's. A mesh without positions or without
+/// a triangle iterator has none. Answers the status of the iterator's getter, unless something failed.
 template <class IsWanted, class Place>
 KEPStatus PlaceTriangles(const KEPIPolyMesh& mesh, const KEPIPolyMesh& base, const KEPMathTransformation& toFrame,
                          IsWanted isWanted, Place place)
@@ -117,9 +118,13 @@ KEPStatus PlaceTriangles(const KEPIPolyMesh& mesh, const KEPIPolyMesh& base, con
     KEPRef<KEPIPolySurfaceVertexPositionConstLayer> positions;
     KEPRef<KEPIPolyMeshTriangleIterator> triangles;
     KEP_TRY(base.GetVertexPositionLayer(positions.Out()));
-    KEP_TRY(mesh.GetTriangleIterator(triangles.Out()));
-    if (!positions)
-        return S_OK;
+    const KEPStatus status = mesh.GetTriangleIterator(triangles.Out());
+    if (KEPFailed(status) || !positions || !triangles)
+        return status;
+    const auto placeEach = [&](auto getPosition) {
+        const KEPStatus placed = PlaceEach(base, *triangles, toFrame, isWanted, place, getPosition);
+        return KEPFailed(placed) ? placed : status;
+    };
 
     // The compact mesh's positions are read from its array, which saves a call for every corner at every level.
     const auto readFrom = [](const auto& layer) {
@@ -131,12 +136,11 @@ KEPStatus PlaceTriangles(const KEPIPolyMesh& mesh, const KEPIPolyMesh& base, con
         };
     };
     if (const auto* floats = dynamic_cast<const KEPPolyCompactFloatVertexPositionLayer*>(positions.Get()))
-        return PlaceEach(base, *triangles, toFrame, isWanted, place, readFrom(*floats));
+        return placeEach(readFrom(*floats));
     if (const auto* doubles = dynamic_cast<const KEPPolyCompactDoubleVertexPositionLayer*>(positions.Get()))
-        return PlaceEach(base, *triangles, toFrame, isWanted, place, readFrom(*doubles));
-    return PlaceEach(base, *triangles, toFrame, isWanted, place, [&](int vertex, KEPMathPoint& position) {
-        return KEPSucceeded(positions->Get(vertex, position));
-    });
+        return placeEach(readFrom(*doubles));
+    return placeEach(
+        [&](int vertex, KEPMathPoint& position) { return KEPSucceeded(positions->Get(vertex, position)); });
 }
 
 } // namespace
@@ -196,15 +200,17 @@ KEPStatus KEPPolySurfaceSplitterVisitor::Split(const KEPIPolyMesh& mesh, const K
     const KEPMathBox ordered(permutation * box.GetLow(), permutation * box.GetHigh());
 
     KEPPolySurfaceContainer parts;
-    KEP_TRY(SplitByPlanes(mesh, base, toFrame, ordered, nbParts, parts));
+    KEPStatus status = SplitByPlanes(mesh, base, toFrame, ordered, nbParts, parts);
+    KEP_TRY(status);
     if (parts.Size() < 2 && _hasMedianFallback) {
         parts = {};
         KEP_TRY(MedianSplit(mesh, base, toFrame, 1, parts));
+        status = S_OK;
     }
     if (parts.Size() < 2)
         return S_FALSE;
     pieces = new KEPPolySurfaceContainerIterator(std::move(parts));
-    return S_OK;
+    return status;
 }
 
 KEPStatus KEPPolySurfaceSplitterVisitor::SplitByPlanes(const KEPIPolyMesh& mesh, const KEPIPolyMesh& base,
@@ -270,14 +276,15 @@ KEPStatus KEPPolySurfaceSplitterVisitor::SplitAt(const KEPIPolyMesh& mesh, const
     const auto place = [&](int triangle, const KEPMathPoint& point) {
         return AddTriangle(*sides[ChoosePart(point, middle, nbAxes)], triangle, point);
     };
-    KEP_TRY(PlaceTriangles(
-        mesh, base, toFrame, [](int) { return true; }, place));
+    const KEPStatus status = PlaceTriangles(
+        mesh, base, toFrame, [](int) { return true; }, place);
+    KEP_TRY(status);
 
     for (const KEPRef<KEPPolySubMesh>& side : sides) {
         if (!IsEmpty(*side))
             parts.Append(side.Get());
     }
-    return S_OK;
+    return status;
 }
 
 KEPStatus KEPPolySurfaceSplitterVisitor::MedianSplit(const KEPIPolyMesh& mesh, const KEPIPolyMesh& base,
@@ -293,8 +300,10 @@ KEPStatus KEPPolySurfaceSplitterVisitor::MedianSplit(const KEPIPolyMesh& mesh, c
         triangles.push_back({point, triangle});
         return S_OK;
     };
-    KEP_TRY(PlaceTriangles(mesh, base, toFrame, isDefined, place));
-    return Halve(triangles, base, 0, nbLevels, parts);
+    const KEPStatus status = PlaceTriangles(mesh, base, toFrame, isDefined, place);
+    KEP_TRY(status);
+    KEP_TRY(Halve(triangles, base, 0, nbLevels, parts));
+    return status;
 }
 
 KEPStatus KEPPolySurfaceSplitterVisitor::Halve(std::span<PlacedTriangle> triangles, const KEPIPolyMesh& base, int axis,

@@ -1,14 +1,10 @@
 #include "gorvik/geometry/tools/surface/KEPPolyDefaultSurfaceConstTools.h"
 
-#include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
-#include "gorvik/geometry/meshes/compact/KEPPolyCompactMeshConst.h"
-#include "gorvik/geometry/meshes/editable/KEPPolyMeshImpl.h"
-#include "gorvik/geometry/meshes/topology/KEPPolyDefaultMeshFunctions.h"
 #include "gorvik/geometry/supports/KEPPolyMathSurfaceSupport.h"
 #include "gorvik/geometry/tools/splitting/KEPPolySubMeshShrinkerVisitor.h"
 #include "gorvik/geometry/tools/splitting/KEPPolySurfaceSplitterVisitor.h"
+#include "gorvik/geometry/tools/surface/KEPPolySurfaceQueryVisitors.h"
 #include "gorvik/geometry/tools/surface/KEPPolySurfaceVolumes.h"
-#include "gorvik/platform/base/KEPEach.h"
 
 namespace {
 
@@ -19,59 +15,24 @@ KEPRef<KEPIPolySurfaceSupport> SupportOf(const KEPIPolySurface& surface)
     return support;
 }
 
-/// Puts a question to the meshes that own their arrays. Any other surface gives S_FALSE.
-template <class Question>
-class StoredMeshVisitor final : public KEPPolySurfaceConstVisitor {
-public:
-    explicit StoredMeshVisitor(Question question) : _question(question) {}
-
-private:
-    using KEPPolySurfaceConstVisitor::VisitConcrete;
-    KEPStatus VisitConcrete(const KEPIPolyMesh&, const KEPPolyCompactMeshConst& mesh) override
-    {
-        return _question(mesh);
-    }
-    KEPStatus VisitConcrete(const KEPIPolyMesh&, const KEPPolyCompactMesh& mesh) override { return _question(mesh); }
-    KEPStatus VisitConcrete(const KEPIPolyMesh&, const KEPPolyMeshImpl& mesh) override { return _question(mesh); }
-
-    Question _question;
-};
-
-bool IsCompact(const KEPIPolySurface& surface)
+template <class Visitor>
+KEPStatus AnswerRange(Visitor&& visitor, const KEPIPolySurface& surface, int& min, int& max)
 {
-    return KEPPolyCompactMesh::Cast(&surface) || KEPPolyCompactMeshConst::Cast(&surface);
+    const KEPStatus status = visitor.Visit(surface);
+    min = visitor.GetMin();
+    max = visitor.GetMax();
+    return status;
 }
 
-KEPStatus GiveRangeUpTo(int count, int& min, int& max)
+template <class Visitor, class Layer>
+KEPStatus AnswerLayer(Visitor&& visitor, const KEPIPolySurface& surface, Layer*& layer)
 {
-    min = 1;
-    max = count;
-    return S_OK;
-}
-
-template <class Iterator>
-KEPStatus ScanRange(const KEPIPolySurface& surface, KEPStatus (KEPIPolySurface::*getIterator)(Iterator*&) const,
-                    int& min, int& max)
-{
-    min = max = 0;
-    KEPRef<Iterator> ids;
-    const KEPStatus status = (surface.*getIterator)(ids.Out());
-    KEP_TRY(status);
-    bool isFirst = true;
-    for (const int id : KEPEach(ids)) {
-        min = isFirst ? id : std::min(min, id);
-        max = isFirst ? id : std::max(max, id);
-        isFirst = false;
-    }
+    const KEPStatus status = visitor.Visit(surface);
+    layer = visitor.TakeLayer();
     return status;
 }
 
 } // namespace
-
-KEPStatus KEPPolyDefaultGetVertexRange(const KEPIPolySurface& surface, int& min, int& max)
-{
-    return ScanRange(surface, &KEPIPolySurface::GetVertexIterator, min, max);
-}
 
 KEPStatus KEPPolyDefaultSurfaceConstTools::GetMathSurface(const KEPIPolySurface& surface,
                                                           KEPPolyMathSurface*& mathSurface) const
@@ -111,25 +72,25 @@ KEPStatus KEPPolyDefaultSurfaceConstTools::GetBoundingSphere(const KEPIPolySurfa
                                                              KEPPolyBoundingSphere& sphere,
                                                              const KEPMathTransformation* placement) const
 {
-    return KEPPolyDefaultComputeBoundingSphere(surface, sphere, placement);
+    return KEPPolySurfaceBoundingVolumeVisitor(&sphere, nullptr, nullptr, placement).Visit(surface);
 }
 
 KEPStatus KEPPolyDefaultSurfaceConstTools::GetAABB(const KEPIPolySurface& surface, KEPPolyAABB& aabb,
                                                    const KEPMathTransformation* placement) const
 {
-    return surface.CastToTriMesh() ? KEPPolyDefaultComputeAABB(surface, aabb, placement) : S_FALSE;
+    return KEPPolySurfaceBoundingVolumeVisitor(nullptr, &aabb, nullptr, placement).Visit(surface);
 }
 
 KEPStatus KEPPolyDefaultSurfaceConstTools::GetOBB(const KEPIPolySurface& surface, KEPPolyOBB& obb,
                                                   const KEPMathTransformation* placement) const
 {
-    return surface.CastToTriMesh() ? KEPPolyDefaultComputeOBB(surface, obb, placement) : S_FALSE;
+    return KEPPolySurfaceBoundingVolumeVisitor(nullptr, nullptr, &obb, placement).Visit(surface);
 }
 
 KEPStatus KEPPolyDefaultSurfaceConstTools::GetAABBAndOBB(const KEPIPolySurface& surface, KEPPolyAABB& aabb,
                                                          KEPPolyOBB& obb, const KEPMathTransformation* placement) const
 {
-    return surface.CastToTriMesh() ? KEPPolyDefaultComputeAABBAndOBB(surface, aabb, obb, placement) : S_FALSE;
+    return KEPPolySurfaceBoundingVolumeVisitor(nullptr, &aabb, &obb, placement).Visit(surface);
 }
 
 KEPStatus KEPPolyDefaultSurfaceConstTools::OBBSplit(const KEPIPolySurface& surface, const KEPPolyOBB& obb,
@@ -148,45 +109,35 @@ KEPStatus KEPPolyDefaultSurfaceConstTools::CompressMesh(const KEPIPolySurface& s
 
 KEPStatus KEPPolyDefaultSurfaceConstTools::GetPointOnMesh(const KEPIPolySurface& surface, KEPMathPoint& point) const
 {
-    const KEPIPolyMesh* mesh = surface.CastToTriMesh();
-    return mesh ? KEPPolyDefaultGetPointOnMesh(*mesh, point) : S_FALSE;
+    return KEPPolySurfacePointOnMeshVisitor(&point).Visit(surface);
 }
 
 KEPStatus KEPPolyDefaultSurfaceConstTools::GetVertexRange(const KEPIPolySurface& surface, int& min, int& max) const
 {
-    return IsCompact(surface) ? GiveRangeUpTo(surface.GetNbVertices(), min, max)
-                              : KEPPolyDefaultGetVertexRange(surface, min, max);
+    return AnswerRange(KEPPolySurfaceVertexRangeVisitor(), surface, min, max);
 }
 
 KEPStatus KEPPolyDefaultSurfaceConstTools::GetFacetRange(const KEPIPolySurface& surface, int& min, int& max) const
 {
-    return IsCompact(surface) ? GiveRangeUpTo(surface.GetNbFacets(), min, max)
-                              : ScanRange(surface, &KEPIPolySurface::GetFacetIterator, min, max);
+    return AnswerRange(KEPPolySurfaceFacetRangeVisitor(), surface, min, max);
 }
 
 KEPStatus KEPPolyDefaultSurfaceConstTools::GetVertexPositionLayer(const KEPIPolySurface& surface,
                                                                   KEPIPolyVertexFloatPositionConstLayer*& layer) const
 {
-    layer = nullptr;
-    return StoredMeshVisitor([&](const auto& mesh) { return mesh.GetVertexPositionLayer(layer); }).Visit(surface);
+    return AnswerLayer(KEPPolySurfacePositionLayerVisitor(), surface, layer);
 }
 
 KEPStatus KEPPolyDefaultSurfaceConstTools::GetVertexNormalLayer(const KEPIPolySurface& surface,
                                                                 KEPIPolyVertexFloatNormalConstLayer*& layer) const
 {
-    layer = nullptr;
-    return StoredMeshVisitor([&](const auto& mesh) { return mesh.GetVertexNormalLayer(layer); }).Visit(surface);
+    return AnswerLayer(KEPPolySurfaceNormalLayerVisitor(), surface, layer);
 }
 
 KEPStatus KEPPolyDefaultSurfaceConstTools::GetPolyFace(const KEPIPolySurface& surface, const KEPPolyFace*& face) const
 {
-    const KEPIPolyFaceSurface* record = nullptr;
-    if (const KEPPolyCompactMesh* compact = KEPPolyCompactMesh::Cast(&surface))
-        record = compact->GetObservers().FindFaceSurface();
-    else if (const KEPPolyMeshImpl* editable = KEPPolyMeshImpl::Cast(&surface))
-        record = editable->GetLayersAndObservers().FindFaceSurface();
-    face = record ? record->GetFace() : nullptr;
-    return face ? S_OK : S_FALSE;
+    face = nullptr;
+    return KEPPolySurfacePolyFaceVisitor(face).Visit(surface);
 }
 
 KEPStatus KEPPolyDefaultSurfaceConstTools::GetBaseSurfaceAndCurves(const KEPIPolySurface&, KEPIPolySurface*& base,

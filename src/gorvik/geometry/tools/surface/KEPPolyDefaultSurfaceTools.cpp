@@ -2,22 +2,16 @@
 
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
 #include "gorvik/geometry/meshes/editable/KEPPolyMeshImpl.h"
-#include "gorvik/platform/interfaces/KEPPolyVisitors.h"
 
-namespace {
+KEPStatus KEPPolyAddVertexNormalLayerVisitor::VisitConcrete(KEPIPolyMesh&, KEPPolyCompactMesh& mesh)
+{
+    return mesh.AddVertexNormalLayer(false);
+}
 
-class KEPPolyAddVertexNormalLayerVisitor final : public KEPPolySurfaceVisitor {
-    using KEPPolySurfaceVisitor::VisitConcrete;
-    using KEPPolySurfaceVisitor::VisitDefault;
-    KEPStatus VisitDefault(KEPIPolySurface&) override { return E_FAIL; }
-    KEPStatus VisitConcrete(KEPIPolyMesh&, KEPPolyCompactMesh& mesh) override
-    {
-        return mesh.AddVertexNormalLayer(false);
-    }
-    KEPStatus VisitConcrete(KEPIPolyMesh&, KEPPolyMeshImpl& mesh) override { return mesh.AddVertexNormalLayer(); }
-};
-
-} // namespace
+KEPStatus KEPPolyAddVertexNormalLayerVisitor::VisitConcrete(KEPIPolyMesh&, KEPPolyMeshImpl& mesh)
+{
+    return mesh.AddVertexNormalLayer();
+}
 
 const KEPPolyDefaultSurfaceTools* KEPPolyDefaultSurfaceTools::GetInstance()
 {

@@ -25,35 +25,31 @@ KEPStatus Ask(const KEPIPolyMesh& parent, Question question, Arguments&... argum
     return tools ? (tools->*question)(parent, arguments...) : S_FALSE;
 }
 
-class KEPPolyReversedVertexNormalConstLayer final : public KEPIPolyVertexFloatNormalConstLayer {
-public:
-    explicit KEPPolyReversedVertexNormalConstLayer(KEPRef<KEPIPolyVertexFloatNormalConstLayer> normals)
-        : _normals(std::move(normals))
-    {}
-
-    KEPStatus Get(int vertex, float& x, float& y, float& z) const override
-    {
-        return Reverse(_normals->Get(vertex, x, y, z), x, y, z);
-    }
-    KEPStatus HasUniqueNormal(float& x, float& y, float& z) const override
-    {
-        return Reverse(_normals->HasUniqueNormal(x, y, z), x, y, z);
-    }
-
-private:
-    static KEPStatus Reverse(KEPStatus status, float& x, float& y, float& z)
-    {
-        KEP_TRY(status);
-        x = -x;
-        y = -y;
-        z = -z;
-        return status;
-    }
-
-    KEPRef<KEPIPolyVertexFloatNormalConstLayer> _normals;
-};
-
 } // namespace
+
+KEPPolyReversedVertexNormalConstLayer::KEPPolyReversedVertexNormalConstLayer(
+    KEPRef<KEPIPolyVertexFloatNormalConstLayer> normals)
+    : _normals(std::move(normals))
+{}
+
+KEPStatus KEPPolyReversedVertexNormalConstLayer::Get(int vertex, float& x, float& y, float& z) const
+{
+    return Reverse(_normals->Get(vertex, x, y, z), x, y, z);
+}
+
+KEPStatus KEPPolyReversedVertexNormalConstLayer::HasUniqueNormal(float& x, float& y, float& z) const
+{
+    return Reverse(_normals->HasUniqueNormal(x, y, z), x, y, z);
+}
+
+KEPStatus KEPPolyReversedVertexNormalConstLayer::Reverse(KEPStatus status, float& x, float& y, float& z)
+{
+    KEP_TRY(status);
+    x = -x;
+    y = -y;
+    z = -z;
+    return status;
+}
 
 const KEPPolyDelegatingSurfaceConstTools* KEPPolyDelegatingSurfaceConstTools::GetInstance()
 {

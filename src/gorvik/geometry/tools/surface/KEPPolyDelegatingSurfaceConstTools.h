@@ -1,6 +1,8 @@
 #pragma once
 
 #include "gorvik/geometry/tools/surface/KEPPolyDefaultSurfaceConstTools.h"
+#include "gorvik/platform/base/KEPRef.h"
+#include "gorvik/platform/interfaces/KEPIPolySurfaceLayers.h"
 
 /// The const tools of this library's meshes. For a sub-mesh or a proxy they put the questions about the support and
 /// the float layers to the parent's tools, and answer S_FALSE when it has none. A reversed proxy reverses the answers.
@@ -24,6 +26,20 @@ public:
     /// A writable layer.
     KEPStatus MakeVertexCellLayer(const KEPIPolySurface& surface, KEPPolyFace& face,
                                   KEPIPolySurfaceVertexCellConstLayer*& layer) const override;
+};
+
+/// The normals of a layer turned the other way, as a proxy that reverses its parent shows them. It keeps the layer.
+class KEP_EXPORT KEPPolyReversedVertexNormalConstLayer final : public KEPIPolyVertexFloatNormalConstLayer {
+public:
+    explicit KEPPolyReversedVertexNormalConstLayer(KEPRef<KEPIPolyVertexFloatNormalConstLayer> normals);
+
+    KEPStatus Get(int vertex, float& x, float& y, float& z) const override;
+    KEPStatus HasUniqueNormal(float& x, float& y, float& z) const override;
+
+private:
+    static KEPStatus Reverse(KEPStatus status, float& x, float& y, float& z);
+
+    KEPRef<KEPIPolyVertexFloatNormalConstLayer> _normals;
 };
 
 /// The one KEPPolyDelegatingSurfaceConstTools of the process.

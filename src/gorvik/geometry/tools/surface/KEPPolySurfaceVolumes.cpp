@@ -109,3 +109,8 @@ KEPStatus KEPPolySurfaceBoundingBoxVisitor::VisitConcrete(const KEPIPolyMesh& me
 {
     return _placement ? VisitDefault(mesh) : editable.ComputeBoundingBox(_box);
 }
+
+KEPStatus KEPPolySurfaceBoundingVolumeVisitor::VisitDefault(const KEPIPolyMesh& mesh)
+{
+    return _request.ComputeAround(mesh);
+}

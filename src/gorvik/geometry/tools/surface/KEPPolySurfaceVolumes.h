@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gorvik/geometry/tools/KEPPolyBoundingVolumeRequest.h"
 #include "gorvik/platform/base/KEPExport.h"
 #include "gorvik/platform/interfaces/KEPPolyVisitors.h"
 
@@ -40,4 +41,21 @@ public:
 private:
     KEPMathBox& _box;
     const KEPMathTransformation* _placement;
+};
+
+/// Computes the volumes asked for around a mesh, as the functions above do: an OBB, with the AABB when that is asked
+/// too; else an AABB; else a sphere; E_FAIL when none is asked. Any other surface gives S_FALSE with nothing computed.
+class KEP_EXPORT KEPPolySurfaceBoundingVolumeVisitor final : public KEPPolySurfaceConstVisitor {
+public:
+    KEPPolySurfaceBoundingVolumeVisitor(KEPPolyBoundingSphere* sphere, KEPPolyAABB* aabb, KEPPolyOBB* obb,
+                                        const KEPMathTransformation* placement)
+        : _request{sphere, aabb, obb, placement}
+    {}
+
+    using KEPPolySurfaceConstVisitor::VisitDefault;
+    KEPStatus VisitDefault(const KEPIPolyMesh& mesh) override;
+    KEPStatus VisitDefault(const KEPIPolySurface&) override { return S_FALSE; }
+
+private:
+    KEPPolyBoundingVolumeRequest _request;
 };

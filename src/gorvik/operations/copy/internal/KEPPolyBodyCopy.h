@@ -62,7 +62,14 @@ private:
     void ReportCurveVertex(KEPPolyEdge& edge, int vertex, int newVertex);
 
     void CopyGeometry();
-    void CopyPositions(KEPPolyFace& face, const FaceCopy& copy);
+    /// The copy of a mesh vertex, by its face, that moves the points of a body vertex last.
+    struct LastMove {
+        const KEPPolyFace* face = nullptr;
+        int vertex = 0;
+    };
+    using LastMoves = KEPHashMap<const KEPPolyVertex*, LastMove>;
+    LastMoves FindLastMoves() const;
+    void CopyPositions(KEPPolyFace& face, const FaceCopy& copy, const LastMoves& lastMoves);
     void CopyPositions(KEPPolyEdge& edge, const KEPPolyEdge& copy);
     void CopyNormals(KEPPolyFace& face, const FaceCopy& copy);
     void CopyTextureCoords(KEPPolyFace& face, const FaceCopy& copy);

@@ -1,3 +1,4 @@
+#include "gorvik/body/cells/internal/KEPPolyFans.h"
 #include "gorvik/body/walks/KEPPolyCellQueries.h"
 #include "gorvik/geometry/copy/KEPPolyMeshCopier.h"
 #include "gorvik/operations/copy/internal/KEPPolyBodyCopy.h"
@@ -48,10 +49,21 @@ void CopyTextureVertex(const KEPIPolySurfaceVertexTextureCoordConstLayer& from, 
 
 } // namespace
 
+/// The body vertex that a vertex of the copied face's mesh lies on, if any.
+const KEPPolyVertex* BodyVertexAt(const KEPPolyFace& face, int vertex)
+{
+    KEPPolyCell* cell = nullptr;
+    int index = 0;
+    if (const auto* cells = KEPPolyDartAccess::First(face) ? face.GetVertexCellConstLayer() : nullptr)
+        cells->Get(vertex, cell, index);
+    return KEPPolyVertex::Cast(cell);
+}
+
 void KEPPolyBodyCopy::CopyGeometry()
 {
+    const LastMoves lastMoves = FindLastMoves();
     for (const auto& [face, copy] : _faces)
-        CopyPositions(*face, copy);
+        CopyPositions(*face, copy, lastMoves);
     for (const auto& [edge, copy] : _edges)
         CopyPositions(*edge, *copy);
 
@@ -63,13 +75,43 @@ void KEPPolyBodyCopy::CopyGeometry()
     }
 }
 
-void KEPPolyBodyCopy::CopyPositions(KEPPolyFace& face, const FaceCopy& copy)
+KEPPolyBodyCopy::LastMoves KEPPolyBodyCopy::FindLastMoves() const
+{
+    LastMoves lastMoves;
+    for (const auto& [face, copy] : _faces) {
+        const auto from = PositionsOf(*face, face->GetSurface(), _request.frameLayers, _request.frame);
+        for (const auto& [vertex, newVertex] : copy.vertexMap) {
+            KEPMathPoint position;
+            if (const KEPPolyVertex* bodyVertex = BodyVertexAt(*copy.face, newVertex);
+                bodyVertex && from && KEPSucceeded(from->Get(vertex, position)))
+                lastMoves[bodyVertex] = {copy.face, newVertex};
+        }
+    }
+    return lastMoves;
+}
+
+// Moving a point of a body vertex moves all its other points. Only the last move at each vertex is passed on: each
+// move in turn would leave the points where that one leaves them, at a cost that grows with the square of its points.
+void KEPPolyBodyCopy::CopyPositions(KEPPolyFace& face, const FaceCopy& copy, const LastMoves& lastMoves)
 {
     const auto from = PositionsOf(face, face.GetSurface(), _request.frameLayers, _request.frame);
     KEPRef<KEPIPolySurfaceVertexPositionLayer> to;
     copy.face->GetSurface().GetVertexPositionLayer(to.Out());
-    if (from && to)
-        CopyPlaced<KEPMathPoint>(*from, *to, copy.vertexMap, _request.transformation);
+    if (!from || !to)
+        return;
+    for (const auto& [vertex, newVertex] : copy.vertexMap) {
+        KEPMathPoint position;
+        if (!KEPSucceeded(from->Get(vertex, position)))
+            continue;
+        const KEPPolyVertex* bodyVertex = lastMoves.IsEmpty() ? nullptr : BodyVertexAt(*copy.face, newVertex);
+        const LastMove* last = bodyVertex ? lastMoves.Find(bodyVertex) : nullptr;
+        if (last && (last->face != copy.face || last->vertex != newVertex)) {
+            const KEPPolyCellSuspension suspension(*const_cast<KEPPolyVertex*>(bodyVertex));
+            to->Set(newVertex, KEPPlace(_request.transformation, position));
+        } else {
+            to->Set(newVertex, KEPPlace(_request.transformation, position));
+        }
+    }
 }
 
 void KEPPolyBodyCopy::CopyPositions(KEPPolyEdge& edge, const KEPPolyEdge& copy)

@@ -1,3 +1,4 @@
+#include "gorvik/body/cells/internal/KEPPolyFans.h"
 #include "gorvik/body/walks/KEPPolyEdgeIterators.h"
 #include "gorvik/body/walks/KEPPolyFaceIterators.h"
 #include "gorvik/body/walks/KEPPolyVertexIterators.h"
@@ -294,11 +295,7 @@ void KEPPolyBodyCopy::Remember(const KEPPolyDart& start, KEPPolyDart& newStart)
 
 KEPPolyDart* KEPPolyBodyCopy::LoneDartOf(const KEPPolyVertex& vertex, const KEPPolyFace& face)
 {
-    for (KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(vertex))) {
-        if (dart->GetFace() == &face && !dart->GetEdge())
-            return dart;
-    }
-    return nullptr;
+    return KEPPolyFans::FindFaceDart(vertex, face, [](const KEPPolyDart& dart) { return !dart.GetEdge(); });
 }
 
 void KEPPolyBodyCopy::CopyFreeSide(const KEPPolyDart& side, KEPPolyEdge*& newEdge)

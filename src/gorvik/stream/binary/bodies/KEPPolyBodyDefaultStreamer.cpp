@@ -117,6 +117,7 @@ KEPStatus KEPPolyBodyDefaultStreamer::Stream(KEPMathStream& stream, const KEPPol
                                              KEPIPolySurfaceStreamer* surfaces, KEPIPolyCurveStreamer* curves,
                                              KEPIPolyPointStreamer* points, KEPPolyStreamRecord* record)
 {
+    KEP_TRY(KEPPolyCheckTopology(stream, body));
     KEPPolyStreamRecord ownRecord;
     KEPPolyStreamRecord& tags = record ? *record : ownRecord;
     const bool knowsViews = Poly::IsVersionSupported(stream, Poly::eSubMeshLevel);

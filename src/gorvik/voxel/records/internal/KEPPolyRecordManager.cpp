@@ -85,29 +85,48 @@ bool KEPPolyRecordManager::Relocate(Record& record, int preferred, int minimum)
 
 std::optional<KEPPolyRecordManager::Record> KEPPolyRecordManager::FindFreeBlock(int preferred, int minimum)
 {
-    for (const int length : {preferred, minimum}) {
+    const int twoSizes[] = {preferred, minimum};
+    const std::span<const int> sizes(twoSizes, preferred > minimum ? 2 : 1);
+    Candidates best;
+    for (const int length : sizes) {
         for (int area = 1; area <= GetNbAreas(); ++area) {
             if (const auto block = Fit(area, length))
                 return block;
+            Weigh(area, minimum, best);
         }
     }
-    return MakeFreeBlock(preferred, minimum);
+    return MakeFreeBlock(sizes, best);
 }
 
-std::optional<KEPPolyRecordManager::Record> KEPPolyRecordManager::MakeFreeBlock(int preferred, int minimum)
+std::optional<KEPPolyRecordManager::Record> KEPPolyRecordManager::MakeFreeBlock(std::span<const int> sizes,
+                                                                                const Candidates& best)
 {
-    const Candidates best = FindCandidates(minimum);
-    if (best.freeWords > WorthwhileCompaction * preferred)
-        return CompactAndFit(best.toCompact, preferred);
+    const int preferred = sizes.front();
+    const int minimum = sizes.back();
+    if (best.toCompact != 0 && best.freeWords > WorthwhileCompaction * preferred) {
+        if (const auto block = CompactAndFit(best.toCompact, preferred))
+            return block;
+    }
 
-    if (preferred <= best.roomToGrow) {
-        for (const int length : {preferred, minimum}) {
-            if (const auto block = Extend(best.toGrow, length, length == minimum))
+    if (best.toGrow != 0) {
+        for (const int length : sizes) {
+            if (length > best.roomToGrow)
+                continue;
+            if (const auto block = Extend(best.toGrow, length, length == sizes.back()))
                 return block;
         }
     }
-    if (best.freeWords > preferred)
-        return CompactAndFit(best.toCompact, preferred);
+
+    if (best.toCompact != 0) {
+        if (best.freeWords > preferred) {
+            if (const auto block = CompactAndFit(best.toCompact, preferred))
+                return block;
+        }
+        if (best.freeWords > minimum) {
+            if (const auto block = CompactAndFit(best.toCompact, minimum))
+                return block;
+        }
+    }
 
     if (GetNbAreas() == MaxNbAreas)
         return Extend(MaxNbAreas, preferred, true);
@@ -115,22 +134,19 @@ std::optional<KEPPolyRecordManager::Record> KEPPolyRecordManager::MakeFreeBlock(
     return Fit(GetNbAreas(), preferred);
 }
 
-KEPPolyRecordManager::Candidates KEPPolyRecordManager::FindCandidates(int minimum)
+void KEPPolyRecordManager::Weigh(int area, int minimum, Candidates& best)
 {
-    Candidates best;
-    for (int area = 1; area <= GetNbAreas(); ++area) {
-        const int freeWords = Area(area).GetFreeWords();
-        const int room = _maxAreaSize - Area(area).GetSize();
-        if (freeWords > std::max(minimum, best.freeWords)) {
-            best.toCompact = area;
-            best.freeWords = freeWords;
-        }
-        if (room > std::max(minimum, best.roomToGrow)) {
-            best.toGrow = area;
-            best.roomToGrow = room;
-        }
+    // Each size weighs every area again, so the second makes the area to compact a candidate to grow as well: an area
+    // grows rather than being compacted, unless its free words would hold many records.
+    const int freeWords = Area(area).GetFreeWords();
+    const int room = _maxAreaSize - Area(area).GetSize();
+    if (freeWords > std::max(minimum, best.freeWords)) {
+        best.toCompact = area;
+        best.freeWords = freeWords;
+    } else if (room > std::max(minimum, best.roomToGrow)) {
+        best.toGrow = area;
+        best.roomToGrow = room;
     }
-    return best;
 }
 
 std::optional<KEPPolyRecordManager::Record> KEPPolyRecordManager::Fit(int area, int length)

@@ -65,8 +65,11 @@ private:
 
     bool Relocate(Record& record, int preferred, int minimum);
     std::optional<Record> FindFreeBlock(int preferred, int minimum);
-    std::optional<Record> MakeFreeBlock(int preferred, int minimum);
-    Candidates FindCandidates(int minimum);
+    /// The sizes are the preferred one and, when it is smaller, the minimum.
+    std::optional<Record> MakeFreeBlock(std::span<const int> sizes, const Candidates& best);
+    /// Takes the area as the one to compact when it has the most free words so far, or else as the one to grow when it
+    /// has the most room.
+    void Weigh(int area, int minimum, Candidates& best);
     std::optional<Record> Fit(int area, int length);
     std::optional<Record> CompactAndFit(int area, int length);
     std::optional<Record> Extend(int area, int length, bool force);

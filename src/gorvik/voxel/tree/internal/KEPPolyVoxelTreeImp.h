@@ -34,6 +34,16 @@ public:
         int lastVoxelHandled = 0;
     };
 
+    /// Where NextElementId stands, between two calls.
+    struct IdIteration {
+        enum Phase { eAncestors, eItself, eDescendants };
+
+        int reference = 0;
+        Phase phase = eItself;
+        int current = 0; ///< 0 once the iteration has ended.
+        int offset = 0;  ///< Of the next id in the record of the current voxel.
+    };
+
     static std::unique_ptr<KEPPolyVoxelTreeImp> Make(const KEPMathBox* box, int idLength, const int* nsub,
                                                      int depthMajorant, bool fitOctreeOverGrid);
     KEPPolyVoxelTreeImp(const KEPPolyVoxelTreeImp&) = delete;
@@ -46,6 +56,9 @@ public:
     IdRef& UseTextIds();
     /// Makes the tree dump its ids as CreateFrom made them.
     void UseIdMode(int idMode);
+    /// For an operation of the tree's own that lists ids, and then leaves the caller's iteration as it found it.
+    IdIteration GetIdIteration() const { return _idIteration; }
+    void SetIdIteration(const IdIteration& iteration) { _idIteration = iteration; }
 
     int Dump(KEPZOLOutput& output) const override;
     void GetDefinitionBox(KEPMathBox& box) const override { box = _geometry.box; }
@@ -126,15 +139,6 @@ private:
         int positionSlot = 0;   ///< 0 for the root.
         unsigned char area = 0; ///< With the block, the record of the voxel's ids; 0 when it has none.
         std::array<unsigned char, 3> workArea = {};
-    };
-
-    struct IdIteration {
-        enum Phase { eAncestors, eItself, eDescendants };
-
-        int reference = 0;
-        Phase phase = eItself;
-        int current = 0; ///< 0 once the iteration has ended.
-        int offset = 0;  ///< Of the next id in the record of the current voxel.
     };
 
     /// The voxels that a query found, behind the caller's untyped iterator until all are handed out.

@@ -7,12 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr std::size_t UsualFanSize = 6;
-
-} // namespace
-
 KEPPolyEditableMeshVertexFacetNeighborhood::KEPPolyEditableMeshVertexFacetNeighborhood(
     const KEPPolyEditableMesh& overlay)
     : KEPPolyMeshNeighborhoodBase(overlay), _overlay(&overlay)
@@ -36,22 +30,16 @@ void KEPPolyEditableMeshVertexFacetNeighborhood::ForEachFan(int triangle, Visit 
 
 void KEPPolyEditableMeshVertexFacetNeighborhood::AddTriangle(int triangle)
 {
-    ForEachFan(triangle, [&](std::vector<int>& fan) {
-        fan.reserve(UsualFanSize);
+    ForEachFan(triangle, [&](KEPPolyVertexRecord& fan) {
         // The parent may have a triangle that repeats a vertex.
-        if (fan.empty() || fan.back() != triangle)
-            fan.push_back(triangle);
+        if (fan.Facets().empty() || fan.Facets().back() != triangle)
+            fan.Add(triangle);
     });
 }
 
 void KEPPolyEditableMeshVertexFacetNeighborhood::RemoveTriangle(int triangle)
 {
-    ForEachFan(triangle, [&](std::vector<int>& fan) {
-        if (const auto found = std::ranges::find(fan, triangle); found != fan.end()) {
-            *found = fan.back();
-            fan.pop_back();
-        }
-    });
+    ForEachFan(triangle, [&](KEPPolyVertexRecord& fan) { fan.Remove(triangle); });
 }
 
 bool KEPPolyEditableMeshVertexFacetNeighborhood::Holds(int vertex) const
@@ -64,7 +52,7 @@ std::span<const int> KEPPolyEditableMeshVertexFacetNeighborhood::FacetsOf(int ve
     const int slot = _overlay ? _overlay->_vertices.LiveSlotOf(vertex) : KEPPolyOverlayIds::NoSlot;
     if (slot == KEPPolyOverlayIds::NoSlot || slot >= std::ssize(_fans))
         return {};
-    return _fans[slot];
+    return _fans[slot].Facets();
 }
 
 KEPStatus KEPPolyEditableMeshVertexFacetNeighborhood::GetFacetNeighborsOfVertex(int vertex, KEPRawCollint& facets) const

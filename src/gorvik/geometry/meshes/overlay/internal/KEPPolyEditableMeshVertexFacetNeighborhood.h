@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gorvik/geometry/meshes/records/KEPPolyVertexRecord.h"
 #include "gorvik/geometry/meshes/topology/KEPPolyMeshVertexFacetNeighborhood.h"
 
 /// The triangles around each vertex of an overlay, which keeps them up to date. A vertex that the overlay does not
@@ -25,5 +26,5 @@ private:
 
     const KEPPolyEditableMesh* _overlay;
     /// By vertex slot. Those of removed vertices are kept up too, since a new vertex may take over the id.
-    std::vector<std::vector<int>> _fans;
+    std::vector<KEPPolyVertexRecord> _fans;
 };

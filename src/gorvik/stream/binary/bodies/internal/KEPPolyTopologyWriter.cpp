@@ -195,19 +195,14 @@ private:
 
     KEPStatus WriteEdgesWithoutLoops()
     {
-        KEPSetOfPtr faceSurfaces(_body.GetNbFaces());
-        for (const KEPPolyFace* face : _body.GetFaces())
-            faceSurfaces.Insert(&face->GetSurface());
-
         for (const KEPPolyEdge* edge : _body.GetEdges()) {
             const int nbSides = CountDarts(KEPPolyEdgeDartIterator(*edge));
             _stream.WriteLong(nbSides);
             for (const KEPPolyDart* side : KEPEach(KEPPolyEdgeDartIterator(*edge)))
                 KEP_TRY(WriteTagOf(side->GetCurve()));
             if (!edge->HasIncidentFaces()) {
-                // This layout cannot tell a wire that runs on the surface of a face from an edge of that face.
                 const KEPPolyDart* start = edge->GetVeryFirstDart();
-                if (nbSides != 1 || (start->GetLine() && faceSurfaces.Contains(start->GetLine()->GetSurface())))
+                if (nbSides != 1)
                     return E_FAIL;
                 KEP_TRY(WriteTagOf(start->GetPoint()));
                 KEP_TRY(WriteTagOf(start->GetAlpha0()->GetPoint()));
@@ -227,8 +222,28 @@ private:
 
 } // namespace
 
+KEPStatus KEPPolyCheckTopology(const KEPMathStream& stream, const KEPPolyBody& body)
+{
+    if (Poly::IsVersionSupported(stream, Poly::eLayerLevel))
+        return S_OK;
+    // The reader gives each point and side on a surface to the first face on that surface.
+    KEPSetOfPtr faceSurfaces(body.GetNbFaces());
+    for (const KEPPolyFace* face : body.GetFaces()) {
+        if (faceSurfaces.Insert(&face->GetSurface()) != S_OK && !KEPPolyFaceOrbitIterator(*face).End())
+            return E_FAIL;
+    }
+    for (const KEPPolyEdge* edge : body.GetEdges()) {
+        const KEPPolyDart* start = edge->GetVeryFirstDart();
+        const KEPIPolySurfaceVertexLine* line = start ? start->GetLine() : nullptr;
+        if (!edge->HasIncidentFaces() && line && faceSurfaces.Contains(line->GetSurface()))
+            return E_FAIL;
+    }
+    return S_OK;
+}
+
 KEPStatus KEPPolyWriteTopology(KEPMathStream& stream, const KEPPolyBody& body, KEPPolyStreamRecord& record)
 {
+    KEP_TRY(KEPPolyCheckTopology(stream, body));
     KEP_TRY(TopologyWriter(stream, body, record).Write());
     return stream.GetStatus();
 }

@@ -1,6 +1,7 @@
 #include "gorvik/stream/binary/layers/internal/KEPPolyLayerSection.h"
 
 #include "gorvik/geometry/layers/data/KEPPolySurfaceFlagLayer.h"
+#include "gorvik/geometry/layers/data/KEPPolySurfaceVertexTexCoordLayers.h"
 #include "gorvik/platform/base/KEPEach.h"
 #include "gorvik/platform/interfaces/KEPIPolySurface.h"
 #include "gorvik/platform/io/KEPMathStream.h"
@@ -12,13 +13,15 @@ namespace {
 constexpr int BlockVersion = 1;
 static_assert(sizeof(_GUID) == 4 * sizeof(std::int32_t));
 
+/// Texture coordinates are the surface's own when they bear the name of its texture-coordinate layer, whatever class
+/// holds them: a compact mesh keeps its own in a float layer.
 bool HasFieldOfItsOwn(KEPIPolyLayer& layer, const KEPIPolySurfaceVertexTextureCoordConstLayer* ownTexture)
 {
-    const _GUID& classID = layer.GetClassID();
-    if (classID == KEPIPolySurfaceVertexTextureCoordConstLayer::ClassID()) {
+    if (KEPPolyIsTexCoordLayer(layer)) {
         const KEPIPolySurfaceVertexDataLayer* texture = layer.CastAsSurfaceVertexDataLayer();
         return texture && ownTexture && texture->GetIdentifier() == ownTexture->GetIdentifier();
     }
+    const _GUID& classID = layer.GetClassID();
     return classID == KEPIPolyVertexPositionConstLayer::ClassID() ||
            classID == KEPIPolySurfaceVertexNormalConstLayer::ClassID() ||
            classID == KEPIPolySurfaceVertexUVConstLayer::ClassID();

@@ -6,8 +6,9 @@
 
 #include <tuple>
 
-// The layers and iterators of both compact meshes. They read the mesh's storage at each call and, unless they say so,
-// hold no reference on the mesh.
+// The layers and iterators that both compact meshes hand out, for the caller to release. They read the mesh's storage
+// at each call and, unless they say so, hold no reference on the mesh, which they must not outlive. The read-only
+// compact mesh hands out the same classes over its storage, under the names of their twins below.
 
 /// Null when the vertex has no normal.
 template <class Storage>
@@ -24,7 +25,7 @@ inline const KEPMathPointf* KEPPolyFindUniqueNormal(const KEPPolyCompactStorage&
 }
 
 template <class Interface, class Storage>
-class KEPPolyCompactNormalView : public Interface {
+class KEP_EXPORT KEPPolyCompactNormalView : public Interface {
 public:
     explicit KEPPolyCompactNormalView(Storage& storage) : _storage(storage) {}
 
@@ -54,7 +55,7 @@ using KEPPolyCompactConstVertexNormalConstLayer =
     KEPPolyCompactNormalView<KEPIPolySurfaceVertexNormalConstLayer, const KEPPolyCompactStorage>;
 
 /// The one view that keeps its mesh alive.
-class KEPPolyCompactVertexNormalConstLayer final : public KEPPolyCompactConstVertexNormalConstLayer {
+class KEP_EXPORT KEPPolyCompactVertexNormalConstLayer final : public KEPPolyCompactConstVertexNormalConstLayer {
 public:
     KEPPolyCompactVertexNormalConstLayer(const KEPIPolyMesh& mesh, const KEPPolyCompactStorage& storage)
         : KEPPolyCompactNormalView(storage), _mesh(KEPShare(&mesh))
@@ -64,7 +65,7 @@ private:
     KEPRef<const KEPIPolyMesh> _mesh;
 };
 
-class KEPPolyCompactVertexNormalLayer final
+class KEP_EXPORT KEPPolyCompactVertexNormalLayer final
     : public KEPPolyCompactNormalView<KEPIPolySurfaceVertexNormalLayer, KEPPolyCompactStorage> {
 public:
     using KEPPolyCompactNormalView::KEPPolyCompactNormalView;
@@ -79,7 +80,7 @@ public:
     }
 };
 
-class KEPPolyCompactVertexFloatNormalConstLayer final : public KEPIPolyVertexFloatNormalConstLayer {
+class KEP_EXPORT KEPPolyCompactVertexFloatNormalConstLayer final : public KEPIPolyVertexFloatNormalConstLayer {
 public:
     explicit KEPPolyCompactVertexFloatNormalConstLayer(const KEPPolyCompactStorage& storage) : _storage(storage) {}
 
@@ -104,7 +105,7 @@ private:
 };
 
 template <class Interface, class Storage>
-class KEPPolyCompactUVView : public Interface {
+class KEP_EXPORT KEPPolyCompactUVView : public Interface {
 public:
     explicit KEPPolyCompactUVView(Storage& storage) : _storage(storage) {}
 
@@ -125,7 +126,7 @@ protected:
 using KEPPolyCompactVertexUVConstLayer =
     KEPPolyCompactUVView<KEPIPolySurfaceVertexUVConstLayer, const KEPPolyCompactStorage>;
 
-class KEPPolyCompactVertexUVLayer final
+class KEP_EXPORT KEPPolyCompactVertexUVLayer final
     : public KEPPolyCompactUVView<KEPIPolySurfaceVertexUVLayer, KEPPolyCompactStorage> {
 public:
     using KEPPolyCompactUVView::KEPPolyCompactUVView;
@@ -140,7 +141,7 @@ public:
     }
 };
 
-class KEPPolyCompactVertexFloatPositionConstLayer final : public KEPIPolyVertexFloatPositionConstLayer {
+class KEP_EXPORT KEPPolyCompactVertexFloatPositionConstLayer final : public KEPIPolyVertexFloatPositionConstLayer {
 public:
     explicit KEPPolyCompactVertexFloatPositionConstLayer(const KEPPolyCompactVertexPositionLayer& positions)
         : _positions(positions)
@@ -161,7 +162,7 @@ private:
 
 /// Walks the ids from 1 to a count, which it reads at each step. The id is 0 at the end.
 template <class Interface, int (*CountOf)(const KEPPolyCompactStorage&)>
-class KEPPolyCompactIndexIterator final : public Interface {
+class KEP_EXPORT KEPPolyCompactIndexIterator final : public Interface {
 public:
     explicit KEPPolyCompactIndexIterator(const KEPPolyCompactStorage& storage) : _storage(storage) { Begin(); }
 
@@ -196,7 +197,7 @@ using KEPPolyCompactVertexIterator =
 using KEPPolyCompactFacetIterator =
     KEPPolyCompactIndexIterator<KEPIPolyMeshTriangleIterator, KEPPolyCountCompactTriangles>;
 
-class KEPPolyCompactTriangleVertexIterator final : public KEPIPolyMeshTriangleVertexIterator {
+class KEP_EXPORT KEPPolyCompactTriangleVertexIterator final : public KEPIPolyMeshTriangleVertexIterator {
 public:
     explicit KEPPolyCompactTriangleVertexIterator(const KEPIPolyMesh& mesh) : _mesh(mesh) {}
 
@@ -211,3 +212,9 @@ private:
 };
 
 using KEPPolyCompactLayerIterator = KEPPolyLayerListIterator;
+
+// The views and the iterator of the read-only compact mesh.
+
+using KEPPolyCompactConstVertexFloatNormalConstLayer = KEPPolyCompactVertexFloatNormalConstLayer;
+using KEPPolyCompactConstVertexUVConstLayer = KEPPolyCompactVertexUVConstLayer;
+using KEPPolyCompactConstVertexIterator = KEPPolyCompactVertexIterator;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "gorvik/platform/interfaces/KEPIPolyMesh.h"
+
+/// Adds an open fan of that many triangles round a new vertex, with every vertex at the origin. In an empty mesh the
+/// centre is vertex 1 and triangle t is {1, t + 1, t + 2}.
+inline void FillFan(KEPIPolyMesh& mesh, int nbTriangles)
+{
+    int corners[3];
+    mesh.AddVertex(corners[0]);
+    mesh.AddVertex(corners[2]);
+    for (int added = 0; added < nbTriangles; ++added) {
+        corners[1] = corners[2];
+        mesh.AddVertex(corners[2]);
+        int triangle = 0;
+        mesh.AddTriangle(corners, triangle);
+    }
+}
