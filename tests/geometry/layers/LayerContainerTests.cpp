@@ -198,17 +198,27 @@ TEST(LayerContainer, FollowsAPlainListThroughRandomAdditionsAndRemovals)
             if (layer || observer)
                 model.emplace_back(layer, observer);
         } else {
-            const bool byLayer = random() % 2 == 0;
-            KEPIPolyLayer* layer = byLayer ? pick(layers) : nullptr;
-            Numbered* observer = byLayer ? nullptr : pick(observers);
-            const auto newest = std::ranges::find_if(model.rbegin(), model.rend(), [&](const auto& pair) {
-                return byLayer ? pair.first == layer : pair.second == observer;
-            });
-            const bool isNull = byLayer ? !layer : !observer;
-            const KEPStatus expected = isNull || newest != model.rend() ? S_OK : S_FALSE;
-            ASSERT_EQ(byLayer ? container.Remove(layer) : container.Remove(observer), expected);
-            if (!isNull && newest != model.rend())
-                model.erase(std::prev(newest.base()));
+            // By layer, by observer, or the oldest pair of an observer.
+            const unsigned int how = random() % 3;
+            KEPIPolyLayer* layer = how == 0 ? pick(layers) : nullptr;
+            Numbered* observer = how == 0 ? nullptr : pick(observers);
+            const auto matches = [&](const auto& pair) {
+                return how == 0 ? pair.first == layer : pair.second == observer;
+            };
+            auto found = model.end();
+            if (how == 2)
+                found = std::ranges::find_if(model, matches);
+            else if (const auto newest = std::ranges::find_if(model.rbegin(), model.rend(), matches);
+                     newest != model.rend())
+                found = std::prev(newest.base());
+            const bool isNull = how == 0 ? !layer : !observer;
+            const KEPStatus expected = isNull || found != model.end() ? S_OK : S_FALSE;
+            const KEPStatus status = how == 0   ? container.Remove(layer)
+                                     : how == 1 ? container.Remove(observer)
+                                                : container.RemoveOldest(observer);
+            ASSERT_EQ(status, expected);
+            if (!isNull && found != model.end())
+                model.erase(found);
         }
 
         ASSERT_EQ(container.GetNbPairs(), model.size());
