@@ -2,7 +2,9 @@
 
 #include "gorvik/body/cells/KEPPolyBody.h"
 #include "gorvik/geometry/curves/KEPPolyCompactSurfaceVertexLine.h"
+#include "gorvik/geometry/curves/KEPPolySurfaceVertexLine.h"
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
+#include "gorvik/geometry/meshes/editable/KEPPolyMeshImpl.h"
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
 
 #include "benchmarks/support/Budget.h"
@@ -12,16 +14,21 @@
 #include <vector>
 
 /// The grid of faces that budgets speak of: 200 x 200 unit squares, or a quarter of that, each on a compact mesh of two
-/// triangles, with all their vertices and shared edges. The geometry is made beforehand, so that Build costs the body's
-/// own calls and no more. It serves one body at a time.
+/// triangles, with all their vertices and shared edges. Or, as CAD models often have it, all the squares on one
+/// editable mesh, where each side of a square has a line of its own. The geometry is made beforehand, so that Build
+/// costs the body's own calls and no more. It serves one body at a time.
 class FaceGrid {
 public:
+    enum Meshes { eMeshForEachFace, eOneMesh };
+
     explicit FaceGrid(const benchmark::State& state) : FaceGrid(ScaledSide(state, 200)) {}
-    explicit FaceGrid(int side) : _side(side)
+    explicit FaceGrid(int side, Meshes meshes = eMeshForEachFace) : _side(side)
     {
+        if (meshes == eOneMesh)
+            _sharedMesh = MakeSharedMesh(side);
         for (int y = 0; y < side; ++y) {
             for (int x = 0; x < side; ++x)
-                _squares.push_back(MakeSquare(x, y));
+                _squares.push_back(_sharedMesh ? MakeSquareOn(*_sharedMesh, x, y) : MakeSquare(x, y));
         }
     }
 
@@ -65,6 +72,43 @@ private:
         std::array<KEPRef<KEPIPolySurfaceVertexLine>, 4> lines;
     };
 
+    /// The vertex (x, y) of the shared mesh is 1 + x + y * (side + 1).
+    static KEPRef<KEPIPolyMesh> MakeSharedMesh(int side)
+    {
+        const auto mesh = KEPAdopt<KEPIPolyMesh>(KEPPolyMeshImpl::New(false, false));
+        int id = 0;
+        for (int y = 0; y <= side; ++y) {
+            for (int x = 0; x <= side; ++x)
+                mesh->AddVertex(KEPMathPoint(x, y, 0), id);
+        }
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const int low = 1 + x + y * (side + 1), high = low + side + 1;
+                for (const auto& triangle : {std::array{low, low + 1, high + 1}, std::array{low, high + 1, high}})
+                    mesh->AddTriangle(triangle.data(), id);
+            }
+        }
+        return mesh;
+    }
+
+    Square MakeSquareOn(KEPIPolyMesh& mesh, int x, int y) const
+    {
+        Square square;
+        square.mesh = KEPShare(&mesh);
+        const int low = 1 + x + y * (_side + 1), high = low + _side + 1;
+        const std::array corners{low, low + 1, high, high + 1};
+        for (int corner = 0; corner < 4; ++corner)
+            square.points[corner] = KEPAdopt(KEPPolySurfaceVertex::New(mesh, corners[corner]));
+        for (int side = 0; side < 4; ++side) {
+            const auto line = KEPAdopt(KEPPolyMeshVertexLine::New(mesh));
+            int id = 0;
+            for (const int corner : Sides[side])
+                line->AppendMeshVertex(corners[corner], id);
+            square.lines[side] = line;
+        }
+        return square;
+    }
+
     static Square MakeSquare(int x, int y)
     {
         Square square;
@@ -85,6 +129,7 @@ private:
     }
 
     int _side;
+    KEPRef<KEPIPolyMesh> _sharedMesh;
     std::vector<Square> _squares;
 };
 

@@ -192,6 +192,23 @@ KEPRef<KEPPolyBody> MakeTwoFacesOnOneMeshBody()
     return assembler.body;
 }
 
+KEPRef<KEPPolyBody> MakeGridOnOneMeshBody(int n)
+{
+    const auto mesh = MakeMesh();
+    FillGrid(*mesh, 2 * n, 2 * n);
+    const auto at = [n](int x, int y) { return 1 + x + y * (2 * n + 1); };
+    Assembler assembler;
+    for (int y = 0; y < 2 * n; y += 2) {
+        for (int x = 0; x < 2 * n; x += 2) {
+            assembler.AddFace(*mesh, {{{at(x, y), at(x + 1, y), at(x + 2, y)},
+                                       {at(x + 2, y), at(x + 2, y + 1), at(x + 2, y + 2)},
+                                       {at(x + 2, y + 2), at(x + 1, y + 2), at(x, y + 2)},
+                                       {at(x, y + 2), at(x, y + 1), at(x, y)}}});
+        }
+    }
+    return assembler.body;
+}
+
 KEPRef<KEPPolyBody> MakeWireBody(int nbEdges, bool closed)
 {
     const auto body = KEPAdopt(KEPPolyBody::NewNative());

@@ -30,6 +30,8 @@ KEPRef<KEPPolyBody> MakeFaceWithHoleBody();
 /// The left and right halves of one FillGrid(2, 2) mesh. They share edge 2, along the vertices 2, 5 and 8; the edges
 /// along y = 0 and y = 2 have two curve vertices.
 KEPRef<KEPPolyBody> MakeTwoFacesOnOneMeshBody();
+/// n x n squares of side 2 on one FillGrid(2n, 2n) mesh, each a face.
+KEPRef<KEPPolyBody> MakeGridOnOneMeshBody(int n);
 /// Edges on free lines and no face, head to tail through vertices at (0, 0, 0), (1, 1, 0), (2, 4, 0)...
 /// A closed wire needs at least two edges.
 KEPRef<KEPPolyBody> MakeWireBody(int nbEdges = 3, bool closed = false);

@@ -10,8 +10,9 @@
 #include <random>
 
 /// Edits a small body at random, with arguments that are often right and often not. No two cells ever claim one
-/// surface vertex. Given a body to start from, it adds as few cells as to an empty one, and picks the first vertex for
-/// half of its edits, so that a vertex of many darts, such as the apex of a fan, is edited often.
+/// surface vertex. Given a body to start from, it adds as few cells as to an empty one, and either picks the first
+/// vertex for half of its edits, so that a vertex of many darts, such as the apex of a fan, is edited often, or makes
+/// its new faces on the mesh of the first face, where all the faces of a segmented mesh lie.
 class RandomBodyEditor {
 public:
     enum Step {
@@ -33,13 +34,17 @@ public:
         eNbSteps
     };
 
+    /// What a body to start from asks for.
+    enum Emphasis { eFirstVertex, eFirstMesh };
+
     explicit RandomBodyEditor(unsigned int seed) : _random(seed) {}
-    RandomBodyEditor(unsigned int seed, KEPRef<KEPPolyBody> start)
+    RandomBodyEditor(unsigned int seed, KEPRef<KEPPolyBody> start, Emphasis emphasis = eFirstVertex)
         : body(std::move(start)),
           _random(seed),
           _nbStartFaces(body->GetNbFaces()),
           _nbStartVertices(body->GetNbVertices()),
-          _prefersFirstVertex(true)
+          _prefersFirstVertex(emphasis == eFirstVertex),
+          _sharedMesh(KEPShare(emphasis == eFirstMesh && body->GetNbFaces() > 0 ? &MeshOf(*body->GetFace(1)) : nullptr))
     {}
 
     Step ChooseStep()
@@ -169,7 +174,7 @@ private:
 
     bool MakeFace()
     {
-        KEPPolyFace* face = body->MakeFace(*MakeMesh());
+        KEPPolyFace* face = _sharedMesh ? body->MakeFace(*_sharedMesh) : body->MakeFace(*MakeMesh());
         if (Chance(2))
             face->FlushSurfaceVertexCellLayer();
         return true;
@@ -212,4 +217,5 @@ private:
     int _nbStartFaces = 0;
     int _nbStartVertices = 0;
     bool _prefersFirstVertex = false;
+    KEPRef<KEPIPolyMesh> _sharedMesh;
 };

@@ -1,3 +1,4 @@
+#include "gorvik/body/editing/KEPPolyBodyDeletions.h"
 #include "gorvik/body/editing/KEPPolyBodyTransformOper.h"
 #include "gorvik/body/editing/KEPPolyEditableBodies.h"
 #include "gorvik/geometry/layers/texture/KEPPolyTextureVertexCoords2DLayer.h"
@@ -30,6 +31,22 @@ void MakeEditableGridBody(benchmark::State& state)
     SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(MakeEditableGridBody);
+
+/// Each deletion forgets the cached checks of the whole body.
+void PolyDeleteEveryFace(benchmark::State& state)
+{
+    const KEPRef<KEPPolyBody> body = MakeGridBody(state);
+    for (auto _ : state) {
+        for (int left = body->GetNbFaces(); left > 0; --left) {
+            KEPPolyFace* face = body->GetFace(1);
+            Poly::DeleteFace(*body, face);
+        }
+    }
+    if (body->GetNbCells() != 0)
+        state.SkipWithError("cells are left");
+    SetLinearGrowth(state);
+}
+GORVIK_BENCHMARK(PolyDeleteEveryFace);
 
 void TextureTrianglesOneByOne(benchmark::State& state)
 {

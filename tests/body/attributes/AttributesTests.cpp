@@ -1,8 +1,10 @@
 #include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
 #include "gorvik/body/attributes/KEPPolyBodyQueries.h"
+#include "gorvik/geometry/layers/data/KEPPolySurfaceFlagLayer.h"
 
 #include "tests/support/Bodies.h"
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -69,6 +71,59 @@ TEST(BodyAttributes, AnswerFromTheCacheUntilItIsReset)
     EXPECT_EQ(KEPPolyGetDiagnosis(*body)->GetNbCellErrors(), 0);
     EXPECT_EQ(Helper::IsGeoValid(surface), S_FALSE);
     EXPECT_EQ(KEPPolyIsSolidBody(*body), S_OK);
+}
+
+TEST(BodyAttributes, AResetReachesEveryFaceWhateverCameOnItsSurfaceSinceTheLastOne)
+{
+    using Arrival = std::function<void(KEPPolyBody&, KEPIPolySurface&)>;
+    const auto verdict = [] { return KEPMake<KEPPolySurfaceFlagLayer>(3, Poly::eGeoValidOrigin); };
+    const std::vector<std::pair<const char*, Arrival>> arrivals = {
+        {"a label written",
+         [](KEPPolyBody&, KEPIPolySurface& surface) {
+             Helper::UpdateOrPutCertificate(surface, 3, Poly::eGeoValidOrigin);
+         }},
+        {"a certificate copied",
+         [&](KEPPolyBody&, KEPIPolySurface& surface) {
+             const auto layer = KEPMake<KEPPolySurfaceFlagLayer>();
+             surface.AddLayer(*layer, nullptr);
+             Helper::UnsetFlags(*KEPAdopt(KEPPolyBody::NewNative())); // a reset elsewhere changes nothing
+             layer->CopyCertificate(*verdict());
+         }},
+        {"a labelled layer added",
+         [&](KEPPolyBody& body, KEPIPolySurface& surface) {
+             const auto layer = verdict();
+             Helper::UnsetFlags(body);
+             surface.AddLayer(*layer, nullptr);
+         }},
+        {"a newer layer that hid the label removed",
+         [&](KEPPolyBody& body, KEPIPolySurface& surface) {
+             surface.AddLayer(*verdict(), nullptr);
+             const auto hiding = KEPMake<KEPPolySurfaceFlagLayer>();
+             surface.AddLayer(*hiding, nullptr);
+             Helper::UnsetFlags(body);
+             surface.RemoveLayer(*hiding);
+         }},
+        {"a face made on a labelled surface",
+         [&](KEPPolyBody& body, KEPIPolySurface&) {
+             const auto mesh = KEPAdopt(KEPPolyMeshImpl::New());
+             mesh->AddLayer(*verdict(), nullptr);
+             Helper::UnsetFlags(body);
+             body.MakeFace(*mesh);
+         }},
+    };
+    for (const auto& [name, arrive] : arrivals) {
+        SCOPED_TRACE(name);
+        const auto body = MakeFacesOnlyBody(3);
+        ASSERT_EQ(Helper::UnsetFlags(*body), S_OK);
+        arrive(*body, body->GetFace(2)->GetSurface());
+        const auto labelled = [&] {
+            return std::ranges::count_if(
+                body->GetFaces(), [](KEPPolyFace* face) { return Helper::IsGeoValid(face->GetSurface()) == S_OK; });
+        };
+        ASSERT_EQ(labelled(), 1);
+        ASSERT_EQ(Helper::UnsetFlags(*body), S_OK);
+        EXPECT_EQ(labelled(), 0);
+    }
 }
 
 TEST(BodyAttributes, AGeometricVerdictHoldsForItsToleranceOnly)

@@ -47,6 +47,18 @@ TEST(BodyRandomEdits, KeepAFanSoundAtEveryStep)
         EXPECT_GT(nbDone[step], 0) << "kind " << step;
 }
 
+TEST(BodyRandomEdits, KeepAGridOfFacesOnOneMeshSound)
+{
+    // Its faces and lines all observe the one mesh, and come and go in numbers.
+    StepCounts nbDone{};
+    for (unsigned int seed = 1; seed <= 4; ++seed) {
+        RandomBodyEditor editor(seed, MakeGridOnOneMeshBody(4), RandomBodyEditor::eFirstMesh);
+        EditAtRandom(editor, seed, 400, seed % 3 + 1, nbDone);
+    }
+    for (int step = 0; step < RandomBodyEditor::eNbSteps; ++step)
+        EXPECT_GT(nbDone[step], 0) << "kind " << step;
+}
+
 TEST(BodyRandomEdits, KeepTheOrderOfTheLists)
 {
     std::mt19937 random(1);

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <random>
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -263,6 +265,115 @@ TEST_F(LineOnGrid, OnlyACompactLineFindsItsClosingBar)
     int vertex = 0;
     tiny->AppendSurfaceVertex(7, vertex);
     EXPECT_EQ(find(tiny, 7, 7), std::nullopt);
+}
+
+/// Notes the line vertex of each move that a line relays.
+struct MoveNotes final : KEPIPolyCurveObserver {
+    KEPStatus ReactToCurveVertexMoved(const KEPIPolyCurve&, int vertex, const KEPMathPoint&) override
+    {
+        moved.push_back(vertex);
+        return S_OK;
+    }
+    std::vector<int> moved;
+};
+
+/// FindBar as the plain walk from the start does it, on the line's vertices and their surface vertices in order.
+std::tuple<KEPStatus, int, int> WalkForBar(const std::vector<std::pair<int, int>>& line, int a, int b)
+{
+    int vertexA = 0, vertexB = 0;
+    for (std::size_t index = 0; index < line.size(); ++index) {
+        const auto [vertex, surfaceVertex] = line[index];
+        const int next = index + 1 < line.size() ? line[index + 1].second : 0;
+        if (surfaceVertex == a) {
+            vertexA = vertex;
+            if (next != 0 && next == b)
+                return {S_OK, vertexA, line[index + 1].first};
+        } else if (surfaceVertex == b) {
+            vertexB = vertex;
+            if (next != 0 && next == a)
+                return {S_OK, line[index + 1].first, vertexB};
+        }
+    }
+    return {S_FALSE, vertexA, vertexB};
+}
+
+TEST(LongSurfaceVertexLine, FindsItsBarsAndVerticesAsAWalkFromTheStartWouldThroughRandomEdits)
+{
+    constexpr int Length = 3000;
+    constexpr int NbSurfaceVertices = Length + 200;
+    std::mt19937 random(11);
+    const auto mesh = MakeMesh();
+    int id = 0;
+    for (int vertex = 1; vertex <= NbSurfaceVertices; ++vertex)
+        mesh->AddVertex(KEPMathPoint(vertex, 0, 0), id);
+    const auto line = KEPAdopt(KEPPolyMeshVertexLine::New(*mesh));
+    const auto notes = KEPMake<MoveNotes>();
+    line->RegisterObserver(*notes);
+
+    // The line vertices and their surface vertices, from the start. Now and then a surface vertex comes twice.
+    std::vector<std::pair<int, int>> model;
+    const auto anySurfaceVertex = [&] { return 1 + static_cast<int>(random() % NbSurfaceVertices); };
+    for (int surfaceVertex = 1; surfaceVertex <= Length; ++surfaceVertex) {
+        ASSERT_EQ(line->AppendSurfaceVertex(surfaceVertex, id), S_OK);
+        model.emplace_back(id, surfaceVertex);
+    }
+    for (int step = 0; step < 1000; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        // Mostly near the end, where a walk from the start costs the most.
+        const std::size_t at = random() % 4 == 0 ? random() % model.size() : model.size() - 1 - random() % 50;
+        const int vertex = model[at].first;
+        const int surfaceVertex = random() % 3 == 0 ? model[random() % model.size()].second : anySurfaceVertex();
+        switch (random() % 5) {
+        case 0:
+            ASSERT_EQ(line->InsertSurfaceVertex(surfaceVertex, vertex, id), S_OK);
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), {id, surfaceVertex});
+            break;
+        case 1:
+            ASSERT_EQ(line->UpdateSurfaceVertex(vertex, surfaceVertex), S_OK);
+            model[at].second = surfaceVertex;
+            break;
+        case 2:
+            if (at + 1 < model.size()) {
+                ASSERT_EQ(line->SplitBarWithSurfaceVertex(vertex, model[at + 1].first, surfaceVertex, id), S_OK);
+                model.insert(model.begin() + static_cast<std::ptrdiff_t>(at) + 1, {id, surfaceVertex});
+            }
+            break;
+        case 3:
+            if (at > 0) {
+                ASSERT_EQ(line->MergeVerticesSVL(model[at - 1].first, vertex), S_OK);
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+            break;
+        default:
+            ASSERT_EQ(line->AppendSurfaceVertex(surfaceVertex, id), S_OK);
+            model.emplace_back(id, surfaceVertex);
+        }
+
+        ASSERT_EQ(line->GetNbVertices(), static_cast<int>(model.size()));
+        for (int vertexOnLine = line->GetStartVertex(); const auto& [expected, expectedSurfaceVertex] : model) {
+            ASSERT_EQ(vertexOnLine, expected);
+            ASSERT_EQ(line->GetSurfaceVertex(vertexOnLine), expectedSurfaceVertex);
+            vertexOnLine = line->GetNextVertex(vertexOnLine);
+        }
+        // Bars of the line either way round, and pairs that are none.
+        for (int probe = 0; probe < 4; ++probe) {
+            const std::size_t index = model.size() - 1 - random() % std::min<std::size_t>(model.size(), 60);
+            const int a = model[index].second;
+            const int b = probe % 2 == 0 && index + 1 < model.size() ? model[index + 1].second : anySurfaceVertex();
+            for (const auto& [first, second] : {std::pair(a, b), std::pair(b, a), std::pair(a, a)}) {
+                int vertexA = -1, vertexB = -1;
+                const KEPStatus status = line->FindBar(first, second, vertexA, vertexB);
+                ASSERT_EQ(std::tuple(status, vertexA, vertexB), WalkForBar(model, first, second))
+                    << "bar " << first << " " << second;
+            }
+            // A relayed move names the first vertex that stands on the moved surface vertex.
+            notes->moved.clear();
+            mesh->SetVertexPosition(b, KEPMathPoint(b, 1, 0));
+            const auto first = std::ranges::find(model, b, &std::pair<int, int>::second);
+            ASSERT_EQ(notes->moved, first == model.end() ? std::vector<int>() : std::vector{first->first});
+        }
+    }
+    line->UnregisterObserver(*notes);
 }
 
 } // namespace

@@ -42,8 +42,13 @@ KEPStatus KEPPolyBodyGeoServicesHelper::UnsetFlags(KEPPolyBody& body)
     attributes->_diagnosis.Clear();
     attributes->_geoDiagnosis.Clear();
 
-    for (KEPPolyFace* face : body.GetFaces())
-        UnsetCertificate(face->GetSurface());
+    // The faces' labels are still 0 when none can have come since they were last reset.
+    const std::uint64_t nbArrivals = KEPPolySurfaceFlagLayer::GetNbLabelArrivals();
+    if (attributes->_labelsResetAt != nbArrivals) {
+        for (KEPPolyFace* face : body.GetFaces())
+            UnsetCertificate(face->GetSurface());
+        attributes->_labelsResetAt = nbArrivals;
+    }
     return UpdateOrPutCertificate(body, nullptr, Poly::eNoOriginLabel, eKEPUnknownScale);
 }
 

@@ -54,7 +54,7 @@ KEPPolySurfaceVertexLine* KEPPolySurfaceVertexLine::New(KEPIPolySurface& surface
 KEPPolySurfaceVertexLine::KEPPolySurfaceVertexLine(KEPIPolySurface& surface, bool withW, bool withTangents)
     : KEPPolyObservingLine(surface)
 {
-    _vertices = KEPPolyLinkedSequence<int>(withW, withTangents);
+    _vertices = KEPPolyLinkedSequence<int, true>(withW, withTangents);
     UpdateSurfaceObserver();
 }
 
@@ -141,9 +141,10 @@ KEPStatus KEPPolySurfaceVertexLine::GetVertexPosition(int vertex, KEPMathPoint& 
 
 KEPStatus KEPPolySurfaceVertexLine::SetVertexPosition(int vertex, const KEPMathPoint& position)
 {
-    KEPRef<KEPIPolyCurveVertexPositionLayer> positions;
-    const KEPStatus status = GetVertexPositionLayer(positions.Out());
-    return positions ? positions->Set(vertex, position) : status;
+    // As the line's position layer would, without making one.
+    KEPRef<KEPIPolySurfaceVertexPositionLayer> positions;
+    _surface->GetVertexPositionLayer(positions.Out());
+    return positions ? WriteThrough(*positions, vertex, position) : E_OUTOFMEMORY;
 }
 
 KEPStatus KEPPolySurfaceVertexLine::InsertSurfaceVertex(int surfaceVertex, int before, int& vertex)

@@ -8,8 +8,8 @@ class KEPPolySurfaceVertexLineLocalObserver;
 /// made on the surface too, and one made on the surface is replayed on the line. Its views of tangents and W values
 /// keep it alive.
 class KEP_EXPORT KEPPolySurfaceVertexLine
-    : public KEPPolyObservingLine<
-          KEPPolyLineOnSurface<KEPPolySurfaceVertexLine, KEPPolySurfaceVertexLineBase, KEPPolyLinkedSequence<int>>> {
+    : public KEPPolyObservingLine<KEPPolyLineOnSurface<KEPPolySurfaceVertexLine, KEPPolySurfaceVertexLineBase,
+                                                       KEPPolyLinkedSequence<int, true>>> {
 public:
     static KEPPolySurfaceVertexLine* New(KEPIPolySurface& surface, bool withW = false, bool withTangents = false);
 

@@ -1,5 +1,7 @@
 #include "gorvik/geometry/layers/KEPPolyLayerContainer.h"
 
+#include "gorvik/geometry/layers/data/KEPPolySurfaceFlagLayer.h"
+
 #include <algorithm>
 
 KEPPolyLayerContainer::~KEPPolyLayerContainer()
@@ -13,6 +15,7 @@ KEPStatus KEPPolyLayerContainer::AddLayer(KEPIPolyLayer* layer)
     if (!layer)
         return S_FALSE;
     _layers.push_back(KEPShare(layer));
+    KEPPolySurfaceFlagLayer::NoteLayerMoved(*layer);
     return S_OK;
 }
 
@@ -25,6 +28,7 @@ KEPStatus KEPPolyLayerContainer::RemoveLayer(KEPIPolyLayer* layer)
         return S_FALSE;
     const auto keptUntilErased = std::move(*found);
     _layers.erase(std::prev(found.base()));
+    KEPPolySurfaceFlagLayer::NoteLayerMoved(*layer);
     return S_OK;
 }
 

@@ -1,10 +1,17 @@
 #pragma once
 
 #include "gorvik/geometry/layers/KEPPolyLayerIterators.h"
+#include "gorvik/platform/base/KEPHashTable.h"
 #include "gorvik/platform/interfaces/KEPIPolySurfaceObserver.h"
 
+#include <map>
+#include <memory>
+#include <ranges>
+
 /// The layers and observers of a surface, as pairs of which one half may be null, with a reference on each half.
-/// Look-ups and removals take the newest pair that matches.
+/// Look-ups and removals take the newest pair that matches. Once the pairs are many, as on a mesh that holds many
+/// faces or lines, adding and removing one costs the same however many there are, and so does finding a layer or the
+/// record of a body face.
 class KEP_EXPORT KEPPolyLayerObserverContainer {
 public:
     KEPPolyLayerObserverContainer() = default;
@@ -31,10 +38,10 @@ public:
     /// Lends the oldest observer that is the record of a body face; null when there is none.
     KEPIPolyFaceSurface* FindFaceSurface() const;
 
-    /// The pairs, from index 0. The halves are lent and may be null.
-    std::size_t GetNbPairs() const { return _pairs.size(); }
-    KEPIPolyLayer* LayerAt(std::size_t index) const { return _pairs[index].layer.Get(); }
-    KEPIPolySurfaceObserver* ObserverAt(std::size_t index) const { return _pairs[index].observer.Get(); }
+    std::size_t GetNbPairs() const { return _pairs.size() - _nbHoles; }
+
+    /// The layers held, lent, oldest first and as often as each is held: a range that lasts until the next change.
+    auto Layers() const { return _layers | std::views::transform(&HeldLayer::layer); }
 
     /// Iterators for the caller to release, over the layers held now, oldest first.
     static KEPIPolyLayerIterator* NewIterator(const KEPPolyLayerObserverContainer& container);
@@ -50,6 +57,54 @@ public:
     template <class Observer, class... Parameters, class... Arguments>
     void Prepare(KEPStatus (Observer::*event)(Parameters...), const Arguments&... arguments) const
     {
+        // Most surfaces have no observer, and their edits should pay nothing for it.
+        if (!_pairs.empty())
+            SendFromNewest(event, arguments...);
+    }
+
+    /// Sends the event from the oldest observer to the newest.
+    template <class Observer, class... Parameters, class... Arguments>
+    void React(KEPStatus (Observer::*event)(Parameters...), const Arguments&... arguments) const
+    {
+        if (!_pairs.empty())
+            SendFromOldest(event, arguments...);
+    }
+
+private:
+    /// Grows with every addition, so that a walk finds its place again after the pairs have moved.
+    using Rank = std::uint64_t;
+    static constexpr Rank NoRank = ~Rank(0);
+
+    /// A removed pair stays where it was, with both halves null, until the holes are too many.
+    struct Pair {
+        KEPRef<KEPIPolyLayer> layer;
+        KEPRef<KEPIPolySurfaceObserver> observer;
+        Rank rank = 0;
+        /// With an index, the next older pairs with the same layer and with the same observer; NoRank when none.
+        Rank olderWithLayer = NoRank;
+        Rank olderWithObserver = NoRank;
+    };
+
+    struct HeldLayer {
+        Rank rank;
+        KEPIPolyLayer* layer;
+    };
+
+    /// The newest pair that holds each layer, or each observer.
+    using Newest = KEPHashMap<const void*, Rank>;
+
+    /// Made once the pairs are more than a few, so that the many surfaces with few of them keep small.
+    struct Index {
+        Newest newestWithLayer;
+        Newest newestWithObserver;
+        std::map<Rank, KEPIPolyFaceSurface*> faceRecords;
+    };
+    static constexpr std::size_t NbPairsToIndex = 8;
+
+    template <class Observer, class... Parameters, class... Arguments>
+    [[gnu::noinline]] void SendFromNewest(KEPStatus (Observer::*event)(Parameters...),
+                                          const Arguments&... arguments) const
+    {
         for (std::size_t count = _pairs.size(); count > 0;) {
             const Rank rank = _pairs[count - 1].rank;
             Send(_pairs[count - 1], event, arguments...);
@@ -57,9 +112,9 @@ public:
         }
     }
 
-    /// Sends the event from the oldest observer to the newest.
     template <class Observer, class... Parameters, class... Arguments>
-    void React(KEPStatus (Observer::*event)(Parameters...), const Arguments&... arguments) const
+    [[gnu::noinline]] void SendFromOldest(KEPStatus (Observer::*event)(Parameters...),
+                                          const Arguments&... arguments) const
     {
         const Rank firstLate = _nextRank;
         for (std::size_t index = 0; index < _pairs.size() && _pairs[index].rank < firstLate;) {
@@ -68,16 +123,6 @@ public:
             index = CountOlderThan(rank + 1, index + 1);
         }
     }
-
-private:
-    /// Grows with every addition, so that a walk finds its place again after a removal.
-    using Rank = std::uint64_t;
-
-    struct Pair {
-        KEPRef<KEPIPolyLayer> layer;
-        KEPRef<KEPIPolySurfaceObserver> observer;
-        Rank rank = 0;
-    };
 
     /// Takes the observer's reference before the call, which may remove the pair.
     template <class Observer, class... Parameters, class... Arguments>
@@ -92,19 +137,35 @@ private:
             (meshObserver->*event)(arguments...);
     }
 
-    std::size_t CountOlderThan(Rank rank, std::size_t atMost) const
+    /// The number of pairs older than a rank, which is the guess unless the pairs have moved since.
+    std::size_t CountOlderThan(Rank rank, std::size_t guess) const
     {
-        std::size_t count = atMost < _pairs.size() ? atMost : _pairs.size();
-        while (count > 0 && _pairs[count - 1].rank >= rank)
-            --count;
-        return count;
+        const bool isRight = guess <= _pairs.size() && (guess == _pairs.size() || _pairs[guess].rank >= rank) &&
+                             (guess == 0 || _pairs[guess - 1].rank < rank);
+        return isRight ? guess : CountOlderThan(rank);
     }
+    std::size_t CountOlderThan(Rank rank) const;
+    /// The pair must be held.
+    Pair& PairOf(Rank rank) { return _pairs[CountOlderThan(rank)]; }
 
+    /// S_FALSE for null.
+    KEPStatus RemovePair(Pair* pair);
     template <class Half>
-    KEPStatus RemovePair(KEPRef<Half> Pair::*half, const Half* object);
+    Pair* FindNewest(KEPRef<Half> Pair::*half, const Half* object);
+    Pair* FindOldest(const KEPIPolySurfaceObserver* observer);
+    void List(Pair& pair);
+    void MakeIndex();
+    void AddToIndex(Index& index, Pair& pair);
+    void Unlist(const Pair& pair);
+    void Unchain(Newest& newest, const void* object, Rank Pair::*older, const Pair& pair);
+    void DropHoles();
 
     std::vector<Pair> _pairs;
+    std::size_t _nbHoles = 0;
     Rank _nextRank = 0;
+    /// The pairs that have a layer, oldest first.
+    std::vector<HeldLayer> _layers;
+    std::unique_ptr<Index> _index;
 };
 
 using KEPPolyLayerObserverContainerIterator = KEPPolyAllLayersIterator<KEPPolyLayerObserverContainer>;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "gorvik/geometry/containers/KEPPolyDoublyLinkedList.h"
+#include "gorvik/platform/base/KEPHashTable.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 /// An optional value for each vertex of a curve, by 1-based id. Ids are not checked.
@@ -38,9 +41,51 @@ private:
     bool _exists;
 };
 
+/// The vertices that hold each element of a sequence, as a line knows where each of its surface vertices stands.
+/// An element that several vertices hold is rare, and its vertices come in no order.
+class KEPPolyElementIndex {
+public:
+    void Add(int element, int vertex)
+    {
+        if (!_first.FindOrInsert(element, vertex).second)
+            _others[element].push_back(vertex);
+    }
+
+    /// The vertex must hold the element.
+    void Remove(int element, int vertex)
+    {
+        int& first = *_first.Find(element);
+        std::vector<int>* others = _others.Find(element);
+        if (!others) {
+            _first.Remove(element);
+            return;
+        }
+        if (first == vertex)
+            first = others->back();
+        else
+            *std::ranges::find(*others, vertex) = others->back();
+        others->pop_back();
+        if (others->empty())
+            _others.Remove(element);
+    }
+
+    /// The one vertex that holds the element, 0 when none does, and nothing when several do.
+    std::optional<int> OnlyVertexOf(int element) const
+    {
+        if (_others.Contains(element))
+            return std::nullopt;
+        return _first.GetOr(element, 0);
+    }
+
+private:
+    KEPHashMap<int, int> _first;
+    KEPHashMap<int, std::vector<int>> _others;
+};
+
 /// The vertices of a curve that can be split and merged: an element for each, and optionally a W value and a tangent.
-/// Ids are stable while their vertex lives, and are used again afterwards.
-template <class Element>
+/// Ids are stable while their vertex lives, and are used again afterwards. An indexed sequence of ids knows which
+/// vertices hold each id.
+template <class Element, bool IsIndexed = false>
 class KEPPolyLinkedSequence {
 public:
     explicit KEPPolyLinkedSequence(bool withW = false, bool withTangents = false) : w(withW), tangents(withTangents) {}
@@ -77,6 +122,10 @@ public:
     {
         if (!Contains(vertex))
             return E_FAIL;
+        if constexpr (IsIndexed) {
+            _index.Add(element, vertex);
+            _index.Remove(_elements[vertex], vertex);
+        }
         _elements[vertex] = element;
         return S_OK;
     }
@@ -87,13 +136,39 @@ public:
         vertex = _elements.Insert(before, element);
         if (vertex == 0)
             return E_FAIL;
+        if constexpr (IsIndexed) {
+            try {
+                _index.Add(element, vertex);
+            } catch (...) {
+                _elements.Erase(vertex);
+                throw;
+            }
+        }
         w.Open(vertex);
         tangents.Open(vertex);
         return S_OK;
     }
 
     KEPStatus Append(const Element& element, int& vertex) { return Insert(0, element, vertex); }
-    void Erase(int vertex) { _elements.Erase(vertex); }
+
+    void Erase(int vertex)
+    {
+        if (!Contains(vertex))
+            return;
+        if constexpr (IsIndexed)
+            _index.Remove(_elements[vertex], vertex);
+        _elements.Erase(vertex);
+    }
+
+    /// The one vertex that holds the element, 0 when none does, and nothing when several do or the sequence does not
+    /// know.
+    std::optional<int> OnlyVertexOf(const Element& element) const
+    {
+        if constexpr (IsIndexed)
+            return _index.OnlyVertexOf(element);
+        else
+            return std::nullopt;
+    }
 
     /// Adds a vertex with a default element inside a bar. S_FALSE and 0 when the two make no bar.
     KEPStatus Split(int first, int second, int& vertex)
@@ -116,7 +191,10 @@ public:
     bool closed = false;
 
 private:
+    struct Unindexed {};
+
     KEPPolyDoublyLinkedList<Element> _elements;
+    [[no_unique_address]] std::conditional_t<IsIndexed, KEPPolyElementIndex, Unindexed> _index;
 };
 
 /// The vertices 1 to Size of a compact line, up to a fixed capacity: a surface vertex for each, and optionally a W
@@ -152,6 +230,9 @@ public:
 
     /// The vertex must exist.
     int operator[](int vertex) const { return _surfaceVertices[vertex - 1]; }
+
+    /// Nothing: the sequence does not know.
+    static std::optional<int> OnlyVertexOf(int) { return std::nullopt; }
 
     /// E_FAIL and 0 when the sequence is full.
     KEPStatus Append(int surfaceVertex, int& vertex)

@@ -5,6 +5,8 @@
 #include "gorvik/platform/interfaces/KEPIPolyMesh.h"
 #include "gorvik/platform/interfaces/KEPIPolySurfaceObserver.h"
 
+#include <optional>
+
 /// A stored curve whose elements are vertices of a surface, which it keeps alive and which has the positions.
 template <class Concrete, class Interface, class Sequence>
 class KEP_EXPORT KEPPolyLineOnSurface : public KEPPolySupportHolder<KEPPolyStoredCurve<Concrete, Interface, Sequence>> {
@@ -60,6 +62,8 @@ protected:
     /// The first vertex that stands on the surface vertex, 0 when none does.
     int FindSurfaceVertex(int surfaceVertex) const
     {
+        if (const std::optional<int> only = this->_vertices.OnlyVertexOf(surfaceVertex))
+            return *only;
         int vertex = FirstVertex();
         while (vertex != 0 && this->_vertices[vertex] != surfaceVertex)
             vertex = this->_vertices.Next(vertex);
@@ -71,6 +75,16 @@ protected:
     {
         const Sequence& vertices = this->_vertices;
         vertexA = vertexB = 0;
+        // Two surface vertices that one vertex each stands on make the bar alone, and are what the scan would leave.
+        if (const std::optional<int> onlyA = vertices.OnlyVertexOf(surfaceVertexA),
+            onlyB = vertices.OnlyVertexOf(surfaceVertexB);
+            stop == 0 && surfaceVertexA != surfaceVertexB && onlyA && onlyB) {
+            vertexA = *onlyA;
+            vertexB = *onlyB;
+            const bool isBar = vertexA != 0 && vertexB != 0 &&
+                               (vertices.Next(vertexA) == vertexB || vertices.Next(vertexB) == vertexA);
+            return isBar ? S_OK : S_FALSE;
+        }
         for (int vertex = FirstVertex(); vertex != stop; vertex = vertices.Next(vertex)) {
             const bool atA = vertices[vertex] == surfaceVertexA;
             if (!atA && vertices[vertex] != surfaceVertexB)
@@ -112,9 +126,7 @@ public:
 
         KEPStatus operator()(int vertex, const KEPMathPoint& position) const
         {
-            if (!_line->Has(vertex))
-                return E_FAIL;
-            return _line->AnnounceMove(_positions->Set(_line->_vertices[vertex], position), vertex, position);
+            return _line->WriteThrough(*_positions, vertex, position);
         }
 
     private:
@@ -214,6 +226,14 @@ protected:
     {
         _observers.Tell(&KEPIPolyCurveObserver::ReactToCurveVertexMoved, *this, vertex, position);
         return S_OK;
+    }
+
+    /// Moves a vertex through the surface's positions, and tells of the move when it took place.
+    KEPStatus WriteThrough(KEPIPolySurfaceVertexPositionLayer& positions, int vertex, const KEPMathPoint& position)
+    {
+        if (!this->Has(vertex))
+            return E_FAIL;
+        return AnnounceMove(positions.Set(this->_vertices[vertex], position), vertex, position);
     }
 
     /// Answers the status of a write, and tells of the move when it took place.

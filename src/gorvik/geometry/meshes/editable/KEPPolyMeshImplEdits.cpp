@@ -20,14 +20,9 @@ Corners Replaced(Corners corners, int vertex, int replacement)
 template <class Layer, class Visit>
 void ForEachLayer(const KEPPolyLayerObserverContainer& container, Visit visit)
 {
-    for (std::size_t index = 0; index < container.GetNbPairs(); ++index) {
-        auto* layer = dynamic_cast<Layer*>(container.LayerAt(index));
-        if (!layer)
-            continue;
-        std::size_t first = 0;
-        while (container.LayerAt(first) != layer)
-            ++first;
-        if (first == index)
+    const auto layers = container.Layers();
+    for (auto held = layers.begin(); held != layers.end(); ++held) {
+        if (auto* layer = dynamic_cast<Layer*>(*held); layer && std::find(layers.begin(), held, *held) == held)
             visit(*layer);
     }
 }
