@@ -11,7 +11,23 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <vector>
+
+/// A compact line along each side of a small mesh, through the side's two corners (corner c is vertex c + 1).
+template <std::size_t NbSides>
+std::array<KEPRef<KEPIPolySurfaceVertexLine>, NbSides> CompactLinesAlong(KEPIPolyMesh& mesh,
+                                                                         const int (&sides)[NbSides][2])
+{
+    std::array<KEPRef<KEPIPolySurfaceVertexLine>, NbSides> lines;
+    for (std::size_t side = 0; side < NbSides; ++side) {
+        lines[side] = KEPAdopt(KEPPolyCompactSurfaceVertexLine::New(mesh, 2));
+        int id = 0;
+        for (const int corner : sides[side])
+            lines[side]->AppendSurfaceVertex(corner + 1, id);
+    }
+    return lines;
+}
 
 /// The grid of faces that budgets speak of: 200 x 200 unit squares, or a quarter of that, each on a compact mesh of two
 /// triangles, with all their vertices and shared edges. Or, as CAD models often have it, all the squares on one
@@ -120,11 +136,7 @@ private:
         }
         for (const auto& triangle : {std::array{1, 2, 4}, std::array{1, 4, 3}})
             square.mesh->AddTriangle(triangle.data(), id);
-        for (int side = 0; side < 4; ++side) {
-            square.lines[side] = KEPAdopt(KEPPolyCompactSurfaceVertexLine::New(*square.mesh, 2));
-            for (const int corner : Sides[side])
-                square.lines[side]->AppendSurfaceVertex(corner + 1, id);
-        }
+        square.lines = CompactLinesAlong(*square.mesh, Sides);
         return square;
     }
 
@@ -202,11 +214,7 @@ private:
         }
         const std::array corners{1, 2, 3};
         triangle.mesh->AddTriangle(corners.data(), id);
-        for (int side = 0; side < 3; ++side) {
-            triangle.lines[side] = KEPAdopt(KEPPolyCompactSurfaceVertexLine::New(*triangle.mesh, 2));
-            for (const int corner : Sides[side])
-                triangle.lines[side]->AppendSurfaceVertex(corner + 1, id);
-        }
+        triangle.lines = CompactLinesAlong(*triangle.mesh, Sides);
         return triangle;
     }
 

@@ -46,12 +46,7 @@ void MeshImplRemoveFan(benchmark::State& state)
 {
     const int count = ScaledCount(state, 200'000);
     const auto mesh = FanOf(count);
-    for (auto _ : state) {
-        for (int triangle = 1; triangle <= count; ++triangle) {
-            if (mesh->RemoveTriangle(triangle, false) != S_OK)
-                return state.SkipWithError("a removal was refused");
-        }
-    }
+    TimeRemovalInIdOrder(state, *mesh, count);
     SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(MeshImplRemoveFan);

@@ -58,12 +58,7 @@ void OverlayRemoveFan(benchmark::State& state)
     const auto overlay = KEPAdopt(KEPPolyEditableMesh::New(*parent));
     KEPRef<KEPIPolySurfaceVertexFacetNeighborhood> neighborhood;
     overlay->GetVertexFacetNeighborhood(neighborhood.Out());
-    for (auto _ : state) {
-        for (int triangle = 1; triangle <= count; ++triangle) {
-            if (overlay->RemoveTriangle(triangle, false) != S_OK)
-                return state.SkipWithError("a removal was refused");
-        }
-    }
+    TimeRemovalInIdOrder(state, *overlay, count);
     SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(OverlayRemoveFan);
