@@ -66,10 +66,10 @@ void CheckGridOfFaces(benchmark::State& state)
 }
 GORVIK_BENCHMARK(CheckGridOfFaces);
 
-/// 80 x 80 squares on one editable mesh, as CAD bodies often have hundreds of faces on one surface.
+/// 160 x 160 squares on one editable mesh, as CAD bodies often have hundreds of faces on one surface.
 void CheckGridOfFacesOnOneMesh(benchmark::State& state)
 {
-    const auto body = FaceGrid(ScaledSide(state, 80), FaceGrid::eOneMesh).Build();
+    const auto body = FaceGrid(ScaledSide(state, 160), FaceGrid::eOneMesh).Build();
     for (auto _ : state) {
         if (KEPPolyBodyChecker().FullCheck(*body) != S_OK)
             state.SkipWithError("the grid is refused");
