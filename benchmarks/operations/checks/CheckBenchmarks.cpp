@@ -66,6 +66,18 @@ void CheckGridOfFaces(benchmark::State& state)
 }
 GORVIK_BENCHMARK(CheckGridOfFaces);
 
+/// 160 x 160 squares on one editable mesh, as CAD bodies often have hundreds of faces on one surface.
+void CheckGridOfFacesOnOneMesh(benchmark::State& state)
+{
+    const auto body = FaceGrid(ScaledSide(state, 160), FaceGrid::eOneMesh).Build();
+    for (auto _ : state) {
+        if (KEPPolyBodyChecker().FullCheck(*body) != S_OK)
+            state.SkipWithError("the grid is refused");
+    }
+    SetLinearGrowth(state);
+}
+GORVIK_BENCHMARK(CheckGridOfFacesOnOneMesh);
+
 /// An open fan of triangles round vertex 1.
 KEPRef<KEPPolyBody> MakeFanBody(int nbTriangles)
 {

@@ -4,6 +4,7 @@
 
 /// Decides whether a body is valid. Each check answers S_OK when it finds nothing, S_FALSE for a finding and E_FAIL for
 /// a body too broken to judge. Findings are added to the body's diagnosis, when it has one; no check clears it.
+/// A check looks at each surface once, however many faces lie on it, and gives what it found to each of them in turn.
 class KEP_EXPORT KEPPolyBodyChecker {
 public:
     /// Makes Check look at the surfaces too, and fail on any finding there.
@@ -41,8 +42,6 @@ public:
     KEPStatus CheckBoundingBoxes(const KEPPolyBody& body) const;
 
 private:
-    KEPStatus CheckLinesOfFace(const KEPPolyBody& body, KEPPolyFace& face) const;
-
     bool _checksSurfaces = false;
     KEPPolyObserverChain<KEPPolyBodyCheckerObserver> _observers;
 };

@@ -12,34 +12,59 @@ namespace {
 
 using enum KEPPolyBodyDiagnosis::Error;
 
-/// Passes the findings in the mesh of a face on to an observer of the body checker.
-class KEPPolyBodyCheckerMeshObserver final : public KEPPolyMeshCheckerObserver {
+/// What a mesh checker tells its observer, kept to be told again for each face of the mesh.
+class KEPPolyMeshFindingsRecorder final : public KEPPolyMeshCheckerObserver {
 public:
-    KEPPolyBodyCheckerMeshObserver(KEPPolyFace& face, KEPPolyBodyCheckerObserver& observer)
-        : _face(&face), _observer(observer)
-    {}
-
-    KEPStatus ReactToNonManifoldBar(const KEPIPolyMesh& mesh, int vertex1, int vertex2) override
+    KEPStatus ReactToNonManifoldBar(const KEPIPolyMesh&, int vertex1, int vertex2) override
     {
-        return _observer.ReactToNonManifoldBar(_face, mesh, vertex1, vertex2);
+        return Note(eNonManifoldBar, vertex1, vertex2);
     }
-    KEPStatus ReactToUnreferencedVertex(const KEPIPolyMesh& mesh, int vertex) override
+    KEPStatus ReactToUnreferencedVertex(const KEPIPolyMesh&, int vertex) override
     {
-        return _observer.ReactToUnreferencedVertex(_face, mesh, vertex);
+        return Note(eUnreferencedVertex, vertex, 0);
     }
-    KEPStatus ReactToDuplicateTriangle(const KEPIPolyMesh& mesh, int triangle, int otherTriangle) override
+    KEPStatus ReactToDuplicateTriangle(const KEPIPolyMesh&, int triangle, int otherTriangle) override
     {
-        return _observer.ReactToDuplicateTriangle(_face, mesh, triangle, otherTriangle);
+        return Note(eDuplicateTriangle, triangle, otherTriangle);
     }
-    KEPStatus ReactToBadTriangle(const KEPIPolyMesh& mesh, int triangle) override
-    {
-        return _observer.ReactToBadTriangle(_face, mesh, triangle);
-    }
+    KEPStatus ReactToBadTriangle(const KEPIPolyMesh&, int triangle) override { return Note(eBadTriangle, triangle, 0); }
     KEPStatus ReactToDegenerateTriangle(const KEPIPolyMesh&, int) override { return S_OK; }
 
+    /// Tells the observer of the body checker, in the order heard, what was found in the mesh of the face.
+    void TellAgain(KEPPolyFace& face, const KEPIPolyMesh& mesh, KEPPolyBodyCheckerObserver& observer) const
+    {
+        for (const Finding& finding : _findings) {
+            switch (finding.kind) {
+            case eNonManifoldBar:
+                observer.ReactToNonManifoldBar(&face, mesh, finding.first, finding.second);
+                break;
+            case eUnreferencedVertex:
+                observer.ReactToUnreferencedVertex(&face, mesh, finding.first);
+                break;
+            case eDuplicateTriangle:
+                observer.ReactToDuplicateTriangle(&face, mesh, finding.first, finding.second);
+                break;
+            case eBadTriangle:
+                observer.ReactToBadTriangle(&face, mesh, finding.first);
+                break;
+            }
+        }
+    }
+
 private:
-    KEPPolyFace* _face;
-    KEPPolyBodyCheckerObserver& _observer;
+    enum Kind : unsigned char { eNonManifoldBar, eUnreferencedVertex, eDuplicateTriangle, eBadTriangle };
+    struct Finding {
+        Kind kind;
+        int first, second;
+    };
+
+    KEPStatus Note(Kind kind, int first, int second)
+    {
+        _findings.push_back({kind, first, second});
+        return S_OK;
+    }
+
+    std::vector<Finding> _findings;
 };
 
 /// Counts the sets that have a facet. The facets added to an overlay have negative ids.
@@ -56,9 +81,15 @@ private:
     int _nbFacets = 0;
 };
 
-/// Adds the codes of the mesh's defects to the errors.
-KEPStatus FindMeshDefects(KEPPolyFace& face, const KEPIPolyMesh& mesh, KEPPolyBodyCheckerObserver* observer,
-                          int& errors)
+/// The defects of a mesh: the codes of the face, the status of the runs, and what the observer is told.
+struct KEPPolyMeshDefects {
+    KEPStatus status = S_OK;
+    int errors = eNoError;
+    KEPRef<KEPPolyMeshFindingsRecorder> told;
+};
+
+/// The observer's findings are kept only when there is an observer to tell.
+KEPPolyMeshDefects FindMeshDefects(const KEPIPolyMesh& mesh, bool isObserved)
 {
     const KEPPolyExactArithmetic arithmetic(KEPPolyExactArithmetic::eDoublePrecision);
     KEPPolyMeshChecker checker(arithmetic);
@@ -66,19 +97,24 @@ KEPStatus FindMeshDefects(KEPPolyFace& face, const KEPIPolyMesh& mesh, KEPPolyBo
     checker.SetCheckNonManifoldBars(true);
     checker.SetCheckBadTriangles(true);
     checker.SetCheckDuplicateTriangles(true);
-    if (observer)
-        checker.RegisterObserver(KEPMake<KEPPolyBodyCheckerMeshObserver>(face, *observer).Get());
+    KEPPolyMeshDefects defects;
+    if (isObserved) {
+        defects.told = KEPMake<KEPPolyMeshFindingsRecorder>();
+        checker.RegisterObserver(defects.told.Get());
+    }
     const KEPStatus status = checker.Run(mesh);
 
     KEPPolyContiguousFacetCounter counter;
     const KEPStatus splitStatus = KEPPolySurfaceContiguousFacetExtractor().Run(mesh, counter);
 
+    int& errors = defects.errors;
     errors |= checker.GetNbUnreferencedVertices() > 0 ? eBadFace_UnreferencedVertices : eNoError;
     errors |= checker.GetNbNonManifoldBars() > 0 ? eBadFace_NonManifoldSurface : eNoError;
     errors |= checker.GetNbBadTriangles() > 0 ? eBadFace_BadTriangles : eNoError;
     errors |= checker.GetNbDuplicateTriangles() > 0 ? eBadFace_DuplicateTriangles : eNoError;
     errors |= counter.GetNbSets() > 1 ? eBadFace_NonContiguousSurface : eNoError;
-    return KEPCombine(status, splitStatus);
+    defects.status = KEPCombine(status, splitStatus);
+    return defects;
 }
 
 /// Only an overlay may have negative ids: E_FAIL for one on another surface, which is left out.
@@ -96,7 +132,22 @@ KEPStatus MarkVertices(const KEPIPolySurface& surface, KEPPolyIdMarks& marks)
     return status;
 }
 
-/// The status is that of the requests; a corner outside the box only sets the flag.
+/// The vertex ids of a surface, and the status of the walk that found them.
+struct KEPPolySurfaceVertexIds {
+    explicit KEPPolySurfaceVertexIds(const KEPIPolySurface& surface)
+        : ids(surface.GetNbVertices()), status(MarkVertices(surface, ids))
+    {}
+
+    KEPPolyIdMarks ids;
+    KEPStatus status;
+};
+
+/// Whether a corner of a triangle lies outside the mesh's box, and the status of the requests.
+struct KEPPolyCornerOutsideBox {
+    KEPStatus status = S_OK;
+    bool isOutside = false;
+};
+
 KEPStatus FindCornerOutsideBox(const KEPIPolyMesh& mesh, bool& isOutside)
 {
     KEPRef<KEPIPolyMeshTriangleVertexIterator> triangles;
@@ -121,6 +172,15 @@ KEPStatus FindCornerOutsideBox(const KEPIPolyMesh& mesh, bool& isOutside)
     return S_OK;
 }
 
+/// Nothing for a surface that is not a triangle mesh.
+KEPPolyCornerOutsideBox FindCornerOutsideBox(const KEPIPolySurface& surface)
+{
+    KEPPolyCornerOutsideBox found;
+    if (const KEPIPolyMesh* mesh = surface.CastToTriMesh())
+        found.status = FindCornerOutsideBox(*mesh, found.isOutside);
+    return found;
+}
+
 KEPStatus FindVertexOutsideBox(const KEPIPolyCurve& curve, bool& isOutside)
 {
     KEPPolyAABB volume;
@@ -138,14 +198,42 @@ KEPStatus FindVertexOutsideBox(const KEPIPolyCurve& curve, bool& isOutside)
     return S_OK;
 }
 
+/// The lines along the sides of the face run through vertices of its surface.
+KEPStatus CheckLinesOfFace(const KEPPolyBody& body, KEPPolyFace& face, const KEPPolyIdMarks& surfaceVertices,
+                           const KEPPolyObserverChain<KEPPolyBodyCheckerObserver>& observers)
+{
+    KEPStatus result = S_OK;
+    for (const KEPPolyDart* side : KEPEach(KEPPolyFaceEdgeIterator(face))) {
+        KEPIPolySurfaceVertexLine* line = side->GetLine();
+        const auto vertices = line ? KEPPolyVerticesOf(*line) : nullptr;
+        if (!vertices)
+            result = E_FAIL;
+        for (const int vertex : KEPEach(vertices)) {
+            const int surfaceVertex = line->GetSurfaceVertex(vertex);
+            if (surfaceVertices.Contains(surfaceVertex))
+                continue;
+            observers.Tell(&KEPPolyBodyCheckerObserver::ReactToInvalidSurfaceVertex, side->GetEdge(), line,
+                           surfaceVertex);
+            KEPPolyLogFinding(body, side->GetEdge(), eBadEdge_InvalidSurfaceVertex);
+            KEPPolyLogFinding(body, &face, eBadFace_NonMatchingSurfaceVertexLine);
+            result = KEPCombine(result, S_FALSE);
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 KEPStatus KEPPolyBodyChecker::CheckSurfaceOrientations(const KEPPolyBody& body) const
 {
+    const auto examine = [](const KEPIPolySurface& surface) {
+        const KEPIPolyMesh* mesh = surface.CastToTriMesh();
+        return mesh ? KEPPolyMeshConsistentOrientationChecker().Check(*mesh) : S_OK;
+    };
+    KEPPolySurfaceFindings<KEPStatus> orientations(body);
     KEPStatus result = S_OK;
     for (KEPPolyFace* face : body.GetFaces()) {
-        const KEPIPolyMesh* mesh = face->GetSurface().CastToTriMesh();
-        const KEPStatus status = mesh ? KEPPolyMeshConsistentOrientationChecker().Check(*mesh) : S_OK;
+        const KEPStatus status = orientations.Of(*face, examine);
         if (status == S_OK)
             continue;
         KEPPolyLogFinding(body, face, KEPFailed(status) ? eBadFace : eBadFace_NonConsistentOrientation);
@@ -156,46 +244,34 @@ KEPStatus KEPPolyBodyChecker::CheckSurfaceOrientations(const KEPPolyBody& body) 
 
 KEPStatus KEPPolyBodyChecker::CheckSurfaceMeshes(const KEPPolyBody& body) const
 {
+    KEPPolyBodyCheckerObserver* observer = _observers.First();
+    const auto examine = [observer](const KEPIPolySurface& surface) {
+        const KEPIPolyMesh* mesh = surface.CastToTriMesh();
+        return mesh ? FindMeshDefects(*mesh, observer != nullptr) : KEPPolyMeshDefects();
+    };
+    KEPPolySurfaceFindings<KEPPolyMeshDefects> meshes(body);
     KEPStatus result = S_OK;
     for (KEPPolyFace* face : body.GetFaces()) {
-        const KEPIPolyMesh* mesh = face->GetSurface().CastToTriMesh();
-        int errors = eNoError;
-        if (mesh && KEPFailed(FindMeshDefects(*face, *mesh, _observers.First(), errors)))
+        const KEPPolyMeshDefects& defects = meshes.Of(*face, examine);
+        if (defects.told)
+            defects.told->TellAgain(*face, *face->GetSurface().CastToTriMesh(), *observer);
+        if (KEPFailed(defects.status))
             result = S_FALSE;
-        if (errors != eNoError)
-            KEPPolyLogFinding(body, face, errors);
+        if (defects.errors != eNoError)
+            KEPPolyLogFinding(body, face, defects.errors);
     }
     return result;
 }
 
 KEPStatus KEPPolyBodyChecker::CheckSurfaceVertexLines(const KEPPolyBody& body) const
 {
+    const auto examine = [](const KEPIPolySurface& surface) { return KEPPolySurfaceVertexIds(surface); };
+    KEPPolySurfaceFindings<KEPPolySurfaceVertexIds> surfaces(body);
     KEPStatus result = S_OK;
-    for (KEPPolyFace* face : body.GetFaces())
-        result = KEPCombine(result, CheckLinesOfFace(body, *face));
-    return result;
-}
-
-KEPStatus KEPPolyBodyChecker::CheckLinesOfFace(const KEPPolyBody& body, KEPPolyFace& face) const
-{
-    KEPPolyIdMarks surfaceVertices(face.GetSurface().GetNbVertices());
-    KEPStatus result = MarkVertices(face.GetSurface(), surfaceVertices);
-
-    for (const KEPPolyDart* side : KEPEach(KEPPolyFaceEdgeIterator(face))) {
-        KEPIPolySurfaceVertexLine* line = side->GetLine();
-        const auto vertices = line ? KEPPolyVerticesOf(*line) : nullptr;
-        if (!vertices)
-            result = E_FAIL;
-        for (const int vertex : KEPEach(vertices)) {
-            const int surfaceVertex = line->GetSurfaceVertex(vertex);
-            if (surfaceVertices.Contains(surfaceVertex))
-                continue;
-            _observers.Tell(&KEPPolyBodyCheckerObserver::ReactToInvalidSurfaceVertex, side->GetEdge(), line,
-                            surfaceVertex);
-            KEPPolyLogFinding(body, side->GetEdge(), eBadEdge_InvalidSurfaceVertex);
-            KEPPolyLogFinding(body, &face, eBadFace_NonMatchingSurfaceVertexLine);
-            result = KEPCombine(result, S_FALSE);
-        }
+    for (KEPPolyFace* face : body.GetFaces()) {
+        const KEPPolySurfaceVertexIds& vertices = surfaces.Of(*face, examine);
+        result =
+            KEPCombine(result, KEPCombine(vertices.status, CheckLinesOfFace(body, *face, vertices.ids, _observers)));
     }
     return result;
 }
@@ -208,11 +284,12 @@ KEPStatus KEPPolyBodyChecker::CheckBoundingBoxes(const KEPPolyBody& body) const
         result = KEPCombine(result, S_FALSE);
     };
 
+    const auto examine = [](const KEPIPolySurface& surface) { return FindCornerOutsideBox(surface); };
+    KEPPolySurfaceFindings<KEPPolyCornerOutsideBox> boxes(body);
     for (KEPPolyFace* face : body.GetFaces()) {
-        bool isOutside = false;
-        if (const KEPIPolyMesh* mesh = face->GetSurface().CastToTriMesh())
-            result = KEPCombine(result, FindCornerOutsideBox(*mesh, isOutside));
-        if (isOutside)
+        const KEPPolyCornerOutsideBox& found = boxes.Of(*face, examine);
+        result = KEPCombine(result, found.status);
+        if (found.isOutside)
             report(face, eBadFace_OutsideBoundingBox);
     }
     for (KEPPolyEdge* edge : body.GetEdges()) {
