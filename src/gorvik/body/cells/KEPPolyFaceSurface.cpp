@@ -5,7 +5,6 @@
 #include "gorvik/body/cells/internal/KEPPolyFans.h"
 #include "gorvik/body/walks/KEPPolyBarQueries.h"
 #include "gorvik/body/walks/KEPPolyEdgeIterators.h"
-#include "gorvik/geometry/layers/data/KEPPolySurfaceFlagLayer.h"
 #include "gorvik/platform/interfaces/KEPIPolyTools.h"
 
 namespace {
@@ -67,13 +66,6 @@ void MoveCurveVertex(const KEPPolyDart& side, int index, const KEPMathPoint& pos
 }
 
 } // namespace
-
-KEPPolyFaceSurface::KEPPolyFaceSurface(KEPPolyFace& face, KEPIPolySurface& surface)
-    : _face(face), _surface(KEPShare(&surface))
-{
-    // The surface's certificate is now one of the body's.
-    KEPPolySurfaceFlagLayer::NoteLabelArrival();
-}
 
 KEPIPolySurfaceVertexCellConstLayer* KEPPolyFaceSurface::MakeVertexCellLayer()
 {
