@@ -73,7 +73,8 @@ KEPIPolySurfaceVertexCellConstLayer* KEPPolyFaceSurface::MakeVertexCellLayer()
         return _layer.Get();
     if (const KEPIPolySurfaceConstTools* tools = _surface->GetConstTools())
         tools->MakeVertexCellLayer(*_surface, _face, _layer.Out());
-    else
+    // A surface without tools, or whose tools make none, such as one that takes no visitor, still gets the layer.
+    if (!_layer)
         _layer = KEPAdopt(KEPPolySurfaceVertexCellLayer::New(_face));
     return _layer.Get();
 }
