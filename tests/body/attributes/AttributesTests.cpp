@@ -1,6 +1,11 @@
 #include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
 #include "gorvik/body/attributes/KEPPolyBodyQueries.h"
+#include "gorvik/geometry/copy/KEPPolyMeshCopier.h"
 #include "gorvik/geometry/layers/data/KEPPolySurfaceFlagLayer.h"
+#include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
+#include "gorvik/geometry/meshes/compact/KEPPolyCompactMeshConst.h"
+#include "gorvik/geometry/meshes/views/KEPPolyRawBuffersMesh.h"
+#include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
 
 #include "tests/support/Bodies.h"
 
@@ -73,6 +78,36 @@ TEST(BodyAttributes, AnswerFromTheCacheUntilItIsReset)
     EXPECT_EQ(KEPPolyIsSolidBody(*body), S_OK);
 }
 
+/// A caller's own mesh, which keeps its certificate outside any container of the library and shows it when told.
+class CallerMesh final : public KEPPolyRawBuffersMesh {
+public:
+    explicit CallerMesh(KEPRef<KEPPolySurfaceFlagLayer> certificate)
+        : KEPPolyRawBuffersMesh(nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr, 0, nullptr,
+                                0, nullptr, nullptr, 0, nullptr, false),
+          _certificate(std::move(certificate))
+    {}
+
+    KEPStatus GetLayer(const _GUID& classID, KEPIPolyLayer*& layer) const override
+    {
+        if (shows && classID == KEPPolySurfaceFlagLayer::GetFlagLayerID())
+            return KEPHandOut(_certificate.Get(), layer);
+        return KEPPolyRawBuffersMesh::GetLayer(classID, layer);
+    }
+
+    bool shows = false;
+
+private:
+    KEPRef<KEPPolySurfaceFlagLayer> _certificate;
+};
+
+/// An empty read-only compact mesh and its builder, which the caller finalizes.
+std::pair<KEPRef<KEPPolyCompactMeshConst>, KEPPolyCompactMesh*> MakeUnfinishedMesh()
+{
+    auto mesh = KEPAdopt(KEPPolyCompactMeshConst::New());
+    KEPPolyCompactMesh* builder = mesh->Initialize(KEPIPolyObject::eFloatPrecision, 0, 0, false, false);
+    return {std::move(mesh), builder};
+}
+
 TEST(BodyAttributes, AResetReachesEveryFaceWhateverCameOnItsSurfaceSinceTheLastOne)
 {
     using Arrival = std::function<void(KEPPolyBody&, KEPIPolySurface&)>;
@@ -109,6 +144,45 @@ TEST(BodyAttributes, AResetReachesEveryFaceWhateverCameOnItsSurfaceSinceTheLastO
              mesh->AddLayer(*verdict(), nullptr);
              Helper::UnsetFlags(body);
              body.MakeFace(*mesh);
+         }},
+        {"a builder's layers taken over at Finalize",
+         [&](KEPPolyBody& body, KEPIPolySurface&) {
+             auto [mesh, builder] = MakeUnfinishedMesh();
+             builder->AddLayer(*verdict(), nullptr);
+             body.MakeFace(*mesh);
+             Helper::UnsetFlags(body);
+             ASSERT_EQ(mesh->Finalize(builder), S_OK);
+         }},
+        {"a view of a mesh whose builder's layers are taken over",
+         [&](KEPPolyBody& body, KEPIPolySurface&) {
+             auto [mesh, builder] = MakeUnfinishedMesh();
+             builder->AddLayer(*verdict(), nullptr);
+             body.MakeFace(*KEPAdopt(KEPPolySubMesh::New(*mesh)));
+             Helper::UnsetFlags(body);
+             ASSERT_EQ(mesh->Finalize(builder), S_OK);
+         }},
+        {"a face made on a view of a labelled mesh",
+         [&](KEPPolyBody& body, KEPIPolySurface&) {
+             const auto mesh = KEPAdopt(KEPPolyMeshImpl::New());
+             mesh->AddLayer(*verdict(), nullptr);
+             const auto view = KEPAdopt(KEPPolySubMesh::New(*mesh));
+             Helper::UnsetFlags(body);
+             body.MakeFace(*view);
+         }},
+        {"a certificate copied in place",
+         [&](KEPPolyBody&, KEPIPolySurface& surface) {
+             const auto source = KEPAdopt(KEPPolyMeshImpl::New());
+             source->AddLayer(*verdict(), nullptr);
+             KEPMapOfIntToInt sameVertices;
+             sameVertices[1] = 1;
+             KEPPolyMeshCopier::CopyDataLayers(*source, nullptr, surface, sameVertices);
+         }},
+        {"a caller's surface that starts to show a labelled layer",
+         [&](KEPPolyBody& body, KEPIPolySurface&) {
+             const auto mesh = KEPMake<CallerMesh>(verdict());
+             body.MakeFace(*mesh);
+             Helper::UnsetFlags(body);
+             mesh->shows = true;
          }},
     };
     for (const auto& [name, arrive] : arrivals) {

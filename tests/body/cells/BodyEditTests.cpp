@@ -249,23 +249,80 @@ TEST(Body, ActivatesTheLoggerOnlyAtLoad)
     EXPECT_FALSE(CanActivateLogger<KEPPolyBody>);
 }
 
-TEST(Body, AFaceAnswersItsDartsBeforeAWalkAndAfterAnEdit)
+/// What every reader of a face's orbits answers, read in one order.
+struct OrbitAnswers {
+    bool hasDarts;
+    const KEPPolyDart* veryFirstDart;
+    const KEPPolyDartLink* dartLink;
+    unsigned int nbDartLinks;
+    unsigned int nbOrbits;
+    bool hasOrbit01;
+
+    explicit OrbitAnswers(const KEPPolyFace& face)
+        : hasDarts(face.HasDarts()),
+          veryFirstDart(face.GetVeryFirstDart()),
+          dartLink(face.GetDartLink()),
+          nbDartLinks(face.GetNbDartLinks()),
+          nbOrbits(face.GetNbOrbits()),
+          hasOrbit01(face.HasOrbit01())
+    {}
+    bool operator==(const OrbitAnswers&) const = default;
+};
+
+TEST(Body, TheReadersOfAFaceAgreeWhicheverIsAskedFirst)
 {
-    const auto body = MakeFaceWithHoleBody();
-    KEPPolyFace& face = *body->GetFace(1);
-    // What a walk of its loops then meets first.
-    const auto expectTwoLoops = [&] {
-        EXPECT_TRUE(face.HasDarts());
-        EXPECT_EQ(face.GetNbDartLinks(), 2u);
-        ASSERT_NE(face.GetDartLink(), nullptr);
-        const KEPPolyDart* first = face.GetVeryFirstDart();
-        EXPECT_EQ(first, face.GetDartLink()->dart);
-        EXPECT_EQ(first, *KEPPolyFaceOrbitIterator(face));
+    using Reader = void (*)(const KEPPolyFace&);
+    const std::pair<const char*, Reader> readers[] = {
+        {"HasDarts", [](const KEPPolyFace& face) { face.HasDarts(); }},
+        {"GetVeryFirstDart", [](const KEPPolyFace& face) { face.GetVeryFirstDart(); }},
+        {"GetDartLink", [](const KEPPolyFace& face) { face.GetDartLink(); }},
+        {"GetNbDartLinks", [](const KEPPolyFace& face) { face.GetNbDartLinks(); }},
+        {"GetNbOrbits", [](const KEPPolyFace& face) { face.GetNbOrbits(); }},
+        {"HasOrbit01", [](const KEPPolyFace& face) { face.HasOrbit01(); }},
     };
-    expectTwoLoops();
-    EXPECT_EQ(face.GetVeryFirstDart()->GetEdge(), body->GetEdge(5));
-    KEPPolyEdge* edge = body->GetEdge(2);
-    ASSERT_EQ(body->FaceRemoveEdge(face, *edge, *edge->GetVeryFirstDart()->GetLine()), S_OK);
-    EXPECT_TRUE(face.IsDirty());
-    expectTwoLoops();
+    // Its loops removed one side, and wait to be found again.
+    const auto editedFace = [](KEPPolyBody& body) -> KEPPolyFace& {
+        KEPPolyFace& face = *body.GetFace(1);
+        face.UpdateLoops();
+        KEPPolyEdge* edge = body.GetEdge(2);
+        EXPECT_EQ(body.FaceRemoveEdge(face, *edge, *edge->GetVeryFirstDart()->GetLine()), S_OK);
+        EXPECT_TRUE(face.IsDirty() && !face.HasBodyLink());
+        return face;
+    };
+    const auto renewed = [&] {
+        const auto body = MakeFaceWithHoleBody();
+        KEPPolyFace& face = editedFace(*body);
+        face.UpdateLoops();
+        const KEPPolyEdge* firstEdge = face.GetVeryFirstDart()->GetEdge();
+        return std::pair(firstEdge->GetCellTag(), OrbitAnswers(face).nbOrbits);
+    }();
+    ASSERT_EQ(renewed.second, 2u);
+
+    for (const auto& [name, read] : readers) {
+        SCOPED_TRACE(name);
+        // A face that holds its body answers nothing, and keeps it.
+        const auto linked = MakeFaceWithHoleBody();
+        const KEPPolyFace& face = *linked->GetFace(1);
+        ASSERT_TRUE(face.HasBodyLink());
+        read(face);
+        const OrbitAnswers first(face), again(face);
+        EXPECT_EQ(first, again);
+        EXPECT_FALSE(first.hasDarts || first.veryFirstDart || first.dartLink || first.hasOrbit01);
+        EXPECT_EQ(first.nbDartLinks + first.nbOrbits, 0u);
+        EXPECT_TRUE(face.HasBodyLink() && face.IsDirty());
+
+        // An edited face finds its loops first, whichever reader asks.
+        const auto body = MakeFaceWithHoleBody();
+        const KEPPolyFace& edited = editedFace(*body);
+        read(edited);
+        EXPECT_FALSE(edited.IsDirty());
+        const OrbitAnswers answers(edited);
+        EXPECT_TRUE(answers.hasDarts && answers.hasOrbit01);
+        ASSERT_NE(answers.dartLink, nullptr);
+        EXPECT_EQ(answers.veryFirstDart, answers.dartLink->dart);
+        EXPECT_EQ(answers.veryFirstDart->GetEdge()->GetCellTag(), renewed.first);
+        EXPECT_EQ(answers.veryFirstDart, *KEPPolyFaceOrbitIterator(edited));
+        EXPECT_EQ(answers.nbDartLinks, renewed.second);
+        EXPECT_EQ(answers.nbOrbits, renewed.second);
+    }
 }

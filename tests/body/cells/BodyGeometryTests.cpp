@@ -3,7 +3,9 @@
 #include "gorvik/body/building/KEPPolyBodyBuilder.h"
 #include "gorvik/body/cells/KEPPolySurfaceVertexCellLayers.h"
 #include "gorvik/body/walks/KEPPolyBodyUtil.h"
+#include "gorvik/geometry/meshes/triquad/KEPPolyTriQuadMeshImpl.h"
 #include "gorvik/geometry/points/KEPPolyPoint.h"
+#include "gorvik/platform/interfaces/KEPIPolyTools.h"
 
 #include "tests/support/Bodies.h"
 
@@ -110,6 +112,35 @@ TEST(BodyGeometry, ASubstitutedFaceRebuildsItsLayer)
     EXPECT_EQ(face.FetchVertexCellLayer(), nullptr);
     EXPECT_EQ(ClaimOn(*face.GetVertexCellConstLayer(), 2), Claim(body->GetVertex(2), 0));
     EXPECT_EQ(ClaimOn(*face.FetchVertexCellLayer(), 6), Claim(body->GetEdge(2), 2));
+}
+
+TEST(BodyGeometry, AFaceWhoseSurfaceToolsMakeNoLayerGetsOneFromTheBody)
+{
+    for (const bool askedBefore : {false, true}) {
+        SCOPED_TRACE(askedBefore ? "asked before the face vertex" : "asked after it");
+        const auto mesh = KEPAdopt(KEPPolyTriQuadMeshImpl::New());
+        for (int vertex = 0; const KEPMathPoint& corner : {KEPMathPoint{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}})
+            mesh->AddVertex(corner, vertex);
+        int quad = 0;
+        ASSERT_EQ(mesh->AddQuad(1, 2, 3, 4, quad), S_OK);
+        const auto body = KEPAdopt(KEPPolyBody::NewNative());
+        KEPPolyFace& face = *body->MakeFace(*mesh);
+        KEPRef<KEPIPolySurfaceVertexCellConstLayer> fromTools;
+        EXPECT_EQ(mesh->GetConstTools()->MakeVertexCellLayer(*mesh, face, fromTools.Out()), E_NOTIMPL);
+        EXPECT_EQ(fromTools, nullptr);
+
+        if (askedBefore) {
+            ASSERT_NE(face.GetVertexCellLayer(), nullptr);
+        }
+        const KEPPolyVertex* corner = Poly::MakeFaceVertex(*body, face, 3);
+        KEPRef<KEPIPolySurfaceVertexCellConstLayer> layer;
+        ASSERT_EQ(face.GetSurfaceVertexCellLayer(layer.Out()), S_OK);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(ClaimOn(*layer, 3), Claim(corner, 0));
+        EXPECT_EQ(ClaimOn(*layer, 2), Claim(nullptr, 0));
+        EXPECT_EQ(face.FetchVertexCellLayer(), layer->NonConstCast());
+        EXPECT_NE(face.FetchVertexCellLayer(), nullptr);
+    }
 }
 
 TEST(VertexCellLayer, KeepsTheFirstClaimAndReportsTheOthers)

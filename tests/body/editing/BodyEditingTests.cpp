@@ -1,3 +1,4 @@
+#include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
 #include "gorvik/body/attributes/KEPPolyBodyQueries.h"
 #include "gorvik/body/building/KEPPolyBodyBuilder.h"
 #include "gorvik/body/editing/KEPPolyBodyContent.h"
@@ -11,8 +12,11 @@
 #include "gorvik/body/walks/KEPPolyBodyUtil.h"
 #include "gorvik/body/walks/KEPPolyCellQueries.h"
 #include "gorvik/body/walks/KEPPolyEdgeIterators.h"
+#include "gorvik/geometry/layers/data/KEPPolySurfaceFlagLayer.h"
 #include "gorvik/geometry/layers/data/KEPPolySurfaceVertexTexCoordLayers.h"
 #include "gorvik/geometry/layers/texture/KEPPolyTextureVertexCoords2DLayer.h"
+#include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
+#include "gorvik/geometry/meshes/compact/KEPPolyCompactMeshConst.h"
 #include "gorvik/geometry/points/KEPPolyPoint.h"
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
@@ -154,6 +158,29 @@ TEST(BodyEditing, DeletesCellsWithTheirOrphans)
         ASSERT_TRUE(IsSoundBody(*body));
     }
     EXPECT_TRUE(Poly::IsEmpty(body.Get()));
+}
+
+TEST(BodyEditing, EveryDeletionResetsTheLabelOfEachFaceSurfaceHoweverItCame)
+{
+    const auto body = KEPAdopt(KEPPolyBody::NewNative());
+    const auto mesh = KEPAdopt(KEPPolyCompactMeshConst::New());
+    KEPPolyCompactMesh* builder = mesh->Initialize(KEPIPolyObject::eFloatPrecision, 0, 0, false, false);
+    builder->AddLayer(*KEPMake<KEPPolySurfaceFlagLayer>(5, 241), nullptr);
+    body->MakeFace(*mesh);
+    const auto certificate = [&] {
+        std::pair<int, int> versionAndLabel;
+        KEPPolyBodyGeoServicesHelper::GetCertificate(*mesh, versionAndLabel.first, versionAndLabel.second);
+        return versionAndLabel;
+    };
+
+    KEPPolyVertex* vertex = body->MakeVertex(*KEPAdopt(KEPPolyPoint::New()));
+    ASSERT_EQ(Poly::DeleteVertex(*body, vertex), S_OK);
+    // The label arrives without being written: the mesh takes over the builder's layers.
+    ASSERT_EQ(mesh->Finalize(builder), S_OK);
+    ASSERT_EQ(certificate(), std::pair(5, 241));
+    vertex = body->MakeVertex(*KEPAdopt(KEPPolyPoint::New()));
+    ASSERT_EQ(Poly::DeleteVertex(*body, vertex), S_OK);
+    EXPECT_EQ(certificate(), std::pair(5, 0));
 }
 
 TEST(BodyEditing, CountsAndNumbersWhatABodyHolds)

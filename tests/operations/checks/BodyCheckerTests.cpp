@@ -1,6 +1,9 @@
 #include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
+#include "gorvik/body/building/KEPPolyBodyBuilder.h"
+#include "gorvik/body/cells/KEPPolySurfaceVertexCellLayers.h"
 #include "gorvik/body/walks/KEPPolyBarQueries.h"
 #include "gorvik/geometry/meshes/overlay/KEPPolyEditableMesh.h"
+#include "gorvik/geometry/meshes/triquad/KEPPolyTriQuadMeshImpl.h"
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
 #include "gorvik/operations/checks/KEPPolyBodyBoundingEdgesChecker.h"
 #include "gorvik/operations/checks/KEPPolyBodyChecker.h"
@@ -229,6 +232,40 @@ TEST(BodyChecker, ValidityIsRememberedUntilTheFlagsAreUnset)
     EXPECT_EQ(KEPPolyIsValid(*body), S_OK);
     KEPPolyBodyGeoServicesHelper::UnsetFlags(*body);
     EXPECT_EQ(KEPPolyIsValid(*body), S_FALSE);
+}
+
+TEST(BodyChecker, RebuildsTheCellsOfAQuadFaceAsTheFaceKeepsThem)
+{
+    const auto mesh = KEPAdopt(KEPPolyTriQuadMeshImpl::New());
+    for (int vertex = 0; const double x : {0.0, 1.0, 2.0})
+        for (const double y : {0.0, 1.0})
+            mesh->AddVertex({x, y, 0}, vertex);
+    int quad = 0;
+    ASSERT_EQ(mesh->AddQuad(1, 3, 4, 2, quad), S_OK);
+    ASSERT_EQ(mesh->AddQuad(3, 5, 6, 4, quad), S_OK);
+    const auto body = KEPAdopt(KEPPolyBody::NewNative());
+    KEPPolyFace& face = *body->MakeFace(*mesh);
+    const std::vector<int> boundary = {1, 3, 5, 6, 4, 2};
+    std::vector<KEPPolyVertex*> corners;
+    for (const int vertex : {1, 5, 6})
+        corners.push_back(Poly::MakeFaceVertex(*body, face, vertex));
+    body->MakeFaceEdge(face, *corners[0], *corners[1], *MakeLineOn(*mesh, {1, 3, 5}));
+    body->MakeFaceEdge(face, *corners[1], *corners[2], *MakeLineOn(*mesh, {5, 6}));
+    body->MakeFaceEdge(face, *corners[2], *corners[0], *MakeLineOn(*mesh, {6, 4, 2, 1}));
+
+    EXPECT_EQ(KEPPolyBodyChecker().FullCheck(*body), S_OK);
+    EXPECT_EQ(KEPPolyGetDiagnosis(*body)->GetNbCellErrors(), 0);
+    const auto rebuilt = KEPAdopt(KEPPolySurfaceVertexCellConstLayer::New(face));
+    KEPRef<KEPIPolySurfaceVertexCellConstLayer> kept;
+    ASSERT_EQ(face.GetSurfaceVertexCellLayer(kept.Out()), S_OK);
+    for (const int vertex : boundary) {
+        SCOPED_TRACE(vertex);
+        KEPPolyCell *keptCell = nullptr, *rebuiltCell = nullptr;
+        int keptIndex = 0, rebuiltIndex = 0;
+        EXPECT_EQ(kept->Get(vertex, keptCell, keptIndex), S_OK);
+        EXPECT_EQ(rebuilt->Get(vertex, rebuiltCell, rebuiltIndex), S_OK);
+        EXPECT_EQ(std::pair(keptCell, keptIndex), std::pair(rebuiltCell, rebuiltIndex));
+    }
 }
 
 TEST(BoundingEdgesChecker, ReportsEachBorderBarThatHasNoEdgeOnce)

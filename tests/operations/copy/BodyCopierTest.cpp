@@ -1,8 +1,11 @@
+#include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
+#include "gorvik/body/editing/KEPPolyBodyDeletions.h"
 #include "gorvik/body/frames/KEPPolyBodyPreAllocatedFrameLayers.h"
 #include "gorvik/body/walks/KEPPolyCellQueries.h"
 #include "gorvik/body/walks/KEPPolyEdgeIterators.h"
 #include "gorvik/body/walks/KEPPolyFaceIterators.h"
 #include "gorvik/body/walks/KEPPolyOrbitIterators.h"
+#include "gorvik/geometry/layers/data/KEPPolySurfaceFlagLayer.h"
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
 #include "gorvik/operations/checks/KEPPolyBodyComparator.h"
@@ -386,6 +389,29 @@ TEST(BodyCopier, AddsToABodyOnlyWhenItHasDefaultAttributes)
     EXPECT_EQ(bare->GetNbCells(), 0u);
     KEPMapOfPtrToPtr cells;
     EXPECT_EQ(indices.GetCellMap(cells), E_FAIL);
+}
+
+TEST(BodyCopier, TheLabelsItCopiesIntoABodyGoAtItsNextDeletion)
+{
+    using Helper = KEPPolyBodyGeoServicesHelper;
+    const auto source = MakeFacesOnlyBody(2);
+    for (KEPPolyFace* face : source->GetFaces())
+        face->GetSurface().AddLayer(*KEPMake<KEPPolySurfaceFlagLayer>(3, Poly::eGeoValidOrigin), nullptr);
+    const auto body = MakeFacesOnlyBody(1);
+    ASSERT_EQ(Helper::UnsetFlags(*body), S_OK);
+    const auto labelled = [&] {
+        return std::ranges::count_if(body->GetFaces(),
+                                     [](KEPPolyFace* face) { return Helper::IsGeoValid(face->GetSurface()) == S_OK; });
+    };
+
+    for (const auto implementation : Implementations) {
+        KEPPolyBody* target = body.Get();
+        ASSERT_EQ(KEPPolyBodyCopier(implementation).Copy(*source, target), S_OK);
+        ASSERT_EQ(labelled(), 2);
+        KEPPolyFace* first = body->GetFace(1);
+        ASSERT_EQ(Poly::DeleteFace(*body, first), S_OK);
+        EXPECT_EQ(labelled(), 0);
+    }
 }
 
 TEST(BodyCopier, IsFollowedByTheRecordFacilityWhoseObserverItDeletes)

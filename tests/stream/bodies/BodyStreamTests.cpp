@@ -1,6 +1,8 @@
 #include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
 #include "gorvik/body/attributes/KEPPolyBodyQueries.h"
 #include "gorvik/body/building/KEPPolyBodyBuilder.h"
+#include "gorvik/body/editing/KEPPolyBodyDeletions.h"
+#include "gorvik/geometry/layers/data/KEPPolySurfaceFlagLayer.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
@@ -198,6 +200,21 @@ TEST(BodyStream, CarriesThePlacementAndTheAttributes)
     EXPECT_EQ(KEPPolyIsSolidBody(*copy), S_OK);
 
     EXPECT_EQ(KEPPolyStreamPolyBody(KEPUnicodeString("/dev/full"), *body), E_FAIL);
+}
+
+TEST(BodyStream, TheLabelsOfAReadBodyGoAtItsFirstDeletion)
+{
+    const auto body = MakeFacesOnlyBody(2);
+    for (KEPPolyFace* face : body->GetFaces())
+        face->GetSurface().AddLayer(*KEPMake<KEPPolySurfaceFlagLayer>(3, Poly::eGeoValidOrigin), nullptr);
+    KEPRef<KEPPolyBody> copy;
+    ASSERT_EQ(Read(Write(*body), copy), S_OK);
+    KEPIPolySurface& kept = copy->GetFace(2)->GetSurface();
+    ASSERT_EQ(KEPPolyBodyGeoServicesHelper::IsGeoValid(kept), S_OK);
+
+    KEPPolyFace* deleted = copy->GetFace(1);
+    ASSERT_EQ(Poly::DeleteFace(*copy, deleted), S_OK);
+    EXPECT_EQ(KEPPolyBodyGeoServicesHelper::IsGeoValid(kept), S_FALSE);
 }
 
 TEST(BodyStream, LeavesOutAnInvalidBodyUnlessAsked)

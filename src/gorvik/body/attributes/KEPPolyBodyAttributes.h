@@ -6,9 +6,6 @@
 #include "gorvik/platform/interfaces/KEPIPolyBodyAttributes.h"
 #include "gorvik/platform/interfaces/KEPIPolySupport.h"
 
-#include <cstdint>
-#include <optional>
-
 /// Holds a body's diagnoses and remembers the answers of its checks until KEPPolyBodyGeoServicesHelper::UnsetFlags.
 /// The checks are const yet write that cache: two threads must not ask the same body at once.
 class KEP_EXPORT KEPPolyBodyBaseAttributes : public KEPIPolyBodyAttributes {
@@ -64,8 +61,6 @@ private:
     KEPPolyBodyDiagnosis _diagnosis;
     KEPPolyBodyGeoDiagnosis _geoDiagnosis;
     KEPRef<KEPPolyBodyCertificate> _certificate = KEPMake<KEPPolyBodyCertificate>();
-    /// The count of label arrivals when the labels of all the faces' surfaces were last reset, if ever.
-    std::optional<std::uint64_t> _labelsResetAt;
 };
 
 /// Attributes with an id, a sag and a support, whose body this library's own streamer writes.

@@ -42,12 +42,10 @@ KEPStatus KEPPolyBodyGeoServicesHelper::UnsetFlags(KEPPolyBody& body)
     attributes->_diagnosis.Clear();
     attributes->_geoDiagnosis.Clear();
 
-    // The faces' labels are still 0 when none can have come since they were last reset.
-    const std::uint64_t nbArrivals = KEPPolySurfaceFlagLayer::GetNbLabelArrivals();
-    if (attributes->_labelsResetAt != nbArrivals) {
+    // While no flag layer anywhere holds a label, every face's certificate already shows 0, whatever its surface.
+    if (KEPPolySurfaceFlagLayer::GetNbLabelledLayers() != 0) {
         for (KEPPolyFace* face : body.GetFaces())
             UnsetCertificate(face->GetSurface());
-        attributes->_labelsResetAt = nbArrivals;
     }
     return UpdateOrPutCertificate(body, nullptr, Poly::eNoOriginLabel, eKEPUnknownScale);
 }

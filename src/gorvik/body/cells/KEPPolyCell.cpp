@@ -23,8 +23,7 @@ KEPPolyFace* KEPPolyCell::CastToFace()
 
 unsigned int KEPPolyCell::GetNbOrbits() const
 {
-    if (IsFace() && !HasBodyLink())
-        CastToFace()->UpdateLoops();
+    RenewLoops();
     unsigned int count = 0;
     for (const KEPPolyDartLink* link = Links(); link; link = link->next)
         ++count;

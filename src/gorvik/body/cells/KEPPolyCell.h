@@ -46,10 +46,12 @@ public:
     const KEPPolyEdge* CastToEdge() const { return const_cast<KEPPolyCell*>(this)->CastToEdge(); }
     const KEPPolyFace* CastToFace() const { return const_cast<KEPPolyCell*>(this)->CastToFace(); }
 
-    /// 0 for a face that still has its body link; another dirty face has its loops found first.
+    // The readers of the orbits answer alike. A face that still has its body link answers none and is left as it is,
+    // so that asking one reader changes nothing that another answers; a face whose loops an edit has left to find
+    // again finds them first, as a walk does.
+
     unsigned int GetNbOrbits() const;
     bool HasMultipleOrbits() const { return Has(eMultipleOrbits); }
-    // A face whose loops an edit has left to find again finds them first, as a walk does.
     bool HasDarts() const { return GetVeryFirstDart() != nullptr; }
     /// The representative of the first orbit, null when there is none.
     KEPPolyDart* GetVeryFirstDart() const
@@ -121,7 +123,7 @@ private:
     bool HoldsDarts() const { return FirstDart() != nullptr; }
     void RenewLoops() const
     {
-        if (IsDirty())
+        if (IsDirty() && !HasBodyLink())
             RenewFaceLoops();
     }
     void RenewFaceLoops() const;

@@ -5,7 +5,6 @@
 #include "gorvik/body/cells/internal/KEPPolyFans.h"
 #include "gorvik/body/walks/KEPPolyBarQueries.h"
 #include "gorvik/body/walks/KEPPolyEdgeIterators.h"
-#include "gorvik/geometry/layers/data/KEPPolySurfaceFlagLayer.h"
 #include "gorvik/platform/interfaces/KEPIPolyTools.h"
 
 namespace {
@@ -68,20 +67,14 @@ void MoveCurveVertex(const KEPPolyDart& side, int index, const KEPMathPoint& pos
 
 } // namespace
 
-KEPPolyFaceSurface::KEPPolyFaceSurface(KEPPolyFace& face, KEPIPolySurface& surface)
-    : _face(face), _surface(KEPShare(&surface))
-{
-    // The surface's certificate is now one of the body's.
-    KEPPolySurfaceFlagLayer::NoteLabelArrival();
-}
-
 KEPIPolySurfaceVertexCellConstLayer* KEPPolyFaceSurface::MakeVertexCellLayer()
 {
     if (_layer)
         return _layer.Get();
     if (const KEPIPolySurfaceConstTools* tools = _surface->GetConstTools())
         tools->MakeVertexCellLayer(*_surface, _face, _layer.Out());
-    else
+    // A surface without tools, or whose tools make none, such as one that takes no visitor, still gets the layer.
+    if (!_layer)
         _layer = KEPAdopt(KEPPolySurfaceVertexCellLayer::New(_face));
     return _layer.Get();
 }

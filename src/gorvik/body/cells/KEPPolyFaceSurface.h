@@ -26,7 +26,7 @@ private:
     {
         return new KEPPolyFaceSurface(face, surface);
     }
-    KEPPolyFaceSurface(KEPPolyFace& face, KEPIPolySurface& surface);
+    KEPPolyFaceSurface(KEPPolyFace& face, KEPIPolySurface& surface) : _face(face), _surface(KEPShare(&surface)) {}
 
     /// Lends the layer, made when it is missing.
     KEPIPolySurfaceVertexCellConstLayer* MakeVertexCellLayer();

@@ -1,7 +1,5 @@
 #include "gorvik/geometry/layers/KEPPolyLayerContainer.h"
 
-#include "gorvik/geometry/layers/data/KEPPolySurfaceFlagLayer.h"
-
 #include <algorithm>
 
 KEPPolyLayerContainer::~KEPPolyLayerContainer()
@@ -15,7 +13,6 @@ KEPStatus KEPPolyLayerContainer::AddLayer(KEPIPolyLayer* layer)
     if (!layer)
         return S_FALSE;
     _layers.push_back(KEPShare(layer));
-    KEPPolySurfaceFlagLayer::NoteLayerMoved(*layer);
     return S_OK;
 }
 
@@ -28,7 +25,6 @@ KEPStatus KEPPolyLayerContainer::RemoveLayer(KEPIPolyLayer* layer)
         return S_FALSE;
     const auto keptUntilErased = std::move(*found);
     _layers.erase(std::prev(found.base()));
-    KEPPolySurfaceFlagLayer::NoteLayerMoved(*layer);
     return S_OK;
 }
 

@@ -1,7 +1,5 @@
 #include "gorvik/geometry/layers/KEPPolyLayerObserverContainer.h"
 
-#include "gorvik/geometry/layers/data/KEPPolySurfaceFlagLayer.h"
-
 #include <algorithm>
 #include <ranges>
 
@@ -29,8 +27,6 @@ KEPStatus KEPPolyLayerObserverContainer::Add(KEPIPolyLayer* layer, KEPIPolySurfa
         throw;
     }
     ++_nextRank;
-    if (layer)
-        KEPPolySurfaceFlagLayer::NoteLayerMoved(*layer);
     return S_OK;
 }
 
@@ -92,8 +88,6 @@ KEPStatus KEPPolyLayerObserverContainer::RemovePair(Pair* pair)
     KEPRef<KEPIPolySurfaceObserver> observer = std::move(pair->observer);
     ++_nbHoles;
     DropHoles();
-    if (layer)
-        KEPPolySurfaceFlagLayer::NoteLayerMoved(*layer);
     // Released once the container is whole again, since either may unregister others as it goes.
     layer.Reset();
     observer.Reset();

@@ -3,6 +3,7 @@
 #include "gorvik/geometry/layers/data/KEPPolyOriginLabel.h"
 #include "gorvik/geometry/layers/data/KEPPolySurfaceBarIndexLayer.h"
 #include "gorvik/geometry/layers/data/KEPPolySurfaceDataTextureCoordLayer.h"
+#include "gorvik/geometry/layers/data/KEPPolySurfaceFlagLayer.h"
 #include "gorvik/geometry/layers/data/KEPPolySurfaceVertexTexCoordLayers.h"
 #include "gorvik/geometry/layers/data/KEPPolyVertexPreAllocatedLayers.h"
 #include "gorvik/platform/base/KEPEach.h"
@@ -80,6 +81,24 @@ TEST(OriginLabel, ReplacesTheVerdictOrTheWholeWord)
         KEPPolySetOriginLabel(word, Poly::OriginLabel(label));
         EXPECT_EQ(word, expected) << label;
     }
+}
+
+TEST(SurfaceFlagLayer, CountsTheLayersThatHoldALabelWhileTheyHoldIt)
+{
+    const std::uint64_t before = KEPPolySurfaceFlagLayer::GetNbLabelledLayers();
+    const auto count = [&] { return KEPPolySurfaceFlagLayer::GetNbLabelledLayers() - before; };
+    auto blank = KEPMake<KEPPolySurfaceFlagLayer>(4, 0);
+    EXPECT_EQ(count(), 0u);
+    auto labelled = KEPMake<KEPPolySurfaceFlagLayer>(3, 17);
+    EXPECT_EQ(count(), 1u);
+    blank->CopyCertificate(*labelled);
+    EXPECT_EQ(count(), 2u);
+    blank->CopyCertificate(*labelled); // still the one layer
+    EXPECT_EQ(count(), 2u);
+    labelled->CopyCertificate(*KEPMake<KEPPolySurfaceFlagLayer>());
+    EXPECT_EQ(std::pair(labelled->GetOriginLabel(), count()), std::pair(0, std::uint64_t{1}));
+    blank.Reset();
+    EXPECT_EQ(count(), 0u);
 }
 
 TEST(BarIndexLayer, FollowsAModelThroughRandomEdits)

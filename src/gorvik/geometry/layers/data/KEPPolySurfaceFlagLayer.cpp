@@ -5,7 +5,7 @@
 
 namespace {
 
-std::atomic<std::uint64_t> nbLabelArrivals = 0;
+std::atomic<std::uint64_t> nbLabelledLayers = 0;
 
 } // namespace
 
@@ -15,38 +15,37 @@ const _GUID& KEPPolySurfaceFlagLayer::GetFlagLayerID()
     return ID;
 }
 
+KEPPolySurfaceFlagLayer::~KEPPolySurfaceFlagLayer()
+{
+    SetOriginLabel(0);
+}
+
 void KEPPolySurfaceFlagLayer::CopyCertificate(const KEPPolySurfaceFlagLayer& other)
 {
     _checkerVersion = other._checkerVersion;
-    _originLabel = other._originLabel;
-    NoteLabel();
+    SetOriginLabel(other._originLabel);
+}
+
+std::uint64_t KEPPolySurfaceFlagLayer::GetNbLabelledLayers()
+{
+    return nbLabelledLayers.load(std::memory_order_relaxed);
 }
 
 void KEPPolySurfaceFlagLayer::UpdateOrPutCertificate(int version, Poly::OriginLabel label)
 {
     _checkerVersion = std::max(_checkerVersion, version);
-    KEPPolySetOriginLabel(_originLabel, label);
-    NoteLabel();
+    int word = _originLabel;
+    KEPPolySetOriginLabel(word, label);
+    SetOriginLabel(word);
 }
 
-std::uint64_t KEPPolySurfaceFlagLayer::GetNbLabelArrivals()
+void KEPPolySurfaceFlagLayer::SetOriginLabel(int label)
 {
-    return nbLabelArrivals.load(std::memory_order_relaxed);
-}
-
-void KEPPolySurfaceFlagLayer::NoteLabelArrival()
-{
-    nbLabelArrivals.fetch_add(1, std::memory_order_relaxed);
-}
-
-void KEPPolySurfaceFlagLayer::NoteLayerMoved(const KEPIPolyLayer& layer)
-{
-    if (layer.GetClassID() == GetFlagLayerID())
-        NoteLabelArrival();
-}
-
-void KEPPolySurfaceFlagLayer::NoteLabel() const
-{
-    if (_originLabel != 0)
-        NoteLabelArrival();
+    const bool wasLabelled = _originLabel != 0;
+    const bool isLabelled = label != 0;
+    _originLabel = label;
+    if (isLabelled && !wasLabelled)
+        nbLabelledLayers.fetch_add(1, std::memory_order_relaxed);
+    else if (wasLabelled && !isLabelled)
+        nbLabelledLayers.fetch_sub(1, std::memory_order_relaxed);
 }

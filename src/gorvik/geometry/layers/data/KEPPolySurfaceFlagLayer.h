@@ -9,11 +9,11 @@
 class KEP_EXPORT KEPPolySurfaceFlagLayer final : public KEPIPolyLayer {
 public:
     KEPPolySurfaceFlagLayer() = default;
-    KEPPolySurfaceFlagLayer(int checkerVersion, int originLabel)
-        : _checkerVersion(checkerVersion), _originLabel(originLabel)
+    KEPPolySurfaceFlagLayer(int checkerVersion, int originLabel) : _checkerVersion(checkerVersion)
     {
-        NoteLabel();
+        SetOriginLabel(originLabel);
     }
+    ~KEPPolySurfaceFlagLayer() override;
 
     static const _GUID& GetFlagLayerID();
     const _GUID& GetClassID() const override { return GetFlagLayerID(); }
@@ -23,13 +23,9 @@ public:
     /// Takes over the other layer's certificate as it stands.
     void CopyCertificate(const KEPPolySurfaceFlagLayer& other);
 
-    /// Grows whenever some surface may have come to show an origin label other than 0: when a label is written, when a
-    /// layer of this class id comes onto a surface or leaves one, and when a body face comes to lie on a surface.
-    /// Whoever has seen the labels of some surfaces at 0 knows that they still are while the count stays the same.
-    static std::uint64_t GetNbLabelArrivals();
-    static void NoteLabelArrival();
-    /// Notes an arrival when the layer, which has come onto a surface or left one, has the class id of this class.
-    static void NoteLayerMoved(const KEPIPolyLayer& layer);
+    /// The number of layers of this class, in the whole process, whose origin label is not 0. While it is 0, every
+    /// surface's certificate shows the label 0, however its layers came to it.
+    static std::uint64_t GetNbLabelledLayers();
 
 private:
     friend class KEPPolyBodyGeoServicesHelper;
@@ -37,7 +33,8 @@ private:
     /// Keeps the later of the two versions and merges the label.
     void UpdateOrPutCertificate(int version, Poly::OriginLabel label);
 
-    void NoteLabel() const;
+    /// Every write of the label goes through here, which keeps the count of labelled layers.
+    void SetOriginLabel(int label);
 
     int _checkerVersion = 0;
     int _originLabel = 0;
