@@ -7,6 +7,7 @@
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyAttributesSection.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologySection.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyWriteCheckpoint.h"
 #include "gorvik/stream/binary/objects/KEPPolyObjectStreamers.h"
 
 namespace {
@@ -117,6 +118,15 @@ KEPStatus KEPPolyBodyDefaultStreamer::Stream(KEPMathStream& stream, const KEPPol
                                              KEPIPolySurfaceStreamer* surfaces, KEPIPolyCurveStreamer* curves,
                                              KEPIPolyPointStreamer* points, KEPPolyStreamRecord* record)
 {
+    const KEPPolyWriteCheckpoint checkpoint(stream, record);
+    return checkpoint.Settle(StreamPrivate(stream, body, surfaces, curves, points, record));
+}
+
+KEPStatus KEPPolyBodyDefaultStreamer::StreamPrivate(KEPMathStream& stream, const KEPPolyBody& body,
+                                                    KEPIPolySurfaceStreamer* surfaces, KEPIPolyCurveStreamer* curves,
+                                                    KEPIPolyPointStreamer* points, KEPPolyStreamRecord* record)
+{
+    // Refused before anything is written, though a refusal later on is taken back as well.
     KEP_TRY(KEPPolyCheckTopology(stream, body));
     KEPPolyStreamRecord ownRecord;
     KEPPolyStreamRecord& tags = record ? *record : ownRecord;
@@ -166,8 +176,11 @@ KEPStatus KEPPolyBodyDefaultStreamer::GetPolyPointStreamer(KEPIPolyPointStreamer
 KEPStatus KEPPolyBodyDefaultStreamer::StreamPolyBody(KEPMathStream& stream, const KEPPolyBody& body,
                                                      KEPPolyStreamRecord& record) const
 {
-    KEP_TRY(KEPPolyWriteTopology(stream, body, record));
-    return Poly::IsVersionSupported(stream, Poly::eReferenceLevel) ? StreamAttributes(stream, body) : S_OK;
+    const KEPPolyWriteCheckpoint checkpoint(stream, &record);
+    KEPStatus status = KEPPolyWriteTopology(stream, body, record);
+    if (KEPSucceeded(status) && Poly::IsVersionSupported(stream, Poly::eReferenceLevel))
+        status = StreamAttributes(stream, body);
+    return checkpoint.Settle(status);
 }
 
 KEPStatus KEPPolyBodyDefaultStreamer::StreamAttributes(KEPMathStream& stream, const KEPPolyBody& body) const

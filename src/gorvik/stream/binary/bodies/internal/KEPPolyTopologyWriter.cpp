@@ -6,6 +6,9 @@
 #include "gorvik/stream/binary/KEPPolyStreamVersion.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologySection.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 template <class Walk>
@@ -31,6 +34,249 @@ int CountLoopsOnEdges(const KEPPolyFace& face)
         count += FirstSideOf(*loop) ? 1 : 0;
     return count;
 }
+
+/// The sides of a loop in the order in which they are written, across alpha0 and alpha1 from its first side.
+void CollectSides(const KEPPolyDart& first, std::vector<const KEPPolyDart*>& sides)
+{
+    sides.clear();
+    for (const KEPPolyDart* side = &first; side->GetEdge() && (sides.empty() || side != &first);
+         side = side->GetAlpha0()->GetAlpha1()) {
+        sides.push_back(side);
+        if (side->GetAlpha0()->IsFree1())
+            break;
+    }
+}
+
+bool AreAtOneSurfaceVertex(const KEPIPolySurfaceVertex& one, const KEPIPolySurfaceVertex& other)
+{
+    return one.GetSurface() == other.GetSurface() && one.GetSurfaceVertexIndex() == other.GetSurfaceVertexIndex();
+}
+
+/// Plays the reading of a body before it is written, and fails where the reader would put a vertex elsewhere.
+///
+/// A vertex is written as its points alone, so the reader chooses the faces of those that are surface vertices: a
+/// point on a surface that carries one face goes to that face; on a surface that several faces share, it waits for the
+/// first side of a loop that needs a vertex at that surface vertex, which takes the oldest point waiting there; what is
+/// left then goes to the first face on its surface that lacks its vertex. Without loops, the older layout gives every
+/// point and every side to the first face on its surface. This follows those rules step by step over the body's own
+/// cells, which stand for the cells that the reader makes as long as each step agrees with the body. Two points at one
+/// surface vertex of one vertex are alike to a reader, so either may take the other's place.
+class ReadingRehearsal {
+public:
+    ReadingRehearsal(const KEPPolyBody& body, bool hasLoops) : _body(body), _hasLoops(hasLoops) {}
+
+    bool IsFaithful()
+    {
+        for (const KEPPolyFace* face : _body.GetFaces()) {
+            if (std::vector<const KEPPolyFace*>& faces = _facesOfSurface[&face->GetSurface()];
+                _hasLoops || faces.empty())
+                faces.push_back(face);
+        }
+        for (const KEPPolyVertex* vertex : _body.GetVertices()) {
+            if (!GatherPlaces(*vertex))
+                return false;
+            for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexPointIterator(*vertex))) {
+                if (!AddPoint(*vertex, *dart->GetPoint()))
+                    return false;
+            }
+        }
+        return (_hasLoops ? LayLoops() : LayEdges()) && PlaceWaitingPoints();
+    }
+
+private:
+    static constexpr std::size_t NoClaim = SIZE_MAX;
+
+    /// A point of a vertex at a surface vertex, as the reader keeps it. The claims at one surface vertex are chained.
+    struct Claim {
+        const KEPPolyVertex* vertex;
+        const KEPIPolySurfaceVertex* point;
+        bool isWaiting;
+        std::size_t next;
+    };
+
+    /// Where the body has a vertex on a face, by which point, and whether the reader has put it there yet.
+    struct Place {
+        const KEPIPolySurfaceVertex* point;
+        bool isTaken;
+    };
+
+    /// A point of the vertex on no face, which the reader gives to no face either.
+    struct LonePoint {
+        const KEPPolyVertex* vertex;
+        const KEPIPolySurfaceVertex* point;
+        bool isTaken;
+    };
+
+    const std::vector<const KEPPolyFace*>* FacesOn(const KEPIPolyPoint* point) const
+    {
+        const KEPIPolySurfaceVertex* onSurface = KEPIPolySurfaceVertex::Cast(point);
+        return onSurface ? _facesOfSurface.Find(onSurface->GetSurface()) : nullptr;
+    }
+
+    /// A point that lies both on a face and on no face of one vertex comes back once only.
+    bool GatherPlaces(const KEPPolyVertex& vertex)
+    {
+        _pointsOnFaces.clear();
+        for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(vertex))) {
+            if (!dart->GetFace() || !FacesOn(dart->GetPoint()))
+                continue;
+            _pointsOnFaces.push_back(dart->GetPoint());
+            _places.Insert({&vertex, dart->GetFace()}, {dart->GetSurfaceVertex(), false});
+        }
+        for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(vertex))) {
+            if (dart->GetFace() || !FacesOn(dart->GetPoint()))
+                continue;
+            if (std::ranges::find(_pointsOnFaces, dart->GetPoint()) != _pointsOnFaces.end())
+                return false;
+            _lonePoints.push_back({&vertex, dart->GetSurfaceVertex(), false});
+        }
+        return true;
+    }
+
+    bool IsTaken(const KEPPolyVertex* vertex, const KEPPolyFace* face) const
+    {
+        const Place* place = _places.Find({vertex, face});
+        return place && place->isTaken;
+    }
+
+    /// Whether the body has the claim's vertex on the face, at the claim's surface vertex.
+    bool Take(Claim& claim, const KEPPolyFace& face)
+    {
+        claim.isWaiting = false;
+        Place* place = _places.Find({claim.vertex, &face});
+        if (!place || place->isTaken || !AreAtOneSurfaceVertex(*place->point, *claim.point))
+            return false;
+        place->isTaken = true;
+        return true;
+    }
+
+    /// Whether the body has the claim's vertex at the claim's surface vertex on no face.
+    bool TakeAlone(const Claim& claim)
+    {
+        const auto lone = std::ranges::find_if(_lonePoints, [&](const LonePoint& candidate) {
+            return candidate.vertex == claim.vertex && !candidate.isTaken &&
+                   AreAtOneSurfaceVertex(*candidate.point, *claim.point);
+        });
+        if (lone == _lonePoints.end())
+            return false;
+        lone->isTaken = true;
+        return true;
+    }
+
+    bool AddPoint(const KEPPolyVertex& vertex, const KEPIPolyPoint& point)
+    {
+        const std::vector<const KEPPolyFace*>* faces = FacesOn(&point);
+        if (!faces)
+            return true;
+        const KEPIPolySurfaceVertex& onSurface = *point.CastToSurfaceVertex();
+        std::size_t& newest =
+            _newestClaim.FindOrInsert({onSurface.GetSurface(), onSurface.GetSurfaceVertexIndex()}, NoClaim).first;
+        for (std::size_t claim = newest; claim != NoClaim && _claims[claim].vertex == &vertex;
+             claim = _claims[claim].next) {
+            if (_claims[claim].point == &onSurface)
+                return true;
+        }
+        const bool waits = faces->size() > 1 || IsTaken(&vertex, faces->front());
+        _claims.push_back({&vertex, &onSurface, waits, newest});
+        newest = _claims.size() - 1;
+        return waits || Take(_claims.back(), *faces->front());
+    }
+
+    /// The vertex that the reader puts at the surface vertex of the face, null when it finds none or the body has
+    /// another there.
+    const KEPPolyVertex* TakeVertex(const KEPPolyFace& face, int surfaceVertex, const KEPPolyVertex* expected)
+    {
+        // The chain runs from the newest claim, so the last match is the oldest.
+        Claim* placed = nullptr;
+        Claim* waiting = nullptr;
+        for (std::size_t index = _newestClaim.GetOr({&face.GetSurface(), surfaceVertex}, NoClaim); index != NoClaim;
+             index = _claims[index].next) {
+            Claim& claim = _claims[index];
+            if (expected && claim.vertex != expected)
+                continue;
+            if (IsTaken(claim.vertex, &face))
+                placed = &claim;
+            else if (claim.isWaiting)
+                waiting = &claim;
+        }
+        if (placed)
+            return placed->vertex;
+        if (!waiting)
+            return expected ? TakeVertex(face, surfaceVertex, nullptr) : nullptr;
+        return Take(*waiting, face) ? waiting->vertex : nullptr;
+    }
+
+    /// Whether the reader finds the side's own vertices at the ends of its line.
+    bool FindsEnds(const KEPPolyFace& face, const KEPPolyDart& side, bool isEdgeKnown)
+    {
+        const KEPPolyEdge& edge = *side.GetEdge();
+        const KEPIPolySurfaceVertexLine* line = side.GetLine();
+        if (!line)
+            return false;
+        const int start = line->GetSurfaceVertex(line->GetStartVertex());
+        const int end = line->GetSurfaceVertex(line->GetEndVertex());
+        return TakeVertex(face, start, isEdgeKnown ? edge.GetStartVertex() : nullptr) == edge.GetStartVertex() &&
+               TakeVertex(face, end, isEdgeKnown ? edge.GetEndVertex() : nullptr) == edge.GetEndVertex();
+    }
+
+    bool LayLoops()
+    {
+        KEPSetOfPtr metEdges(_body.GetNbEdges());
+        for (const KEPPolyFace* face : _body.GetFaces()) {
+            for (const KEPPolyDart* loop : KEPEach(KEPPolyFaceOrbitIterator(*face))) {
+                const KEPPolyDart* first = FirstSideOf(*loop);
+                if (!first)
+                    continue;
+                CollectSides(*first, _sides);
+                for (const KEPPolyDart* side : _sides) {
+                    if (!FindsEnds(*face, *side, metEdges.Insert(side->GetEdge()) != S_OK))
+                        return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    /// The older layout finds the face of a side by the surface of its line.
+    bool LayEdges()
+    {
+        for (const KEPPolyEdge* edge : _body.GetEdges()) {
+            bool isEdgeKnown = false;
+            for (const KEPPolyDart* side : KEPEach(KEPPolyEdgeDartIterator(*edge))) {
+                const KEPIPolySurfaceVertexLine* line = side->GetLine();
+                const std::vector<const KEPPolyFace*>* faces = line ? _facesOfSurface.Find(line->GetSurface()) : nullptr;
+                const KEPPolyFace* face = faces ? faces->front() : nullptr;
+                if (face != side->GetFace() || (face && !FindsEnds(*face, *side, std::exchange(isEdgeKnown, true))))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    bool PlaceWaitingPoints()
+    {
+        for (Claim& claim : _claims) {
+            if (!claim.isWaiting)
+                continue;
+            const std::vector<const KEPPolyFace*>& faces = *_facesOfSurface.Find(claim.point->GetSurface());
+            const auto face = std::ranges::find_if(
+                faces, [&](const KEPPolyFace* candidate) { return !IsTaken(claim.vertex, candidate); });
+            if (!(face != faces.end() ? Take(claim, **face) : TakeAlone(claim)))
+                return false;
+        }
+        return true;
+    }
+
+    const KEPPolyBody& _body;
+    bool _hasLoops;
+    KEPHashMap<const KEPIPolySurface*, std::vector<const KEPPolyFace*>> _facesOfSurface;
+    KEPHashMap<std::pair<const KEPIPolySurface*, int>, std::size_t> _newestClaim;
+    std::vector<Claim> _claims;
+    KEPHashMap<std::pair<const KEPPolyVertex*, const KEPPolyFace*>, Place> _places;
+    std::vector<LonePoint> _lonePoints;
+    std::vector<const KEPIPolyPoint*> _pointsOnFaces;
+    std::vector<const KEPPolyDart*> _sides;
+};
 
 class TopologyWriter {
 public:
@@ -162,13 +408,7 @@ private:
 
     KEPStatus WriteLoop(const KEPPolyDart& first, bool isOpen)
     {
-        _sides.clear();
-        for (const KEPPolyDart* side = &first; side->GetEdge() && (_sides.empty() || side != &first);
-             side = side->GetAlpha0()->GetAlpha1()) {
-            _sides.push_back(side);
-            if (side->GetAlpha0()->IsFree1())
-                break;
-        }
+        CollectSides(first, _sides);
         const int length = static_cast<int>(_sides.size());
         _stream.WriteLong(isOpen ? -length : length);
         for (const KEPPolyDart* side : _sides)
@@ -224,21 +464,7 @@ private:
 
 KEPStatus KEPPolyCheckTopology(const KEPMathStream& stream, const KEPPolyBody& body)
 {
-    if (Poly::IsVersionSupported(stream, Poly::eLayerLevel))
-        return S_OK;
-    // The reader gives each point and side on a surface to the first face on that surface.
-    KEPSetOfPtr faceSurfaces(body.GetNbFaces());
-    for (const KEPPolyFace* face : body.GetFaces()) {
-        if (faceSurfaces.Insert(&face->GetSurface()) != S_OK && !KEPPolyFaceOrbitIterator(*face).End())
-            return E_FAIL;
-    }
-    for (const KEPPolyEdge* edge : body.GetEdges()) {
-        const KEPPolyDart* start = edge->GetVeryFirstDart();
-        const KEPIPolySurfaceVertexLine* line = start ? start->GetLine() : nullptr;
-        if (!edge->HasIncidentFaces() && line && faceSurfaces.Contains(line->GetSurface()))
-            return E_FAIL;
-    }
-    return S_OK;
+    return ReadingRehearsal(body, Poly::IsVersionSupported(stream, Poly::eLayerLevel)).IsFaithful() ? S_OK : E_FAIL;
 }
 
 KEPStatus KEPPolyWriteTopology(KEPMathStream& stream, const KEPPolyBody& body, KEPPolyStreamRecord& record)
