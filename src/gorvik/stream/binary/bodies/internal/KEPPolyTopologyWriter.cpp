@@ -244,7 +244,8 @@ private:
             bool isEdgeKnown = false;
             for (const KEPPolyDart* side : KEPEach(KEPPolyEdgeDartIterator(*edge))) {
                 const KEPIPolySurfaceVertexLine* line = side->GetLine();
-                const std::vector<const KEPPolyFace*>* faces = line ? _facesOfSurface.Find(line->GetSurface()) : nullptr;
+                const std::vector<const KEPPolyFace*>* faces =
+                    line ? _facesOfSurface.Find(line->GetSurface()) : nullptr;
                 const KEPPolyFace* face = faces ? faces->front() : nullptr;
                 if (face != side->GetFace() || (face && !FindsEnds(*face, *side, std::exchange(isEdgeKnown, true))))
                     return false;
