@@ -8,7 +8,9 @@
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
 #include "gorvik/stream/binary/records/KEPPolyStreamRecord.h"
 
+#include "tests/support/Assertions.h"
 #include "tests/support/Bodies.h"
+#include "tests/support/RandomBodyEditor.h"
 
 #include <functional>
 #include <set>
@@ -211,6 +213,19 @@ KEPRef<KEPPolyBody> MakeWireAtMeshVertices()
     return body;
 }
 
+/// An edge of a face that also runs along a free line.
+KEPRef<KEPPolyBody> MakeEdgeOnAFaceAndOffIt()
+{
+    auto body = MakeFacesOnlyBody(1);
+    KEPPolyFace& face = *body->GetFace(1);
+    KEPPolyVertex* start = Poly::MakeFaceVertex(*body, face, 1);
+    KEPPolyVertex* end = Poly::MakeFaceVertex(*body, face, 2);
+    KEPPolyEdge* edge = body->MakeEdge(*start, *end, *MakeFreeLine({{0, 0, 0}, {1, 0, 0}}));
+    EXPECT_TRUE(edge);
+    EXPECT_EQ(body->FaceAddEdge(face, *edge, *MakeLineOn(face.GetSurface(), {1, 2})), S_OK);
+    return body;
+}
+
 /// A vertex at a vertex of a mesh that no face lies on.
 KEPRef<KEPPolyBody> MakeVertexOnAnotherMesh()
 {
@@ -280,6 +295,7 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
         {"a wire between vertices of a face's mesh", MakeWireAtMeshVertices(), Never},
         {"an edge of two faces at a mesh vertex of two vertices", MakeEdgeSharedByTheThirdFace(), Never},
         {"an edge of the third face at a mesh vertex of two vertices", MakeEdgeOfTheThirdFace(), Never},
+        {"an edge on a face and on a free line", MakeEdgeOnAFaceAndOffIt(), Never},
         // What a layout can tell comes back as it was.
         {"a lone face vertex on the first face of a mesh", MakeLoneVertexOnFace(1), 999},
         {"a vertex on no face, at a vertex of a mesh of no face", MakeVertexOnAnotherMesh(), 1700},
@@ -370,6 +386,67 @@ TEST(BodyStreamRefusal, AnInvalidBodyStillLeavesTheWordThatNoBodyFollows)
     EXPECT_EQ(door.read(input, copy, Options::eDefaultLayerFilter, &readRecord), S_FALSE);
     EXPECT_EQ(door.read(input, copy, Options::eDefaultLayerFilter, &readRecord), S_OK);
     EXPECT_EQ(Walks(*copy), Walks(*good));
+}
+
+/// Each vertex's faces with its surface vertex on each, and its surface vertices on no face, of the surfaces of faces.
+std::set<std::string> PlacesOfVertices(const KEPPolyBody& body)
+{
+    std::set<const KEPIPolySurface*> surfaces;
+    for (const KEPPolyFace* face : body.GetFaces())
+        surfaces.insert(&face->GetSurface());
+    const auto faceOf = [&](const KEPPolyFace* face) {
+        int position = body.GetNbFaces();
+        while (position > 0 && body.GetFace(position) != face)
+            --position;
+        return position;
+    };
+    std::set<std::string> places;
+    for (int vertex = 1; vertex <= body.GetNbVertices(); ++vertex) {
+        for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(*body.GetVertex(vertex)))) {
+            const KEPIPolySurfaceVertex* point = dart->GetSurfaceVertex();
+            if (point && surfaces.contains(point->GetSurface()))
+                places.insert(std::to_string(vertex) + " on " + std::to_string(faceOf(dart->GetFace())) + " at " +
+                              std::to_string(point->GetSurfaceVertexIndex()));
+        }
+    }
+    return places;
+}
+
+TEST(BodyStreamRefusal, WhatIsWrittenOfEditedBodiesComesBackOnItsFaces)
+{
+    const AssertionRecorder refusedEditsMayAssert;
+    int nbRefused = 0;
+    int nbWritten = 0;
+    for (unsigned int seed = 1; seed <= 30; ++seed) {
+        // Faces of their own meshes, and faces that share one.
+        RandomBodyEditor editors[] = {
+            RandomBodyEditor(seed), RandomBodyEditor(seed, MakeGridOnOneMeshBody(2), RandomBodyEditor::eFirstMesh),
+            RandomBodyEditor(seed, MakeTwoFacesOnOneMeshBody(), RandomBodyEditor::eFirstMesh)};
+        for (RandomBodyEditor& editor : editors) {
+            for (int step = 1; step <= 150; ++step) {
+                editor.Run(editor.ChooseStep());
+                if (step % 30 != 0)
+                    continue;
+                for (const int version : Versions) {
+                    SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << step << ", version " << version);
+                    const auto stream = StartStream(version);
+                    const Bytes before = BytesOf(*stream);
+                    if (KEPPolyBodyDefaultStreamer().Stream(*stream, *editor.body, nullptr) != S_OK) {
+                        ++nbRefused;
+                        EXPECT_EQ(BytesOf(*stream), before);
+                        continue;
+                    }
+                    ++nbWritten;
+                    KEPMathStream input(stream->GetBytes());
+                    KEPRef<KEPPolyBody> copy;
+                    ASSERT_EQ(ReadAfterMarker(Doors[2], input, copy, Options::eDefaultLayerFilter, nullptr), S_OK);
+                    EXPECT_EQ(PlacesOfVertices(*copy), PlacesOfVertices(*editor.body));
+                }
+            }
+        }
+    }
+    EXPECT_GT(nbRefused, 0);
+    EXPECT_GT(nbWritten, 0);
 }
 
 } // namespace

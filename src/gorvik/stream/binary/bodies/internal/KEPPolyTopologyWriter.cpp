@@ -80,7 +80,8 @@ public:
                     return false;
             }
         }
-        return (_hasLoops ? LayLoops() : LayEdges()) && PlaceWaitingPoints();
+        return std::ranges::none_of(_body.GetEdges(), HasSideOffItsFaces) && (_hasLoops ? LayLoops() : LayEdges()) &&
+               PlaceWaitingPoints();
     }
 
 private:
@@ -106,6 +107,18 @@ private:
         const KEPIPolySurfaceVertex* point;
         bool isTaken;
     };
+
+    /// Both layouts write the sides of an edge that has faces by their faces, and lose one on no face.
+    static bool HasSideOffItsFaces(const KEPPolyEdge* edge)
+    {
+        if (!edge->HasIncidentFaces())
+            return false;
+        for (const KEPPolyDart* side : KEPEach(KEPPolyEdgeDartIterator(*edge))) {
+            if (!side->GetFace())
+                return true;
+        }
+        return false;
+    }
 
     const std::vector<const KEPPolyFace*>* FacesOn(const KEPIPolyPoint* point) const
     {
