@@ -63,20 +63,25 @@ bool AreAtOneSurfaceVertex(const KEPIPolySurfaceVertex& one, const KEPIPolySurfa
 /// surface vertex of one vertex are alike to a reader, so either may take the other's place.
 class ReadingRehearsal {
 public:
-    ReadingRehearsal(const KEPPolyBody& body, bool hasLoops) : _body(body), _hasLoops(hasLoops) {}
+    ReadingRehearsal(const KEPPolyBody& body, bool hasLoops)
+        : _body(body),
+          _hasLoops(hasLoops),
+          _facesOfSurface(body.GetNbFaces()),
+          _newestClaim(body.GetNbVertices()),
+          _places(body.GetDarts().Size() / 2)
+    {
+        _claims.reserve(body.GetNbVertices());
+    }
 
     bool IsFaithful()
     {
-        for (const KEPPolyFace* face : _body.GetFaces()) {
-            if (std::vector<const KEPPolyFace*>& faces = _facesOfSurface[&face->GetSurface()];
-                _hasLoops || faces.empty())
-                faces.push_back(face);
-        }
+        for (const KEPPolyFace* face : _body.GetFaces())
+            AddFace(*face);
         for (const KEPPolyVertex* vertex : _body.GetVertices()) {
             if (!GatherPlaces(*vertex))
                 return false;
-            for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexPointIterator(*vertex))) {
-                if (!AddPoint(*vertex, *dart->GetPoint()))
+            for (const KEPIPolyPoint* point : _pointsOfVertex) {
+                if (!AddPoint(*vertex, *point))
                     return false;
             }
         }
@@ -86,6 +91,7 @@ public:
 
 private:
     static constexpr std::size_t NoClaim = SIZE_MAX;
+    static constexpr std::size_t NoFace = SIZE_MAX;
 
     /// A point of a vertex at a surface vertex, as the reader keeps it. The claims at one surface vertex are chained.
     struct Claim {
@@ -99,6 +105,13 @@ private:
     struct Place {
         const KEPIPolySurfaceVertex* point;
         bool isTaken;
+    };
+
+    /// The faces on one surface, by their positions in _faces, which _nextFace chains in face order.
+    struct FacesOfSurface {
+        std::size_t first;
+        std::size_t last;
+        int count;
     };
 
     /// A point of the vertex on no face, which the reader gives to no face either.
@@ -120,21 +133,70 @@ private:
         return false;
     }
 
-    const std::vector<const KEPPolyFace*>* FacesOn(const KEPIPolyPoint* point) const
+    /// The older layout knows only the first face on each surface.
+    void AddFace(const KEPPolyFace& face)
+    {
+        const std::size_t position = _faces.size();
+        const auto [faces, isFirst] = _facesOfSurface.FindOrInsert(&face.GetSurface(), {position, position, 1});
+        if (!isFirst && !_hasLoops)
+            return;
+        if (!isFirst) {
+            _nextFace[faces.last] = position;
+            faces.last = position;
+            ++faces.count;
+        }
+        _faces.push_back(&face);
+        _nextFace.push_back(NoFace);
+    }
+
+    const FacesOfSurface* FacesOn(const KEPIPolyPoint* point) const
     {
         const KEPIPolySurfaceVertex* onSurface = KEPIPolySurfaceVertex::Cast(point);
         return onSurface ? _facesOfSurface.Find(onSurface->GetSurface()) : nullptr;
     }
 
-    /// A point that lies both on a face and on no face of one vertex comes back once only.
+    const KEPPolyFace* FirstFaceOn(const KEPIPolySurface* surface) const
+    {
+        const FacesOfSurface* faces = _facesOfSurface.Find(surface);
+        return faces ? _faces[faces->first] : nullptr;
+    }
+
+    /// The first face on the surface of the claim's point that lacks its vertex, else null.
+    const KEPPolyFace* FindFaceLacking(const Claim& claim) const
+    {
+        for (std::size_t position = FacesOn(claim.point)->first; position != NoFace; position = _nextFace[position]) {
+            if (!IsTaken(claim.vertex, _faces[position]))
+                return _faces[position];
+        }
+        return nullptr;
+    }
+
+    /// Lists the places of the vertex, and its points in the order in which they are written, in one walk. A point
+    /// that lies both on a face and on no face of one vertex would come back once only.
     bool GatherPlaces(const KEPPolyVertex& vertex)
+    {
+        _pointsOfVertex.clear();
+        KEPPolyVertexFilters::NewPoint isWritten;
+        bool hasLonePoints = false;
+        // The darts of a face come one after the other around a vertex, as a rule, and a repeat changes nothing.
+        const KEPPolyFace* lastFace = nullptr;
+        for (KEPPolyVertexDartIterator dart(vertex); !dart.End(); ++dart) {
+            if (isWritten.Accepts(dart))
+                _pointsOfVertex.push_back(dart->GetPoint());
+            if (const KEPPolyFace* face = dart->GetFace(); face && face != std::exchange(lastFace, face))
+                _places.Insert({&vertex, face}, {dart->GetSurfaceVertex(), false});
+            else if (!face)
+                hasLonePoints = hasLonePoints || FacesOn(dart->GetPoint());
+        }
+        return !hasLonePoints || GatherLonePoints(vertex);
+    }
+
+    bool GatherLonePoints(const KEPPolyVertex& vertex)
     {
         _pointsOnFaces.clear();
         for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(vertex))) {
-            if (!dart->GetFace() || !FacesOn(dart->GetPoint()))
-                continue;
-            _pointsOnFaces.push_back(dart->GetPoint());
-            _places.Insert({&vertex, dart->GetFace()}, {dart->GetSurfaceVertex(), false});
+            if (dart->GetFace())
+                _pointsOnFaces.push_back(dart->GetPoint());
         }
         for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(vertex))) {
             if (dart->GetFace() || !FacesOn(dart->GetPoint()))
@@ -153,10 +215,11 @@ private:
     }
 
     /// Whether the body has the claim's vertex on the face, at the claim's surface vertex.
-    bool Take(Claim& claim, const KEPPolyFace& face)
+    bool Take(Claim& claim, const KEPPolyFace& face) { return Take(claim, _places.Find({claim.vertex, &face})); }
+
+    bool Take(Claim& claim, Place* place)
     {
         claim.isWaiting = false;
-        Place* place = _places.Find({claim.vertex, &face});
         if (!place || place->isTaken || !AreAtOneSurfaceVertex(*place->point, *claim.point))
             return false;
         place->isTaken = true;
@@ -178,7 +241,7 @@ private:
 
     bool AddPoint(const KEPPolyVertex& vertex, const KEPIPolyPoint& point)
     {
-        const std::vector<const KEPPolyFace*>* faces = FacesOn(&point);
+        const FacesOfSurface* faces = FacesOn(&point);
         if (!faces)
             return true;
         const KEPIPolySurfaceVertex& onSurface = *point.CastToSurfaceVertex();
@@ -189,10 +252,11 @@ private:
             if (_claims[claim].point == &onSurface)
                 return true;
         }
-        const bool waits = faces->size() > 1 || IsTaken(&vertex, faces->front());
+        Place* onFirstFace = _places.Find({&vertex, _faces[faces->first]});
+        const bool waits = faces->count > 1 || (onFirstFace && onFirstFace->isTaken);
         _claims.push_back({&vertex, &onSurface, waits, newest});
         newest = _claims.size() - 1;
-        return waits || Take(_claims.back(), *faces->front());
+        return waits || Take(_claims.back(), onFirstFace);
     }
 
     /// The vertex that the reader puts at the surface vertex of the face, null when it finds none or the body has
@@ -257,9 +321,7 @@ private:
             bool isEdgeKnown = false;
             for (const KEPPolyDart* side : KEPEach(KEPPolyEdgeDartIterator(*edge))) {
                 const KEPIPolySurfaceVertexLine* line = side->GetLine();
-                const std::vector<const KEPPolyFace*>* faces =
-                    line ? _facesOfSurface.Find(line->GetSurface()) : nullptr;
-                const KEPPolyFace* face = faces ? faces->front() : nullptr;
+                const KEPPolyFace* face = line ? FirstFaceOn(line->GetSurface()) : nullptr;
                 if (face != side->GetFace() || (face && !FindsEnds(*face, *side, std::exchange(isEdgeKnown, true))))
                     return false;
             }
@@ -272,10 +334,8 @@ private:
         for (Claim& claim : _claims) {
             if (!claim.isWaiting)
                 continue;
-            const std::vector<const KEPPolyFace*>& faces = *_facesOfSurface.Find(claim.point->GetSurface());
-            const auto face = std::ranges::find_if(
-                faces, [&](const KEPPolyFace* candidate) { return !IsTaken(claim.vertex, candidate); });
-            if (!(face != faces.end() ? Take(claim, **face) : TakeAlone(claim)))
+            const KEPPolyFace* face = FindFaceLacking(claim);
+            if (!(face ? Take(claim, *face) : TakeAlone(claim)))
                 return false;
         }
         return true;
@@ -283,11 +343,14 @@ private:
 
     const KEPPolyBody& _body;
     bool _hasLoops;
-    KEPHashMap<const KEPIPolySurface*, std::vector<const KEPPolyFace*>> _facesOfSurface;
+    KEPHashMap<const KEPIPolySurface*, FacesOfSurface> _facesOfSurface;
+    std::vector<const KEPPolyFace*> _faces;
+    std::vector<std::size_t> _nextFace;
     KEPHashMap<std::pair<const KEPIPolySurface*, int>, std::size_t> _newestClaim;
     std::vector<Claim> _claims;
     KEPHashMap<std::pair<const KEPPolyVertex*, const KEPPolyFace*>, Place> _places;
     std::vector<LonePoint> _lonePoints;
+    std::vector<const KEPIPolyPoint*> _pointsOfVertex;
     std::vector<const KEPIPolyPoint*> _pointsOnFaces;
     std::vector<const KEPPolyDart*> _sides;
 };
