@@ -152,7 +152,7 @@ KEPStatus KEPPolyBodyDefaultStreamer::StreamPrivate(KEPMathStream& stream, const
     KEP_TRY(WriteObjects(stream, inventory.surfaces, surfaceWriter, tags));
     KEP_TRY(WriteObjects(stream, inventory.curves, curveWriter, tags));
     KEP_TRY(WriteObjects(stream, inventory.points, pointWriter, tags));
-    return StreamPolyBody(stream, body, tags);
+    return StreamCheckedPolyBody(stream, body, tags);
 }
 
 KEPStatus KEPPolyBodyDefaultStreamer::GetPolySurfaceStreamer(KEPIPolySurfaceStreamer*& streamer) const
@@ -176,11 +176,16 @@ KEPStatus KEPPolyBodyDefaultStreamer::GetPolyPointStreamer(KEPIPolyPointStreamer
 KEPStatus KEPPolyBodyDefaultStreamer::StreamPolyBody(KEPMathStream& stream, const KEPPolyBody& body,
                                                      KEPPolyStreamRecord& record) const
 {
+    KEP_TRY(KEPPolyCheckTopology(stream, body));
     const KEPPolyWriteCheckpoint checkpoint(stream, &record);
-    KEPStatus status = KEPPolyWriteTopology(stream, body, record);
-    if (KEPSucceeded(status) && Poly::IsVersionSupported(stream, Poly::eReferenceLevel))
-        status = StreamAttributes(stream, body);
-    return checkpoint.Settle(status);
+    return checkpoint.Settle(StreamCheckedPolyBody(stream, body, record));
+}
+
+KEPStatus KEPPolyBodyDefaultStreamer::StreamCheckedPolyBody(KEPMathStream& stream, const KEPPolyBody& body,
+                                                            KEPPolyStreamRecord& record) const
+{
+    KEP_TRY(KEPPolyWriteTopology(stream, body, record));
+    return Poly::IsVersionSupported(stream, Poly::eReferenceLevel) ? StreamAttributes(stream, body) : S_OK;
 }
 
 KEPStatus KEPPolyBodyDefaultStreamer::StreamAttributes(KEPMathStream& stream, const KEPPolyBody& body) const

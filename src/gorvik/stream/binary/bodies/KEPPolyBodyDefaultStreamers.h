@@ -30,6 +30,8 @@ public:
 private:
     KEPStatus StreamPrivate(KEPMathStream& stream, const KEPPolyBody& body, KEPIPolySurfaceStreamer* surfaces,
                             KEPIPolyCurveStreamer* curves, KEPIPolyPointStreamer* points, KEPPolyStreamRecord* record);
+    /// StreamPolyBody, for a body whose topology has been checked.
+    KEPStatus StreamCheckedPolyBody(KEPMathStream& stream, const KEPPolyBody& body, KEPPolyStreamRecord& record) const;
 
     KEPPolyStreamOptions::Compression _compression{};
     unsigned int _filter = KEPPolyStreamOptions::eDefaultLayerFilter;

@@ -12,7 +12,7 @@
 /// that surface, by rules that this plays through, and a body that would come back with a vertex elsewhere is refused.
 /// The layout before 1712 also finds the face of a side by its surface.
 KEPStatus KEPPolyCheckTopology(const KEPMathStream& stream, const KEPPolyBody& body);
-/// Checks the body first, and writes nothing when it is refused.
+/// Writes a body that KEPPolyCheckTopology accepts; the caller checks it before writing anything of it.
 KEPStatus KEPPolyWriteTopology(KEPMathStream& stream, const KEPPolyBody& body, KEPPolyStreamRecord& record);
 /// After a failure the body holds the cells read so far, and is sound.
 KEPStatus KEPPolyReadTopology(KEPMathStream& stream, KEPPolyBody& body, KEPPolyUnstreamRecord& record);

@@ -98,13 +98,16 @@ private:
         const KEPPolyVertex* vertex;
         const KEPIPolySurfaceVertex* point;
         bool isWaiting;
+        bool hasNewer;
         std::size_t next;
     };
 
-    /// Where the body has a vertex on a face, by which point, and whether the reader has put it there yet.
+    /// Where the body has a vertex on a face, by which point, and the claim by which the reader has put it there.
     struct Place {
         const KEPIPolySurfaceVertex* point;
-        bool isTaken;
+        std::size_t takenBy;
+
+        bool IsTaken() const { return takenBy != NoClaim; }
     };
 
     /// The faces on one surface, by their positions in _faces, which _nextFace chains in face order.
@@ -184,7 +187,7 @@ private:
             if (isWritten.Accepts(dart))
                 _pointsOfVertex.push_back(dart->GetPoint());
             if (const KEPPolyFace* face = dart->GetFace(); face && face != std::exchange(lastFace, face))
-                _places.Insert({&vertex, face}, {dart->GetSurfaceVertex(), false});
+                _places.Insert({&vertex, face}, {dart->GetSurfaceVertex(), NoClaim});
             else if (!face)
                 hasLonePoints = hasLonePoints || FacesOn(dart->GetPoint());
         }
@@ -211,7 +214,7 @@ private:
     bool IsTaken(const KEPPolyVertex* vertex, const KEPPolyFace* face) const
     {
         const Place* place = _places.Find({vertex, face});
-        return place && place->isTaken;
+        return place && place->IsTaken();
     }
 
     /// Whether the body has the claim's vertex on the face, at the claim's surface vertex.
@@ -220,9 +223,9 @@ private:
     bool Take(Claim& claim, Place* place)
     {
         claim.isWaiting = false;
-        if (!place || place->isTaken || !AreAtOneSurfaceVertex(*place->point, *claim.point))
+        if (!place || place->IsTaken() || !AreAtOneSurfaceVertex(*place->point, *claim.point))
             return false;
-        place->isTaken = true;
+        place->takenBy = static_cast<std::size_t>(&claim - _claims.data());
         return true;
     }
 
@@ -253,8 +256,10 @@ private:
                 return true;
         }
         Place* onFirstFace = _places.Find({&vertex, _faces[faces->first]});
-        const bool waits = faces->count > 1 || (onFirstFace && onFirstFace->isTaken);
-        _claims.push_back({&vertex, &onSurface, waits, newest});
+        const bool waits = faces->count > 1 || (onFirstFace && onFirstFace->IsTaken());
+        if (newest != NoClaim)
+            _claims[newest].hasNewer = true;
+        _claims.push_back({&vertex, &onSurface, waits, false, newest});
         newest = _claims.size() - 1;
         return waits || Take(_claims.back(), onFirstFace);
     }
@@ -283,17 +288,26 @@ private:
         return Take(*waiting, face) ? waiting->vertex : nullptr;
     }
 
+    /// Whether the reader finds the vertex at the surface vertex of the face. It does at once when the vertex is
+    /// there already, by the one claim on that surface vertex.
+    bool FindsVertex(const KEPPolyFace& face, int surfaceVertex, const KEPPolyVertex* vertex, bool isEdgeKnown)
+    {
+        if (const Place* place = _places.Find({vertex, &face}); place && place->IsTaken()) {
+            const Claim& claim = _claims[place->takenBy];
+            if (claim.next == NoClaim && !claim.hasNewer && claim.point->GetSurfaceVertexIndex() == surfaceVertex)
+                return true;
+        }
+        return TakeVertex(face, surfaceVertex, isEdgeKnown ? vertex : nullptr) == vertex;
+    }
+
     /// Whether the reader finds the side's own vertices at the ends of its line.
     bool FindsEnds(const KEPPolyFace& face, const KEPPolyDart& side, bool isEdgeKnown)
     {
         const KEPPolyEdge& edge = *side.GetEdge();
         const KEPIPolySurfaceVertexLine* line = side.GetLine();
-        if (!line)
-            return false;
-        const int start = line->GetSurfaceVertex(line->GetStartVertex());
-        const int end = line->GetSurfaceVertex(line->GetEndVertex());
-        return TakeVertex(face, start, isEdgeKnown ? edge.GetStartVertex() : nullptr) == edge.GetStartVertex() &&
-               TakeVertex(face, end, isEdgeKnown ? edge.GetEndVertex() : nullptr) == edge.GetEndVertex();
+        return line &&
+               FindsVertex(face, line->GetSurfaceVertex(line->GetStartVertex()), edge.GetStartVertex(), isEdgeKnown) &&
+               FindsVertex(face, line->GetSurfaceVertex(line->GetEndVertex()), edge.GetEndVertex(), isEdgeKnown);
     }
 
     bool LayLoops()
@@ -546,7 +560,6 @@ KEPStatus KEPPolyCheckTopology(const KEPMathStream& stream, const KEPPolyBody& b
 
 KEPStatus KEPPolyWriteTopology(KEPMathStream& stream, const KEPPolyBody& body, KEPPolyStreamRecord& record)
 {
-    KEP_TRY(KEPPolyCheckTopology(stream, body));
     KEP_TRY(TopologyWriter(stream, body, record).Write());
     return stream.GetStatus();
 }
