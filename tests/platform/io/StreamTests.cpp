@@ -82,6 +82,31 @@ TEST(MathStream, FailsWhenCutAnywhereOrAskedForTooMuch)
     }
 }
 
+TEST(MathStream, TakesBackWhatWasWrittenFromAPosition)
+{
+    KEPMathStream output;
+    output.WriteLong(1);
+    const std::int64_t position = output.GetCurrentPosition();
+    WriteSample(output);
+    output.Truncate(position);
+    output.WriteLong(2);
+    KEPMathStream input(output.GetBytes());
+    EXPECT_EQ(input.ReadLong(), 1);
+    EXPECT_EQ(input.ReadLong(), 2);
+    EXPECT_EQ(input.GetNbBytesLeft(), 0U);
+    EXPECT_FALSE(output.HasFailed());
+
+    // Nothing can be taken back past the end, before the header, or from a stream that reads.
+    for (const std::int64_t wrong : {output.GetCurrentPosition() + 1, std::int64_t(0)}) {
+        KEPMathStream again;
+        again.WriteLong(1);
+        again.Truncate(wrong);
+        EXPECT_TRUE(again.HasFailed()) << wrong;
+    }
+    input.Truncate(position);
+    EXPECT_TRUE(input.HasFailed());
+}
+
 TEST(MathStream, TellsOfFilesThatCannotBeUsed)
 {
     const TemporaryFolder folder;

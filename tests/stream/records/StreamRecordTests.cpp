@@ -37,6 +37,26 @@ TEST(UnstreamRecord, KeepsTheFirstObjectOfATagAndCountsItsReferences)
     EXPECT_EQ(first->GetRefCount(), 1);
 }
 
+TEST(StreamRecord, ForgetsWhatWasRecordedAfterAMark)
+{
+    const auto kept = KEPAdopt(KEPPolyPoint::New());
+    const auto forgotten = KEPAdopt(KEPPolyPoint::New());
+    KEPPolyStreamRecord record;
+    record.Record(kept.Get(), record.GenerateTag());
+    const KEPPolyStreamRecord::Mark mark = record.GetMark();
+    record.Record(forgotten.Get(), record.GenerateTag());
+    record.RecordNumbering(*forgotten, std::make_shared<KEPPolyStreamNumbering>());
+    record.ForgetSince(mark);
+
+    unsigned int tag = 0;
+    EXPECT_FALSE(record.Find(forgotten.Get(), tag));
+    EXPECT_FALSE(record.FindNumbering(*forgotten));
+    EXPECT_EQ(TagOf(record, kept.Get()), 1U);
+    EXPECT_EQ(record.GenerateTag(), 2U);
+    record.Record(forgotten.Get(), 2);
+    EXPECT_EQ(TagOf(record, forgotten.Get()), 2U);
+}
+
 TEST(StreamRecord, BothSidesTagABodyAlikeInTheOrderOfItsCellTags)
 {
     const auto body = MakeFacesOnlyBody(3);

@@ -86,6 +86,14 @@ std::span<const unsigned char> KEPMathStream::GetBytes()
     return {_output.get(), _position};
 }
 
+void KEPMathStream::Truncate(std::int64_t position)
+{
+    if (_isReading || _isClosed || position < static_cast<std::int64_t>(HeaderSize) || position > GetCurrentPosition())
+        _failed = true;
+    else
+        _position = static_cast<std::size_t>(position);
+}
+
 KEPStatus KEPMathStream::Close()
 {
     if (_isReading || _isClosed)

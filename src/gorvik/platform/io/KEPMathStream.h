@@ -68,6 +68,9 @@ public:
     std::span<const unsigned char> GetBytes();
     std::int64_t GetLength() { return static_cast<std::int64_t>(GetBytes().size()); }
     std::int64_t GetCurrentPosition() const { return static_cast<std::int64_t>(_position); }
+    /// Takes back what was written from that position on, which GetCurrentPosition gave, so that a writer that refuses
+    /// a record half-way leaves none of it. A stream that is reading or closed, or a position past the end, fails it.
+    void Truncate(std::int64_t position);
     std::size_t GetNbBytesLeft() const { return _failed || !_isReading ? 0 : _input.size() - _position; }
     /// Whether that many items, of at least that size, can follow; the stream fails when not. Ask before reserving.
     bool Expect(std::int64_t count, std::size_t itemSize);

@@ -7,6 +7,7 @@
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/KEPPolyStreamVersion.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyWriteCheckpoint.h"
 
 #include <algorithm>
 #include <optional>
@@ -93,11 +94,13 @@ KEPStatus KEPPolyBodyAnyStreamer::Stream(KEPMathStream& stream, const KEPPolyBod
         return KEPCombine(stream.GetStatus(), S_FALSE);
     }
 
+    // A writer that refuses the body takes the word back too, whatever it left of its own.
+    const KEPPolyWriteCheckpoint checkpoint(stream, record);
     stream.WriteULong(isInvalidButWanted ? *word | InvalidBodyBit : *word);
     writer->SetCompression(_compression);
     writer->SetLayerFilter(_filter);
     const KEPStatus written = writer->Stream(stream, body, record);
-    return KEPCombine(written, stream.GetStatus());
+    return checkpoint.Settle(KEPCombine(written, stream.GetStatus()));
 }
 
 KEPStatus KEPPolyBodyAnyUnstreamer::Unstream(KEPMathStream& stream, KEPPolyBody*& body, KEPPolyUnstreamRecord* record)

@@ -7,6 +7,7 @@
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyAttributesSection.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologySection.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyWriteCheckpoint.h"
 #include "gorvik/stream/binary/objects/KEPPolyObjectStreamers.h"
 
 namespace {
@@ -117,6 +118,15 @@ KEPStatus KEPPolyBodyDefaultStreamer::Stream(KEPMathStream& stream, const KEPPol
                                              KEPIPolySurfaceStreamer* surfaces, KEPIPolyCurveStreamer* curves,
                                              KEPIPolyPointStreamer* points, KEPPolyStreamRecord* record)
 {
+    const KEPPolyWriteCheckpoint checkpoint(stream, record);
+    return checkpoint.Settle(StreamPrivate(stream, body, surfaces, curves, points, record));
+}
+
+KEPStatus KEPPolyBodyDefaultStreamer::StreamPrivate(KEPMathStream& stream, const KEPPolyBody& body,
+                                                    KEPIPolySurfaceStreamer* surfaces, KEPIPolyCurveStreamer* curves,
+                                                    KEPIPolyPointStreamer* points, KEPPolyStreamRecord* record)
+{
+    // Refused before anything is written, though a refusal later on is taken back as well.
     KEP_TRY(KEPPolyCheckTopology(stream, body));
     KEPPolyStreamRecord ownRecord;
     KEPPolyStreamRecord& tags = record ? *record : ownRecord;
@@ -142,7 +152,7 @@ KEPStatus KEPPolyBodyDefaultStreamer::Stream(KEPMathStream& stream, const KEPPol
     KEP_TRY(WriteObjects(stream, inventory.surfaces, surfaceWriter, tags));
     KEP_TRY(WriteObjects(stream, inventory.curves, curveWriter, tags));
     KEP_TRY(WriteObjects(stream, inventory.points, pointWriter, tags));
-    return StreamPolyBody(stream, body, tags);
+    return StreamCheckedPolyBody(stream, body, tags);
 }
 
 KEPStatus KEPPolyBodyDefaultStreamer::GetPolySurfaceStreamer(KEPIPolySurfaceStreamer*& streamer) const
@@ -165,6 +175,14 @@ KEPStatus KEPPolyBodyDefaultStreamer::GetPolyPointStreamer(KEPIPolyPointStreamer
 
 KEPStatus KEPPolyBodyDefaultStreamer::StreamPolyBody(KEPMathStream& stream, const KEPPolyBody& body,
                                                      KEPPolyStreamRecord& record) const
+{
+    KEP_TRY(KEPPolyCheckTopology(stream, body));
+    const KEPPolyWriteCheckpoint checkpoint(stream, &record);
+    return checkpoint.Settle(StreamCheckedPolyBody(stream, body, record));
+}
+
+KEPStatus KEPPolyBodyDefaultStreamer::StreamCheckedPolyBody(KEPMathStream& stream, const KEPPolyBody& body,
+                                                            KEPPolyStreamRecord& record) const
 {
     KEP_TRY(KEPPolyWriteTopology(stream, body, record));
     return Poly::IsVersionSupported(stream, Poly::eReferenceLevel) ? StreamAttributes(stream, body) : S_OK;

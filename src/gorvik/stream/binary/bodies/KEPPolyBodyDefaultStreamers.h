@@ -3,7 +3,8 @@
 #include "gorvik/stream/binary/bodies/KEPIPolyBodyStreamers.h"
 
 /// Writes the surfaces, curves and points of a body that the record does not hold yet, its cells and its attributes.
-/// Every surface must be a triangle mesh. Supports are not written.
+/// Every surface must be a triangle mesh. Supports are not written. A body that is refused, such as one whose cells
+/// the layout of the stream's version cannot tell apart, leaves the stream and the record as they were.
 class KEP_EXPORT KEPPolyBodyDefaultStreamer : public KEPIPolyBodyStreamer {
 public:
     void SetCompression(KEPPolyStreamOptions::Compression compression) override { _compression = compression; }
@@ -27,6 +28,11 @@ public:
     KEPStatus StreamAttributes(KEPMathStream& stream, const KEPPolyBody& body) const;
 
 private:
+    KEPStatus StreamPrivate(KEPMathStream& stream, const KEPPolyBody& body, KEPIPolySurfaceStreamer* surfaces,
+                            KEPIPolyCurveStreamer* curves, KEPIPolyPointStreamer* points, KEPPolyStreamRecord* record);
+    /// StreamPolyBody, for a body whose topology has been checked.
+    KEPStatus StreamCheckedPolyBody(KEPMathStream& stream, const KEPPolyBody& body, KEPPolyStreamRecord& record) const;
+
     KEPPolyStreamOptions::Compression _compression{};
     unsigned int _filter = KEPPolyStreamOptions::eDefaultLayerFilter;
 };

@@ -5,7 +5,9 @@
 
 // Writing a body, with an optional placement, to a stream, a file or memory.
 //
-// S_FALSE means that the body is invalid and was left out, unless the filter asks for invalid bodies too. The writer
+// S_FALSE means that the body is invalid and was left out, unless the filter asks for invalid bodies too: the stream
+// then says that no body follows. A failure leaves the stream, and the record, as they were, so that what is written
+// after it still reads; such is a body whose cells the layout of the stream's version cannot tell apart. The writer
 // comes from the body's attributes, so a body without any needs useDefaultWriter. Streams older than 1700 keep no
 // placement.
 

@@ -52,6 +52,20 @@ void VisitEntities(const KEPPolyBody& body, const KEPPolyStreamRecord& cellTags,
     }
 }
 
+/// Entries come in insertion order, and nothing removes them, so those after the first ones are the newer ones.
+template <class Map>
+void KeepFirst(Map& map, int count)
+{
+    std::vector<std::remove_cvref_t<decltype(map.begin()->key)>> newer;
+    int position = 0;
+    for (const auto& [key, value] : map) {
+        if (position++ >= count)
+            newer.push_back(key);
+    }
+    for (const auto& key : newer)
+        map.Remove(key);
+}
+
 template <class Object>
 bool Lend(const KEPHashMap<int, KEPRef<Object>>& map, int tag, Object*& object)
 {
@@ -67,6 +81,13 @@ bool KEPPolyStreamRecord::FindAddress(const void* address, unsigned int& tag) co
     const unsigned int* found = _tags.Find(address);
     tag = found ? *found : 0;
     return found != nullptr;
+}
+
+void KEPPolyStreamRecord::ForgetSince(const Mark& mark)
+{
+    KeepFirst(_tags, mark.nbTags);
+    KeepFirst(_numberings, mark.nbNumberings);
+    _currentTag = mark.currentTag;
 }
 
 KEPStatus KEPPolyStreamRecord::RecordAllEntities(const KEPPolyBody& body)

@@ -28,6 +28,17 @@ public:
     bool Find(const KEPIPolyPoint* point, unsigned int& tag) const { return FindAddress(point, tag); }
     bool Find(const KEPIPolySurface* surface, unsigned int& tag) const { return FindAddress(surface, tag); }
 
+    /// How far the record has come, so that a write that is refused can be taken back.
+    struct Mark {
+        int nbTags = 0;
+        int nbNumberings = 0;
+        unsigned int currentTag = 0;
+    };
+    Mark GetMark() const { return {_tags.Size(), _numberings.Size(), _currentTag}; }
+    /// Forgets what was recorded after the mark, and the tags generated since, so that the objects of a write that was
+    /// taken back are written in full by the next one.
+    void ForgetSince(const Mark& mark);
+
     /// Tags the geometry of a body without writing it: the surfaces of the faces, then the curves of each face's
     /// edges, then the curves that lie on no surface. Faces and edges go by the tags that they have in this record.
     KEPStatus RecordAllEntities(const KEPPolyBody& body);

@@ -7,11 +7,12 @@
 // The cells of a body, over surfaces, curves and points that the record already has tags for. Both sides give the
 // cells the record's next tags, in the same order. docs/stream-format.md has the two layouts.
 
-/// E_FAIL when the layout of the stream's version cannot carry the body, S_OK otherwise. The layout before 1712 finds
-/// the face of a point or a side by its surface, so it cannot carry cells on a face that shares its surface with an
-/// earlier face, nor a wire on the surface of a face.
+/// E_FAIL when the layout of the stream's version cannot carry the body, S_OK otherwise. Neither layout says on which
+/// face a vertex lies, nor whether it lies on one at all: the reader puts each point on a surface vertex on a face of
+/// that surface, by rules that this plays through, and a body that would come back with a vertex elsewhere is refused.
+/// The layout before 1712 also finds the face of a side by its surface.
 KEPStatus KEPPolyCheckTopology(const KEPMathStream& stream, const KEPPolyBody& body);
-/// Checks the body first, and writes nothing when it is refused.
+/// Writes a body that KEPPolyCheckTopology accepts; the caller checks it before writing anything of it.
 KEPStatus KEPPolyWriteTopology(KEPMathStream& stream, const KEPPolyBody& body, KEPPolyStreamRecord& record);
 /// After a failure the body holds the cells read so far, and is sound.
 KEPStatus KEPPolyReadTopology(KEPMathStream& stream, KEPPolyBody& body, KEPPolyUnstreamRecord& record);
