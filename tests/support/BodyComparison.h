@@ -34,10 +34,11 @@ struct BodyLosses {
     bool cellTags = false;
     /// How the sides of a face meet at its vertices, and so its loops and the fans of its vertices.
     bool faceJoins = false;
-    /// Which sides of an edge of more than two are sewn together.
+    /// Which sides of an edge are sewn together, where it has more than two or two that are not sewn.
     bool sewingPartners = false;
 
-    /// The layout before 1712 keeps no cell tags and no loops: its reader joins sides and sews partners as it can.
+    /// The layout before 1712 keeps no cell tags and no loops: its reader joins the sides of a face and sews the sides
+    /// of an edge as it can.
     static BodyLosses OfStreamVersion(int version)
     {
         const bool isEarlier = version < 1712;
@@ -272,9 +273,9 @@ private:
     bool Follows(Dart dart, int involution) const
     {
         if (involution == 1)
-            return !(_losses.faceJoins && dart->GetFace());
+            return !(_losses.faceJoins && _looseCorners.contains({dart->GetFace(), dart->GetVertex()}));
         if (involution == 2)
-            return !(_losses.sewingPartners && _nbSidesOf.at(dart->GetEdge()) > 2);
+            return !(_losses.sewingPartners && _looseEdges.contains(dart->GetEdge()));
         return true;
     }
 
@@ -323,10 +324,36 @@ private:
         for (const KEPPolyEdge* edge : _expected.GetEdges())
             _nbSidesOf[edge] = 0;
         _nbSidesOf[nullptr] = 0;
-        for (Dart dart : _expected.GetDarts())
+        std::set<const KEPPolyEdge*> unsewn;
+        for (Dart dart : _expected.GetDarts()) {
             ++_nbSidesOf[dart->GetEdge()];
-        for (auto& [edge, count] : _nbSidesOf)
-            count /= 2;
+            if (dart->GetFace() && dart->IsFree2())
+                unsewn.insert(dart->GetEdge());
+        }
+        // A reader that joins a side to the only other one at a vertex of its face rebuilds the joins there, unless
+        // a side belongs to an edge of more than two, which it joins to nothing.
+        std::map<std::pair<Cell, Cell>, std::pair<int, bool>> corners;
+        for (Dart dart : _expected.GetDarts()) {
+            if (dart->GetFace() && dart->GetEdge()) {
+                auto& [nbSideEnds, isOpen] = corners[{dart->GetFace(), dart->GetVertex()}];
+                ++nbSideEnds;
+                isOpen = isOpen || dart->IsFree1() || _nbSidesOf.at(dart->GetEdge()) > 4;
+            }
+        }
+        for (const auto& [corner, ends] : corners) {
+            if (ends.first > 2 || (ends.first == 2 && ends.second)) {
+                _looseCorners.insert(corner);
+                _looseCells.insert(corner.first);
+                _looseCells.insert(corner.second);
+            }
+        }
+        for (const auto& [edge, nbDarts] : _nbSidesOf) {
+            if (edge && (nbDarts > 4 || (nbDarts == 4 && unsewn.contains(edge)))) {
+                _looseEdges.insert(edge);
+                _looseCells.insert(edge->GetStartVertex());
+                _looseCells.insert(edge->GetEndVertex());
+            }
+        }
         for (const KEPPolyFace* face : _expected.GetFaces())
             _surfaces.Pair(&face->GetSurface(), &Mapped(face)->CastToFace()->GetSurface());
 
@@ -432,15 +459,16 @@ private:
         Orbits sides(actualDarts, 0, 2);
         Orbits fans(actualDarts, 1, 2);
         for (const KEPPolyFace* face : _expected.GetFaces()) {
-            if (!_losses.faceJoins && !SameOrbits(face, Mapped(face), loops))
+            if (!(_losses.faceJoins && _looseCells.contains(face)) && !SameOrbits(face, Mapped(face), loops))
                 return void(Differs("the loops of " + Name(face) + " changed"));
         }
         for (const KEPPolyEdge* edge : _expected.GetEdges()) {
-            if (!_losses.sewingPartners && !SameOrbits(edge, Mapped(edge), sides))
+            if (!(_losses.sewingPartners && _looseEdges.contains(edge)) && !SameOrbits(edge, Mapped(edge), sides))
                 return void(Differs("the orbits of " + Name(edge) + " changed"));
         }
         for (const KEPPolyVertex* vertex : _expected.GetVertices()) {
-            if (!_losses.faceJoins && !_losses.sewingPartners && !SameOrbits(vertex, Mapped(vertex), fans))
+            const bool isLoose = (_losses.faceJoins || _losses.sewingPartners) && _looseCells.contains(vertex);
+            if (!isLoose && !SameOrbits(vertex, Mapped(vertex), fans))
                 return void(Differs("the fans of " + Name(vertex) + " changed"));
             std::set<Cell> expected;
             std::set<Cell> actual;
@@ -459,7 +487,14 @@ private:
     std::string _difference;
     std::unordered_map<Cell, std::string> _nameOf;
     std::unordered_map<Cell, Cell> _cells;
+    /// The darts of each edge, two a side.
     std::unordered_map<const KEPPolyEdge*, std::size_t> _nbSidesOf;
+    /// Edges whose sewing a layout without loops does not keep.
+    std::set<const KEPPolyEdge*> _looseEdges;
+    /// The vertices of faces where a layout without loops does not keep the joins.
+    std::set<std::pair<Cell, Cell>> _looseCorners;
+    /// The faces and vertices whose orbits it may not keep.
+    std::set<Cell> _looseCells;
     Pairing<const KEPIPolySurface*> _surfaces;
     std::unordered_map<Dart, Dart> _darts;
     std::unordered_map<Dart, Dart> _dartsBack;

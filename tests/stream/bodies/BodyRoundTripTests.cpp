@@ -386,7 +386,7 @@ void ExpectRoundTrips(KEPPolyBody& body, const Shapes& shapes)
 
 TEST(BodyRoundTrip, RandomBodiesComeBackAsTheyWereWritten)
 {
-    for (unsigned int seed = 1; seed <= 150; ++seed) {
+    for (unsigned int seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         RandomBody maker(seed, Working);
         const auto body = maker.Make();
