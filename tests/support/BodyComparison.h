@@ -32,7 +32,8 @@
 struct BodyLosses {
     /// The cells' tags: edges are then matched by their order.
     bool cellTags = false;
-    /// How the sides of a face meet at its vertices, and so its loops and the fans of its vertices.
+    /// How the sides of a face meet at a vertex where it has more than two, two that do not meet, or a side of an edge
+    /// of more than two; and so the loops of such a face and the fans of such a vertex.
     bool faceJoins = false;
     /// Which sides of an edge are sewn together, where it has more than two or two that are not sewn.
     bool sewingPartners = false;
@@ -223,15 +224,18 @@ private:
         return found ? *found : nullptr;
     }
 
-    static std::vector<KEPMathPoint> PositionsAlong(const KEPIPolyCurve& curve)
+    /// Kept from one call to the next, as a curve is met at every dart of its side.
+    const std::vector<KEPMathPoint>& PositionsAlong(const KEPIPolyCurve& curve) const
     {
-        std::vector<KEPMathPoint> positions;
-        for (const int vertex : KEPEach(KEPPolyVerticesOf(curve))) {
-            KEPMathPoint position;
-            curve.GetVertexPosition(vertex, position);
-            positions.push_back(position);
+        const auto [known, isNew] = _positionsAlong.try_emplace(&curve);
+        if (isNew) {
+            for (const int vertex : KEPEach(KEPPolyVerticesOf(curve))) {
+                KEPMathPoint position;
+                curve.GetVertexPosition(vertex, position);
+                known->second.push_back(position);
+            }
         }
-        return positions;
+        return known->second;
     }
 
     bool SameCurve(const KEPIPolyCurve* a, const KEPIPolyCurve* b) const
@@ -499,6 +503,7 @@ private:
     std::unordered_map<Dart, Dart> _darts;
     std::unordered_map<Dart, Dart> _dartsBack;
     std::string _lastMismatch;
+    mutable std::unordered_map<const KEPIPolyCurve*, std::vector<KEPMathPoint>> _positionsAlong;
 };
 
 } // namespace BodyComparison
