@@ -13,6 +13,8 @@
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <numeric>
 #include <set>
@@ -196,17 +198,27 @@ private:
 
     Cell Mapped(Cell cell) const { return cell ? _cells.at(cell) : nullptr; }
 
-    static KEPMathPoint PositionOf(const KEPIPolyPoint& point)
+    /// A position that is equal to itself and ordered even when a coordinate is not a number, as a read one may be.
+    using Coordinates = std::array<std::pair<bool, double>, 3>;
+
+    static Coordinates CoordinatesOf(const KEPMathPoint& position)
+    {
+        Coordinates coordinates;
+        for (int i = 0; const double value : {position.x, position.y, position.z})
+            coordinates[i++] = std::isnan(value) ? std::pair(true, 0.0) : std::pair(false, value);
+        return coordinates;
+    }
+
+    static Coordinates PositionOf(const KEPIPolyPoint& point)
     {
         KEPMathPoint position;
         point.GetPosition(position);
-        return position;
+        return CoordinatesOf(position);
     }
 
     /// What rests on a surface or a curve is told by the position of its vertex there.
-    std::tuple<int, const void*, double, double, double> PointValue(const KEPIPolyPoint& point, bool isExpected) const
+    std::tuple<int, const void*, Coordinates> PointValue(const KEPIPolyPoint& point, bool isExpected) const
     {
-        const KEPMathPoint position = PositionOf(point);
         const void* host = nullptr;
         int kind = 0;
         if (const KEPIPolySurfaceVertex* onSurface = point.CastToSurfaceVertex()) {
@@ -215,7 +227,7 @@ private:
         } else if (point.CastToCurveVertex()) {
             kind = 2;
         }
-        return {kind, host, position.x, position.y, position.z};
+        return {kind, host, PositionOf(point)};
     }
 
     const KEPIPolySurface* MappedSurface(const KEPIPolySurface* surface) const
@@ -225,14 +237,14 @@ private:
     }
 
     /// Kept from one call to the next, as a curve is met at every dart of its side.
-    const std::vector<KEPMathPoint>& PositionsAlong(const KEPIPolyCurve& curve) const
+    const std::vector<Coordinates>& PositionsAlong(const KEPIPolyCurve& curve) const
     {
         const auto [known, isNew] = _positionsAlong.try_emplace(&curve);
         if (isNew) {
             for (const int vertex : KEPEach(KEPPolyVerticesOf(curve))) {
                 KEPMathPoint position;
                 curve.GetVertexPosition(vertex, position);
-                known->second.push_back(position);
+                known->second.push_back(CoordinatesOf(position));
             }
         }
         return known->second;
@@ -398,26 +410,24 @@ private:
         }
     }
 
-    static std::multiset<std::vector<double>> FacetsOf(const KEPIPolySurface& surface)
+    static std::multiset<std::vector<Coordinates>> FacetsOf(const KEPIPolySurface& surface)
     {
         const auto positions = KEPPolyPositionsOf(surface);
-        std::multiset<std::vector<double>> facets;
+        std::multiset<std::vector<Coordinates>> facets;
         for (const int facet : KEPEach(KEPPolyFacetsOf(surface))) {
             KEPRawCollint corners;
             surface.GetFacet(facet, corners);
-            std::vector<std::vector<double>> cornerPositions;
+            std::vector<Coordinates> cornerPositions;
             for (int corner = 1; corner <= corners.Size(); ++corner) {
                 KEPMathPoint position;
                 if (positions)
                     positions->Get(corners[corner], position);
-                cornerPositions.push_back({position.x, position.y, position.z});
+                cornerPositions.push_back(CoordinatesOf(position));
             }
             // The same facet from another corner.
-            std::ranges::rotate(cornerPositions, std::ranges::min_element(cornerPositions));
-            std::vector<double> flat;
-            for (const auto& position : cornerPositions)
-                flat.insert(flat.end(), position.begin(), position.end());
-            facets.insert(flat);
+            if (!cornerPositions.empty())
+                std::ranges::rotate(cornerPositions, std::ranges::min_element(cornerPositions));
+            facets.insert(std::move(cornerPositions));
         }
         return facets;
     }
@@ -503,7 +513,7 @@ private:
     std::unordered_map<Dart, Dart> _darts;
     std::unordered_map<Dart, Dart> _dartsBack;
     std::string _lastMismatch;
-    mutable std::unordered_map<const KEPIPolyCurve*, std::vector<KEPMathPoint>> _positionsAlong;
+    mutable std::unordered_map<const KEPIPolyCurve*, std::vector<Coordinates>> _positionsAlong;
 };
 
 } // namespace BodyComparison

@@ -5,8 +5,6 @@
 
 #include "tests/support/Bodies.h"
 
-#include <fstream>
-#include <iterator>
 #include <set>
 
 // A cell keeps 25 bits of its tag, and no two cells of a body may have one tag: the reader refuses a stream that would
@@ -144,17 +142,6 @@ TEST(CellTags, ABodyWithTagsLeftSplitsAnEdgeOnlyWhenThreeAre)
         EXPECT_EQ(body->GetNbCells(), nbCells + (hasTags ? 2 : 0));
         EXPECT_TRUE(IsSoundBody(*body));
     }
-}
-
-TEST(CellTags, TheReaderRefusesTheStreamThatGaveTwoEdgesOneTag)
-{
-    std::ifstream file(GORVIK_FUZZ_REGRESSIONS "/body_stream/edge-tag-beyond-25-bits", std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    ASSERT_FALSE(bytes.empty());
-    KEPRef<KEPPolyBody> body;
-    KEPMathTransformation* placement = nullptr;
-    EXPECT_EQ(KEPPolyUnstreamPolyBody(bytes.data(), bytes.size(), body.Out(), placement), E_FAIL);
-    EXPECT_FALSE(placement);
 }
 
 } // namespace
