@@ -4,6 +4,7 @@
 #include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
 #include "gorvik/platform/io/KEPMathStream.h"
+#include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
 
 #include "tests/support/Bodies.h"
@@ -362,6 +363,13 @@ void ExpectRoundTrip(KEPPolyBody& body, int version, unsigned int filter, const 
         if (shapes.refusalLeavesNoTrace) {
             EXPECT_EQ(Bytes(stream.GetBytes().begin(), stream.GetBytes().end()), before);
         }
+        // The body's own writer refuses before it writes anything.
+        KEPMathStream again;
+        again.SetVersion(version);
+        KEPPolyBodyDefaultStreamer writer;
+        writer.SetLayerFilter(filter);
+        EXPECT_EQ(writer.Stream(again, body, nullptr), E_FAIL);
+        EXPECT_EQ(Bytes(again.GetBytes().begin(), again.GetBytes().end()), before);
         return;
     }
     ASSERT_EQ(status, S_OK);
