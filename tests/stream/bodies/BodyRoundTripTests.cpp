@@ -198,6 +198,8 @@ public:
             AddFaceWithUniqueNormal();
         if (_shapes.faceSurfaceVertexOffTheFace && Chance(4))
             AddVertexAtAFaceSurfaceVertex();
+        if (Chance(4))
+            DeleteAnyFace();
         return body;
     }
 
@@ -287,6 +289,13 @@ private:
                 return true;
         }
         return false;
+    }
+
+    /// Leaves holes in the lists of cells and gaps in their tags.
+    void DeleteAnyFace()
+    {
+        KEPPolyFace* face = body->GetNbFaces() > 0 ? body->GetFace(1 + Below(body->GetNbFaces())) : nullptr;
+        EXPECT_GE(body->DeleteFace(face), S_OK);
     }
 
     void AddOverlayFace()
