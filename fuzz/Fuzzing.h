@@ -51,6 +51,15 @@ inline void ExpectReadable(bool isReadable, const char* what)
     }
 }
 
+/// Stops the run, as a finding, when what a writer accepted reads back as something else; empty when it did not.
+inline void ExpectSame(const std::string& difference, const char* what)
+{
+    if (!difference.empty()) {
+        std::fprintf(stderr, "%s came back otherwise: %s\n", what, difference.c_str());
+        std::abort();
+    }
+}
+
 inline void Inspect(const KEPIPolySurface& surface)
 {
     KEPMathBox box;

@@ -1,4 +1,4 @@
-// Reads a body from memory, checks it, writes it again and releases it.
+// Reads a body from memory, checks it and writes it again: what the writer accepts must read back as the same body.
 
 #include "gorvik/body/cells/KEPPolyBody.h"
 #include "gorvik/body/cells/KEPPolyFace.h"
@@ -8,6 +8,7 @@
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
 
 #include "fuzz/Fuzzing.h"
+#include "tests/support/BodyComparison.h"
 
 #include <memory>
 
@@ -38,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const KEPStatus readStatus = KEPPolyUnstreamPolyBody(buffer, written, copy.Out(), copyPlacement);
         delete copyPlacement;
         Fuzzing::ExpectReadable(readStatus == S_OK, "a body");
+        // The writer uses the current layout, which loses nothing.
+        Fuzzing::ExpectSame(DescribeDifference(*body, *copy), "a body");
     }
     return 0;
 }

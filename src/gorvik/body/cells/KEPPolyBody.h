@@ -68,7 +68,8 @@ public:
     /// An estimate of the bytes held, geometry included.
     unsigned int SizeOf() const;
 
-    // Building
+    // Building. Each new cell takes the body's next cell tag. Once the tags have run out, no more cells can be made,
+    // and each of these answers as when a cell cannot be made: null, or S_FALSE for SplitEdge.
 
     KEPPolyVertex* MakeVertex(KEPIPolyPoint& point);
     /// S_FALSE when the vertex already has the point.
@@ -152,6 +153,11 @@ private:
     static KEPMutex& GetRefCountedMutex();
     unsigned int GetCellTag() const { return _nextTag; }
     void SetCellTag(unsigned int tag) { _nextTag = tag; }
+    /// Whether that many new cells can still take a tag that no cell of the body holds.
+    bool HasCellTags(unsigned int count = 1) const
+    {
+        return _nextTag <= KEPPolyCell::NbCellTags && KEPPolyCell::NbCellTags - _nextTag >= count;
+    }
 
     bool Owns(const KEPPolyVertex& vertex) const { return _vertices.Contains(vertex); }
     bool Owns(const KEPPolyEdge& edge) const { return _edges.Contains(edge); }

@@ -137,6 +137,8 @@ void KEPPolyBody::EdgeSew0(KEPPolyEdge& edge, KEPIPolyCurve& curve, KEPPolyDart&
 
 KEPPolyVertex* KEPPolyBody::MakeVertex(KEPIPolyPoint& point)
 {
+    if (!HasCellTags())
+        return nullptr;
     KEPPolyVertex& vertex = _vertices.Append(std::unique_ptr<KEPPolyVertex>(new KEPPolyVertex(_nextTag++)));
     vertex.AddPseudoManifoldVertex(NewDart(point));
     vertex.StartObserving(point);
@@ -185,7 +187,7 @@ KEPPolyEdge* KEPPolyBody::MakeEdge(KEPPolyVertex& start, KEPPolyVertex& end, KEP
 
     const auto startPoint = KEPAdopt(a ? nullptr : KEPPolyCurveVertex::New(curve, curve.GetStartVertex()));
     const auto endPoint = KEPAdopt(b ? nullptr : KEPPolyCurveVertex::New(curve, curve.GetEndVertex()));
-    if ((!a && !startPoint) || (!b && !endPoint))
+    if ((!a && !startPoint) || (!b && !endPoint) || !HasCellTags())
         return nullptr;
     if (!a)
         a = &VertexAddDart(start, *startPoint);
@@ -200,6 +202,8 @@ KEPPolyEdge* KEPPolyBody::MakeEdge(KEPPolyVertex& start, KEPPolyVertex& end, KEP
 
 KEPPolyFace* KEPPolyBody::MakeFace(KEPIPolySurface& surface)
 {
+    if (!HasCellTags())
+        return nullptr;
     return &_faces.Append(std::unique_ptr<KEPPolyFace>(new KEPPolyFace(surface, _nextTag++)));
 }
 
@@ -220,6 +224,8 @@ KEPPolyVertex* KEPPolyBody::MakeFaceVertex(KEPPolyFace& face, KEPIPolySurfaceVer
     if (!Owns(face) || !point.IsLyingOn(face.GetSurface()))
         return nullptr;
     KEPPolyVertex* vertex = MakeVertex(point);
+    if (!vertex)
+        return nullptr;
     FaceAddLoneDart(face, *vertex->GetVeryFirstDart());
     KEPPolyFaceClaims::SetVertex(face, *vertex->GetVeryFirstDart(), vertex);
     return vertex;
@@ -307,7 +313,8 @@ KEPPolyDart* KEPPolyBody::LayFaceSide(KEPPolyFace& face, KEPPolyEdge* edge, KEPP
         return edge->GetStartVertex() == &start && edge->GetEndVertex() == &end
                    ? SewFaceSide(face, *edge, line, first, last, partner, OrbitPlace::eLast)
                    : nullptr;
-    if (!Owns(face) || &start == &end || !first.dart || !last.dart || !line.IsLyingOn(face.GetSurface()))
+    if (!Owns(face) || &start == &end || !first.dart || !last.dart || !line.IsLyingOn(face.GetSurface()) ||
+        !HasCellTags())
         return nullptr;
     return SewFaceSide(face, NewEdge(), line, first, last, nullptr);
 }
@@ -316,7 +323,7 @@ KEPPolyEdge* KEPPolyBody::MakeFaceEdge(KEPPolyFace& face, const SideEnd& start, 
                                        KEPIPolySurfaceVertexLine& line)
 {
     if (!Owns(face) || !start.dart || !end.dart || start.dart->GetVertex() == end.dart->GetVertex() ||
-        !line.IsLyingOn(face.GetSurface()))
+        !line.IsLyingOn(face.GetSurface()) || !HasCellTags())
         return nullptr;
     KEPPolyEdge& edge = NewEdge();
     FaceAddEdgeP(face, edge, line, start, end, std::nullopt);

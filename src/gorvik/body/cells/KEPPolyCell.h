@@ -28,6 +28,10 @@ public:
         eDirty = 64,
     };
 
+    /// A cell keeps its tag in 25 bits, so a body has that many tags to give, from 0 up.
+    static constexpr unsigned int NbTagBits = 25;
+    static constexpr unsigned int NbCellTags = 1u << NbTagBits;
+
     KEPPolyCell(const KEPPolyCell&) = delete;
     KEPPolyCell& operator=(const KEPPolyCell&) = delete;
 
@@ -35,7 +39,7 @@ public:
     bool IsEdge() const { return Has(eEdge); }
     bool IsFace() const { return Has(eFace); }
     int GetDimension() const { return IsFace() ? 2 : (IsEdge() ? 1 : 0); }
-    /// Names the cell within its body. Tags have 25 bits.
+    /// Names the cell within its body; no two cells of a body have one tag.
     unsigned int GetCellTag() const { return _bits >> TagShift; }
 
     /// Null for a cell of another kind.
@@ -111,7 +115,7 @@ private:
     friend class KEPPolyBodyTags;
     friend struct KEPPolyPseudoManifoldVertex;
 
-    static constexpr unsigned int TagShift = 7;
+    static constexpr unsigned int TagShift = 32 - NbTagBits;
 
     bool Has(BitFields bit) const { return (_bits & bit) != 0; }
     /// The orbits as they stand, which an edit may have left to find again.

@@ -64,7 +64,8 @@ KEPStatus KEPPolyBody::SplitEdge(KEPPolyEdge*& edge, int curveVertex, KEPPolyVer
                                  KEPPolyEdge*& firstEdge, KEPPolyEdge*& secondEdge)
 {
     newVertex = nullptr;
-    if (!edge || !IsNative() || !Owns(*edge))
+    // A new vertex and two new edges.
+    if (!edge || !IsNative() || !Owns(*edge) || !HasCellTags(3))
         return S_FALSE;
     std::vector<SplitSide> sides = PlanSplit(*edge, curveVertex);
     if (sides.empty())

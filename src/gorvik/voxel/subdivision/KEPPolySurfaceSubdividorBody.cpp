@@ -3,6 +3,8 @@
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
 #include "gorvik/voxel/subdivision/KEPPolySurfaceSubdividor.h"
 
+#include <algorithm>
+
 /// Makes the cells of the pieces and of the split edges between them.
 class KEPPolySurfaceSubdividor::BodyMaker {
 public:
@@ -11,6 +13,9 @@ public:
         for (const Piece& piece : pieces)
             _faces.push_back(body.MakeFace(*piece.subMesh));
     }
+
+    /// False when the body could not make a face for every piece.
+    bool HasEveryFace() const { return std::ranges::find(_faces, nullptr) == _faces.end(); }
 
     KEPStatus AddSplitEdge(const SplitEdge& split)
     {
@@ -69,6 +74,8 @@ private:
 KEPStatus KEPPolySurfaceSubdividor::FillBody(KEPPolyBody& body) const
 {
     BodyMaker maker(body, _pieces);
+    if (!maker.HasEveryFace())
+        return E_FAIL;
     for (const SplitEdge& split : _splitEdges)
         KEP_TRY(maker.AddSplitEdge(split));
     return S_OK;

@@ -110,7 +110,10 @@ void KEPPolyBodyCopy::CopyFace(KEPPolyFace& face)
     if (!Require(newMesh != nullptr))
         return;
 
-    KEPPolyFace& newFace = *_target.MakeFace(*newMesh);
+    KEPPolyFace* const made = _target.MakeFace(*newMesh);
+    if (!Require(made != nullptr))
+        return;
+    KEPPolyFace& newFace = *made;
     _observer.BeginFace();
     AddVertices(face, *newMesh, vertexMap);
     AddTriangles(face, *newMesh, vertexMap);

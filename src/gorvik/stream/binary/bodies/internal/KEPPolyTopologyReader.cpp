@@ -32,7 +32,7 @@ public:
         KEP_TRY(_cells.PlaceWaitingPoints());
 
         if (_hasLoops)
-            KEPPolyBodyTags::SetNextTag(_body, _stream.ReadULong());
+            KEP_TRY(ReadNextTag());
         else
             RecordAllCells();
         return _body.GetNbEdges() - nbFormerEdges == nbEdges ? _stream.GetStatus() : E_FAIL;
@@ -89,10 +89,39 @@ private:
         if (!cell)
             return E_FAIL;
         if (_hasLoops) {
+            // A tag that the cell cannot keep, or that another cell has, would name some other cell once written.
+            if (cellTag >= KEPPolyCell::NbCellTags || _cellTags.Insert(cellTag) != S_OK)
+                return E_FAIL;
             KEPPolyBodyTags::SetCellTag(*cell, cellTag);
             Record(cell);
         }
         return S_OK;
+    }
+
+    /// The body must never give a new cell the tag of one that it has.
+    KEPStatus ReadNextTag()
+    {
+        const unsigned int nextTag = _stream.ReadULong();
+        if (nextTag > KEPPolyCell::NbCellTags || !IsAboveEveryTag(nextTag))
+            return E_FAIL;
+        KEPPolyBodyTags::SetNextTag(_body, nextTag);
+        return S_OK;
+    }
+
+    bool IsAboveEveryTag(unsigned int tag) const
+    {
+        return IsAboveEveryTag(tag, _body.GetFaces()) && IsAboveEveryTag(tag, _body.GetEdges()) &&
+               IsAboveEveryTag(tag, _body.GetVertices());
+    }
+
+    template <class Cell>
+    static bool IsAboveEveryTag(unsigned int tag, const KEPPolyBodyList<Cell>& cells)
+    {
+        for (const Cell* cell : cells) {
+            if (cell->GetCellTag() >= tag)
+                return false;
+        }
+        return true;
     }
 
     void RecordAllCells()
@@ -265,6 +294,7 @@ private:
     KEPHashMap<unsigned int, KEPPolyCell*> _cellOfTag;
     KEPHashMap<unsigned int, KnownEdge> _edgeOfCellTag;
     KEPHashSet<unsigned int> _multiLinkTags;
+    KEPHashSet<unsigned int> _cellTags;
     KEPHashMap<int, KEPPolyVertex*> _vertexOfPointTag;
 };
 
