@@ -113,6 +113,11 @@ public:
 
     std::string Run()
     {
+        // A face that still holds its body link shows no loops until a walk finds them, as every walk does first.
+        for (const KEPPolyBody* body : {&_expected, &_actual}) {
+            for (const KEPPolyFace* face : body->GetFaces())
+                face->UpdateLoops();
+        }
         MatchCells();
         if (_difference.empty())
             MatchDarts();

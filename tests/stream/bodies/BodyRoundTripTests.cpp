@@ -29,17 +29,17 @@ constexpr unsigned int Filters[] = {Options::eDefaultLayerFilter | Options::eInv
 /// The shapes that do not come back yet; each is switched on once it does.
 struct Shapes {
     /// A face vertex on no edge, on a face that shares its surface with an earlier face.
-    bool loneVertexOnASharedSurface = false;
+    bool loneVertexOnASharedSurface = true;
     /// A vertex on no face whose point is a vertex of a face's surface, such as the end of a wire.
     bool faceSurfaceVertexOffTheFace = false;
     /// Two vertices at one vertex of a mesh that faces share.
-    bool twoVerticesAtOneSharedMeshVertex = false;
+    bool twoVerticesAtOneSharedMeshVertex = true;
     /// Wire edges joined end to end.
     bool wireChains = false;
     /// A compact mesh whose vertices share one normal.
     bool uniqueNormals = false;
     /// The front door leaves a refused body out of the stream altogether.
-    bool refusalLeavesNoTrace = false;
+    bool refusalLeavesNoTrace = true;
 };
 
 constexpr Shapes Working{};
