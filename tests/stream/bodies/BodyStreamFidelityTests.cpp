@@ -4,6 +4,7 @@
 #include "gorvik/body/walks/KEPPolyOrbitIterators.h"
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
 #include "gorvik/geometry/points/KEPPolyCurveVertex.h"
+#include "gorvik/geometry/points/KEPPolyPoint.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 
 namespace {
@@ -148,12 +150,13 @@ KEPRef<KEPPolyBody> MakeChainOfTwo()
     return body;
 }
 
-/// Three wires out of the end of a first one.
-KEPRef<KEPPolyBody> MakeStar()
+/// More wires out of the end of a first one, at most three.
+KEPRef<KEPPolyBody> MakeStar(std::size_t nbMoreWires)
 {
     const auto body = MakeWireBody(1);
     KEPPolyVertex& centre = *body->GetVertex(2);
-    for (const KEPMathPoint& to : {KEPMathPoint(2, 1, 0), KEPMathPoint(1, 2, 0), KEPMathPoint(1, 1, 1)})
+    const KEPMathPoint ends[] = {{2, 1, 0}, {1, 2, 0}, {1, 1, 1}};
+    for (const KEPMathPoint& to : std::span(ends).first(nbMoreWires))
         EXPECT_TRUE(AddWire(*body, centre, to));
     return body;
 }
@@ -203,7 +206,8 @@ TEST(BodyStreamFidelity, BringsBackHowChainsOfWiresAreJoined)
                  {"a chain of five", MakeWireBody(5), {1, 1, 1, 1, 1, 1}},
                  {"a closed chain", MakeWireBody(4, true), {1, 1, 1, 1}},
                  {"a closed chain of two", MakeWireBody(2, true), {1, 1}},
-                 {"three wires out of a vertex", MakeStar(), {1, 4, 1, 1, 1}},
+                 {"three wires at a vertex", MakeStar(2), {1, 3, 1, 1}},
+                 {"four wires at a vertex", MakeStar(3), {1, 4, 1, 1, 1}},
                  {"wires out of a face", MakeWiresOutOfAFace(), {2, 2, 1, 1, 1}},
                  {"wires out of the cube", MakeCubeWithWires(), {2, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
                  {"a chain through a point", MakeChainThroughAPoint(), {3, 1, 1}}};
@@ -224,27 +228,35 @@ TEST(BodyStreamFidelity, BringsBackHowChainsOfWiresAreJoined)
     }
 }
 
-TEST(BodyStreamFidelity, JoinsTwoWiresThatWereBuiltApart)
+TEST(BodyStreamFidelity, JoinsOnlyTheEndsOfTwoWires)
 {
-    // The stream does not say how the ends of wires are joined: two wires that are a vertex's only darts off its faces
-    // come back as a chain, however they were built.
-    const auto body = KEPAdopt(KEPPolyBody::NewNative());
+    // The stream does not say how the darts off faces are joined. Two wires that are a vertex's only darts off its
+    // faces come back as a chain, however they were built, and a point joined to the end of a wire comes back apart.
+    const auto apart = KEPAdopt(KEPPolyBody::NewNative());
     const auto first = MakeFreeLine({{0, 0, 0}, {1, 0, 0}});
     const auto second = MakeFreeLine({{1, 0, 0}, {2, 0, 0}});
-    KEPPolyVertex* start = Poly::MakeVertex(*body, *first, first->GetStartVertex());
-    KEPPolyVertex* middle = Poly::MakeVertex(*body, *first, first->GetEndVertex());
-    body->VertexAddPoint(*middle, *KEPAdopt(KEPPolyCurveVertex::New(*second, second->GetStartVertex())));
-    KEPPolyVertex* end = Poly::MakeVertex(*body, *second, second->GetEndVertex());
-    EXPECT_TRUE(body->MakeEdge(*start, *middle, *first));
-    EXPECT_TRUE(body->MakeEdge(*middle, *end, *second));
-    ASSERT_EQ(FansOf(*body), (std::vector{1, 2, 1}));
+    KEPPolyVertex* start = Poly::MakeVertex(*apart, *first, first->GetStartVertex());
+    KEPPolyVertex* middle = Poly::MakeVertex(*apart, *first, first->GetEndVertex());
+    apart->VertexAddPoint(*middle, *KEPAdopt(KEPPolyCurveVertex::New(*second, second->GetStartVertex())));
+    KEPPolyVertex* end = Poly::MakeVertex(*apart, *second, second->GetEndVertex());
+    EXPECT_TRUE(apart->MakeEdge(*start, *middle, *first));
+    EXPECT_TRUE(apart->MakeEdge(*middle, *end, *second));
+    ASSERT_EQ(FansOf(*apart), (std::vector{1, 2, 1}));
+
+    const auto withPoint = MakeWireBody(1);
+    KEPMathPoint position;
+    KEPPolyGetAPoint(withPoint->GetVertex(2))->GetPosition(position);
+    withPoint->VertexAddPoint(*withPoint->GetVertex(2), *KEPAdopt(KEPPolyPoint::New(position)));
+    ASSERT_EQ(FansOf(*withPoint), (std::vector{1, 1}));
 
     for (const int version : Versions) {
         SCOPED_TRACE(testing::Message() << "version " << version);
-        const auto copy = RoundTrip(*body, version, Options::eDefaultLayerFilter);
-        ASSERT_TRUE(copy);
-        EXPECT_EQ(FansOf(*copy), (std::vector{1, 1, 1}));
-        EXPECT_EQ(WalksOf(*copy), WalksOf(*MakeChainOfTwo()));
+        const auto chain = RoundTrip(*apart, version, Options::eDefaultLayerFilter);
+        ASSERT_TRUE(chain);
+        EXPECT_EQ(WalksOf(*chain), WalksOf(*MakeChainOfTwo()));
+        const auto parted = RoundTrip(*withPoint, version, Options::eDefaultLayerFilter);
+        ASSERT_TRUE(parted);
+        EXPECT_EQ(FansOf(*parted), (std::vector{1, 2}));
     }
 }
 
