@@ -245,12 +245,14 @@ TEST(SurfaceRecord, KeepsAUniqueNormalShared)
     Exchange withoutNormals{.readFilter = AllLayers & ~static_cast<unsigned int>(KEPPolyStreamOptions::eNormals)};
     EXPECT_FALSE(SharedNormalOf(*withoutNormals.Mesh(*compact)));
 
-    // An overlay on it writes its own normals once too.
+    // An overlay on it writes its own normal once too, and shares it again with the parent that comes back.
     const auto overlay = MakeEditedOverlay(*compact);
     Exchange withParent;
     withParent.Mesh(*compact);
-    EXPECT_EQ(ShapeOf(*withParent.Mesh(*overlay)), ShapeOf(*overlay));
+    const auto overlayCopy = withParent.Mesh(*overlay);
+    EXPECT_EQ(ShapeOf(*overlayCopy), ShapeOf(*overlay));
     EXPECT_EQ(withParent.words[1], 0x2004200EU);
+    EXPECT_EQ(SharedNormalOf(*overlayCopy), KEPMathVector(0, 0, 1));
 }
 
 TEST(OverlayRecord, KeepsEveryIdThroughAChainOfOverlays)
