@@ -109,14 +109,22 @@ void KEPPolyCellAssembler::JoinWires()
 {
     // Building joins a new end of a wire to the vertex's only other dart off its faces when that ends a wire too, and
     // a third dart parts them again.
-    for (int position = _nbFormerVertices + 1; position <= _body.GetNbVertices(); ++position) {
-        KEPPolyVertex* vertex = _body.GetVertex(position);
-        const auto [newer, older] = FindOnlyTwoDartsOffFaces(*vertex);
-        if (!newer || !IsLoneWireEnd(*newer) || !IsLoneWireEnd(*older))
+    // Each vertex is walked once, however many wires it has.
+    KEPHashSet<const KEPPolyVertex*> walked;
+    for (int position = _nbFormerEdges + 1; position <= _body.GetNbEdges(); ++position) {
+        const KEPPolyEdge& edge = *_body.GetEdge(position);
+        if (edge.HasIncidentFaces())
             continue;
-        // The walk meets the newest fan first. The joined fan walks from the end that was read first, as the written
-        // one did.
-        vertex->RemovePseudoManifoldVertex(*older);
-        KEPPolyFans::Extend(*newer, *older);
+        for (KEPPolyVertex* vertex : {edge.GetStartVertex(), edge.GetEndVertex()}) {
+            if (walked.Insert(vertex) != S_OK)
+                continue;
+            const auto [newer, older] = FindOnlyTwoDartsOffFaces(*vertex);
+            if (!newer || !IsLoneWireEnd(*newer) || !IsLoneWireEnd(*older))
+                continue;
+            // The walk meets the newest fan first. The joined fan walks from the end that was read first, as the
+            // written one did.
+            vertex->RemovePseudoManifoldVertex(*older);
+            KEPPolyFans::Extend(*newer, *older);
+        }
     }
 }

@@ -9,7 +9,7 @@ class KEPPolyCellAssembler {
 public:
     /// Without loops to come, every cell goes to the first face on its surface.
     KEPPolyCellAssembler(KEPPolyBody& body, bool hasLoops)
-        : _body(body), _hasLoops(hasLoops), _nbFormerVertices(body.GetNbVertices())
+        : _body(body), _hasLoops(hasLoops), _nbFormerEdges(body.GetNbEdges())
     {}
 
     KEPPolyFace* MakeFace(KEPIPolySurface& surface);
@@ -22,7 +22,7 @@ public:
     KEPPolyVertex* TakeVertex(KEPPolyFace& face, int surfaceVertex, const KEPPolyVertex* expected);
     /// Gives each point that no loop needed to the first face on its surface that lacks its vertex.
     KEPStatus PlaceWaitingPoints();
-    /// Joins the ends of two wires at each new vertex where they are the only darts off its faces, as building a chain
+    /// Joins the ends of two new wires at each vertex where they are the only darts off its faces, as building a chain
     /// of wires joins them: the stream does not say how wires are joined.
     void JoinWires();
 
@@ -39,8 +39,8 @@ private:
 
     KEPPolyBody& _body;
     bool _hasLoops;
-    /// The vertices that the body had before the read, which it leaves alone.
-    int _nbFormerVertices;
+    /// The edges that the body had before the read, which it leaves alone.
+    int _nbFormerEdges;
     KEPHashMap<const KEPIPolySurface*, std::vector<KEPPolyFace*>> _facesOfSurface;
     KEPHashMap<std::pair<const KEPIPolySurface*, int>, std::size_t> _newestClaim;
     std::vector<Claim> _claims;
