@@ -1,5 +1,6 @@
 #include "gorvik/geometry/layers/data/KEPPolySurfaceFlagLayer.h"
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
+#include "gorvik/geometry/meshes/compact/KEPPolyCompactMeshConst.h"
 #include "gorvik/geometry/tools/KEPPolyTypeVisitors.h"
 #include "gorvik/stream/binary/layers/KEPPolyStreamLayers.h"
 
@@ -177,21 +178,81 @@ TEST(SurfaceRecord, CarriesUVsAndTexturesUnlessAFilterDropsThem)
     }
 }
 
-TEST(SurfaceRecord, WritesAUniqueNormalOnce)
+/// A 3 x 3 grid whose vertices share the normal (0, 0, 1).
+void FillGridWithOneNormal(KEPPolyCompactMesh& mesh)
+{
+    FillGrid(mesh, 3, 3);
+    mesh.AddVertexNormalLayer(true);
+    KEPRef<KEPIPolySurfaceVertexNormalLayer> normals;
+    mesh.GetVertexNormalLayer(normals.Out());
+    normals->Set(1, {0, 0, 1});
+}
+
+KEPRef<KEPPolyCompactMesh> MakeCompactGridWithOneNormal()
 {
     const auto mesh = KEPAdopt(KEPPolyCompactMesh::New(0, 0, false, false));
-    FillGrid(*mesh, 3, 3);
-    mesh->AddVertexNormalLayer(true);
-    KEPRef<KEPIPolySurfaceVertexNormalLayer> normals;
-    mesh->GetVertexNormalLayer(normals.Out());
-    normals->Set(1, {0, 0, 1});
+    FillGridWithOneNormal(*mesh);
+    return mesh;
+}
 
-    Exchange exchange;
-    EXPECT_EQ(ShapeOf(*exchange.Mesh(*mesh)), ShapeOf(*mesh));
-    EXPECT_EQ(exchange.words.size(), 3U + 3 * 16 + 3 + 1 + 3 * 18);
-    const auto overlay = MakeEditedOverlay(*mesh);
-    EXPECT_EQ(ShapeOf(*exchange.Mesh(*overlay)), ShapeOf(*overlay));
-    EXPECT_EQ(exchange.words[1], 0x2004200EU);
+KEPRef<KEPPolyCompactMeshConst> MakeReadOnlyGridWithOneNormal()
+{
+    const auto mesh = KEPAdopt(KEPPolyCompactMeshConst::New());
+    KEPPolyCompactMesh* builder = mesh->Initialize(KEPIPolyObject::eFloatPrecision, 0, 0, false, false);
+    FillGridWithOneNormal(*builder);
+    mesh->Finalize(builder);
+    return mesh;
+}
+
+/// The normal that all the mesh's vertices share, if they share one.
+std::optional<KEPMathVector> SharedNormalOf(const KEPIPolyMesh& mesh)
+{
+    KEPRef<KEPIPolySurfaceVertexNormalConstLayer> normals;
+    KEPMathVector normal;
+    if (mesh.GetVertexNormalLayer(normals.Out()) != S_OK || normals->HasUniqueNormal(normal) != S_OK)
+        return std::nullopt;
+    return normal;
+}
+
+TEST(SurfaceRecord, KeepsAUniqueNormalShared)
+{
+    const KEPRef<KEPIPolyMesh> meshes[] = {MakeCompactGridWithOneNormal(), MakeReadOnlyGridWithOneNormal()};
+    for (const auto& mesh : meshes) {
+        for (const int version : {999, 1700, 1704, 1715}) {
+            SCOPED_TRACE(testing::Message() << KEPPolyMeshTypeVisitor::Type(*mesh) << ", version " << version);
+            Exchange exchange{.version = version};
+            const auto copy = exchange.Mesh(*mesh);
+            EXPECT_EQ(ShapeOf(*copy), ShapeOf(*mesh));
+            EXPECT_EQ(exchange.words.size(), 3U + 3 * 16 + 3 + 1 + 3 * 18);
+            EXPECT_EQ(SharedNormalOf(*copy), KEPMathVector(0, 0, 1));
+            // Written again, the copy still writes its normal once.
+            Exchange again{.version = version};
+            EXPECT_EQ(ShapeOf(*again.Mesh(*copy)), ShapeOf(*mesh));
+            EXPECT_EQ(again.words, exchange.words);
+        }
+    }
+
+    const auto compact = MakeCompactGridWithOneNormal();
+    KEPMathStream out;
+    ASSERT_EQ(KEPPolyStreamSurface(out, *compact, AllLayers), S_OK);
+    KEPMathStream in(out.GetBytes());
+    KEPRef<KEPPolyCompactMesh> alone;
+    ASSERT_EQ(KEPPolyUnstreamSurface(in, alone.Out(), AllLayers), S_OK);
+    EXPECT_EQ(SharedNormalOf(*alone), KEPMathVector(0, 0, 1));
+    EXPECT_EQ(ShapeOf(*alone), ShapeOf(*compact));
+
+    // Normals that the filter drops are not shared either.
+    Exchange withoutNormals{.readFilter = AllLayers & ~static_cast<unsigned int>(KEPPolyStreamOptions::eNormals)};
+    EXPECT_FALSE(SharedNormalOf(*withoutNormals.Mesh(*compact)));
+
+    // An overlay on it writes its own normal once too, and shares it again with the parent that comes back.
+    const auto overlay = MakeEditedOverlay(*compact);
+    Exchange withParent;
+    withParent.Mesh(*compact);
+    const auto overlayCopy = withParent.Mesh(*overlay);
+    EXPECT_EQ(ShapeOf(*overlayCopy), ShapeOf(*overlay));
+    EXPECT_EQ(withParent.words[1], 0x2004200EU);
+    EXPECT_EQ(SharedNormalOf(*overlayCopy), KEPMathVector(0, 0, 1));
 }
 
 TEST(OverlayRecord, KeepsEveryIdThroughAChainOfOverlays)

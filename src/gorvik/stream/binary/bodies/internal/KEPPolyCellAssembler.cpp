@@ -1,8 +1,35 @@
 #include "gorvik/stream/binary/bodies/internal/KEPPolyCellAssembler.h"
 
+#include "gorvik/body/cells/internal/KEPPolyFans.h"
 #include "gorvik/body/walks/KEPPolyCellQueries.h"
 
 #include <algorithm>
+#include <array>
+
+namespace {
+
+/// The end of a wire that is still a fan of its own.
+bool IsLoneWireEnd(const KEPPolyDart& dart)
+{
+    return dart.GetEdge() && dart.IsFree1() && dart.IsFree2();
+}
+
+/// The two darts of the vertex that are on no face, in the order of its walk; null when it has more or fewer.
+std::array<KEPPolyDart*, 2> FindOnlyTwoDartsOffFaces(const KEPPolyVertex& vertex)
+{
+    std::array<KEPPolyDart*, 2> found{};
+    std::size_t count = 0;
+    for (KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(vertex))) {
+        if (dart->GetFace())
+            continue;
+        if (count == found.size())
+            return {};
+        found[count++] = dart;
+    }
+    return count == found.size() ? found : std::array<KEPPolyDart*, 2>{};
+}
+
+} // namespace
 
 KEPPolyFace* KEPPolyCellAssembler::MakeFace(KEPIPolySurface& surface)
 {
@@ -76,4 +103,28 @@ KEPStatus KEPPolyCellAssembler::PlaceWaitingPoints()
                                     : _body.VertexAddPoint(*claim.vertex, *claim.point));
     }
     return S_OK;
+}
+
+void KEPPolyCellAssembler::JoinWires()
+{
+    // Building joins a new end of a wire to the vertex's only other dart off its faces when that ends a wire too, and
+    // a third dart parts them again.
+    // Each vertex is walked once, however many wires it has.
+    KEPHashSet<const KEPPolyVertex*> walked;
+    for (int position = _nbFormerEdges + 1; position <= _body.GetNbEdges(); ++position) {
+        const KEPPolyEdge& edge = *_body.GetEdge(position);
+        if (edge.HasIncidentFaces())
+            continue;
+        for (KEPPolyVertex* vertex : {edge.GetStartVertex(), edge.GetEndVertex()}) {
+            if (walked.Insert(vertex) != S_OK)
+                continue;
+            const auto [newer, older] = FindOnlyTwoDartsOffFaces(*vertex);
+            if (!newer || !IsLoneWireEnd(*newer) || !IsLoneWireEnd(*older))
+                continue;
+            // The walk meets the newest fan first. The joined fan walks from the end that was read first, as the
+            // written one did.
+            vertex->RemovePseudoManifoldVertex(*older);
+            KEPPolyFans::Extend(*newer, *older);
+        }
+    }
 }

@@ -8,7 +8,9 @@
 class KEPPolyCellAssembler {
 public:
     /// Without loops to come, every cell goes to the first face on its surface.
-    KEPPolyCellAssembler(KEPPolyBody& body, bool hasLoops) : _body(body), _hasLoops(hasLoops) {}
+    KEPPolyCellAssembler(KEPPolyBody& body, bool hasLoops)
+        : _body(body), _hasLoops(hasLoops), _nbFormerEdges(body.GetNbEdges())
+    {}
 
     KEPPolyFace* MakeFace(KEPIPolySurface& surface);
     /// Gives the point to the vertex, which is made when it is null.
@@ -20,6 +22,9 @@ public:
     KEPPolyVertex* TakeVertex(KEPPolyFace& face, int surfaceVertex, const KEPPolyVertex* expected);
     /// Gives each point that no loop needed to the first face on its surface that lacks its vertex.
     KEPStatus PlaceWaitingPoints();
+    /// Joins the ends of two new wires at each vertex where they are the only darts off its faces, as building a chain
+    /// of wires joins them: the stream does not say how wires are joined.
+    void JoinWires();
 
 private:
     static constexpr std::size_t NoClaim = SIZE_MAX;
@@ -34,6 +39,8 @@ private:
 
     KEPPolyBody& _body;
     bool _hasLoops;
+    /// The edges that the body had before the read, which it leaves alone.
+    int _nbFormerEdges;
     KEPHashMap<const KEPIPolySurface*, std::vector<KEPPolyFace*>> _facesOfSurface;
     KEPHashMap<std::pair<const KEPIPolySurface*, int>, std::size_t> _newestClaim;
     std::vector<Claim> _claims;

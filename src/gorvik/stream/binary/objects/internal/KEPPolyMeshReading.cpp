@@ -140,14 +140,17 @@ public:
                 KEP_TRY(mesh->AddVertexTextureCoordLayer(KEPPolyDefaultTextureSet));
             return Fill(*mesh);
         }
+        // A compact mesh keeps a shared normal as one, as it was written; the others get it at every vertex.
+        const bool hasNormalPerVertex = _hasNormals && !Has(MeshUniqueNormal);
         if (code == CompactMeshCode) {
-            const auto mesh =
-                KEPAdopt(KEPPolyCompactMesh::New(Precision(), _vertices.count, _triangles.count, _hasNormals, _hasUVs));
+            const auto mesh = KEPAdopt(
+                KEPPolyCompactMesh::New(Precision(), _vertices.count, _triangles.count, hasNormalPerVertex, _hasUVs));
             surface = mesh;
             return FillCompact(mesh.Get());
         }
         const auto mesh = KEPAdopt(KEPPolyCompactMeshConst::New());
-        auto builder = KEPAdopt(mesh->Initialize(Precision(), _vertices.count, _triangles.count, _hasNormals, _hasUVs));
+        auto builder =
+            KEPAdopt(mesh->Initialize(Precision(), _vertices.count, _triangles.count, hasNormalPerVertex, _hasUVs));
         surface = mesh;
         KEP_TRY(FillCompact(builder.Get()));
         KEPPolyCompactMesh* filled = builder.Detach();
@@ -167,6 +170,8 @@ private:
     {
         if (!mesh)
             return E_OUTOFMEMORY;
+        if (_hasNormals && Has(MeshUniqueNormal))
+            KEP_TRY(mesh->AddVertexNormalLayer(true));
         if (_hasTexture)
             KEP_TRY(mesh->AddVertexTextureCoordLayer(_texture.dimension, KEPPolyDefaultTextureSet));
         return Fill(*mesh);
