@@ -35,9 +35,9 @@ struct Shapes {
     /// Two vertices at one vertex of a mesh that faces share.
     bool twoVerticesAtOneSharedMeshVertex = true;
     /// Wire edges joined end to end.
-    bool wireChains = false;
+    bool wireChains = true;
     /// A compact mesh whose vertices share one normal.
-    bool uniqueNormals = false;
+    bool uniqueNormals = true;
     /// The front door leaves a refused body out of the stream altogether.
     bool refusalLeavesNoTrace = true;
 };
