@@ -16,16 +16,27 @@ void KEPPolyVertexRecord::Grow()
     const unsigned int capacity = _capacity + _capacity / 2 + 1;
     std::unique_ptr<int[]> array(new int[capacity]);
     std::ranges::copy(Facets(), array.get());
-    std::unique_ptr<Places> places(IsIndexed() ? std::exchange(_storage.heap.places, nullptr) : nullptr);
-    if (!places && capacity > MaxUnindexed) {
-        places = std::make_unique<Places>();
-        places->of.Reserve(static_cast<int>(capacity));
-        for (unsigned int listed = 0; listed < _count; ++listed)
-            places->of.Insert(array[listed], static_cast<int>(listed));
-    }
+    Places* const places = IsIndexed() ? std::exchange(_storage.heap.places, nullptr) : nullptr;
     ReleaseArray();
-    _storage.heap = {array.release(), places.release()};
+    _storage.heap = {array.release(), places};
     _capacity = capacity;
+}
+
+void KEPPolyVertexRecord::Index()
+{
+    auto places = std::make_unique<Places>();
+    places->of.Reserve(static_cast<int>(_capacity));
+    const std::span<const int> facets = Facets();
+    for (std::size_t place = 0; place < facets.size(); ++place)
+        places->of.Insert(facets[place], static_cast<int>(place));
+    DropIndex();
+    _storage.heap.places = places.release();
+}
+
+void KEPPolyVertexRecord::DropIndex()
+{
+    if (IsIndexed())
+        delete std::exchange(_storage.heap.places, nullptr);
 }
 
 void KEPPolyVertexRecord::NotePlace(int facet, unsigned int place)
@@ -48,19 +59,49 @@ void KEPPolyVertexRecord::RemoveIndexed(int facet)
     }
     places.Remove(facet);
     _count = last;
+    if (_count <= MinIndexed)
+        DropIndex();
+}
+
+std::size_t KEPPolyVertexRecord::SizeOf() const
+{
+    if (!IsOnHeap())
+        return 0;
+    const std::size_t arrayBytes = std::size_t{_capacity} * sizeof(int);
+    return IsIndexed() ? arrayBytes + sizeof(Places) + _storage.heap.places->of.SizeOf() : arrayBytes;
 }
 
 void KEPPolyVertexRecord::Renumber(std::span<const int> newIds)
 {
-    const std::span<int> facets = MutableFacets().first(_count);
-    for (int& facet : facets)
+    for (int& facet : MutableFacets().first(_count))
         facet = newIds[static_cast<std::size_t>(facet)];
-    if (!IsIndexed())
+    Shrink();
+    // The keys of a table are the old ids, and it may have been made for a longer list: a list past the upper bound
+    // gets a new one of its size, and any other starts again as a short list, whose next table is paid for by the
+    // compaction.
+    if (_count > MaxUnindexed)
+        Index();
+    else
+        DropIndex();
+}
+
+void KEPPolyVertexRecord::Shrink()
+{
+    if (!IsOnHeap() || _capacity == _count)
         return;
-    KEPMapOfIntToInt& places = _storage.heap.places->of;
-    places.RemoveAll();
-    for (std::size_t place = 0; place < facets.size(); ++place)
-        places.Insert(facets[place], static_cast<int>(place));
+    if (_count <= InlineCapacity) {
+        int few[InlineCapacity] = {};
+        std::ranges::copy(Facets(), few);
+        ReleaseHeap();
+        _storage = {};
+        std::ranges::copy(few, _storage.few);
+        _capacity = InlineCapacity;
+        return;
+    }
+    std::unique_ptr<int[]> array(new int[_count]);
+    std::ranges::copy(Facets(), array.get());
+    delete[] std::exchange(_storage.heap.array, array.release());
+    _capacity = _count;
 }
 
 void KEPPolyVertexRecord::ReleaseHeap()
