@@ -78,7 +78,7 @@ void MeshImplMergeAtRandom(benchmark::State& state)
                 return state.SkipWithError("a merge was refused");
         }
     }
-    ReportAtMost(state, "MB kept", MegabytesSince(bytesBefore), 4.5);
+    ReportAtMost(state, "MB kept", MegabytesSince(bytesBefore), 4);
 }
 GORVIK_BENCHMARK(MeshImplMergeAtRandom);
 

@@ -1,14 +1,30 @@
 #include "gorvik/geometry/meshes/records/KEPPolyVertexRecord.h"
 
-#include "gorvik/platform/base/KEPHashTable.h"
-
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
-/// The place of each facet in a long list.
+/// Where each facet of a long list stands: an index probed linearly from the facet's home, whose slots hold a place
+/// plus one, or 0 when free. A slot's facet is read from the list itself, so that the index costs a few bytes a facet.
+/// It has at least twice as many slots as the list has room, so that a probe is short and always ends.
 struct KEPPolyVertexRecord::Places {
-    KEPMapOfIntToInt of;
+    explicit Places(unsigned int capacity)
+        : bits(std::countr_zero(SizeFor(capacity))), slots(std::make_unique<std::uint32_t[]>(Size()))
+    {}
+
+    static std::size_t SizeFor(unsigned int capacity) { return std::bit_ceil(std::size_t{2} * capacity); }
+    std::size_t Size() const { return std::size_t{1} << bits; }
+    std::size_t Mask() const { return Size() - 1; }
+    /// Fibonacci hashing spreads the ids of neighbouring facets, which often follow each other, over the slots.
+    std::size_t Home(int facet) const
+    {
+        return static_cast<std::uint32_t>(static_cast<std::uint32_t>(facet) * 0x9E3779B9u) >> (32 - bits);
+    }
+
+    int bits;
+    std::unique_ptr<std::uint32_t[]> slots;
 };
 
 void KEPPolyVertexRecord::Grow()
@@ -16,21 +32,28 @@ void KEPPolyVertexRecord::Grow()
     const unsigned int capacity = _capacity + _capacity / 2 + 1;
     std::unique_ptr<int[]> array(new int[capacity]);
     std::ranges::copy(Facets(), array.get());
-    Places* const places = IsIndexed() ? std::exchange(_storage.heap.places, nullptr) : nullptr;
+    // The table keeps twice as many slots as the list has room, and is made again when the room outgrows it.
+    const bool isIndexed = IsIndexed();
+    const bool isOutgrown = isIndexed && Places::SizeFor(capacity) > _storage.heap.places->Size();
+    std::unique_ptr<Places> places(isOutgrown ? new Places(capacity) : nullptr);
+    if (isIndexed && !isOutgrown)
+        places.reset(std::exchange(_storage.heap.places, nullptr));
     ReleaseArray();
-    _storage.heap = {array.release(), places};
+    _storage.heap = {array.release(), places.release()};
     _capacity = capacity;
+    if (isOutgrown) {
+        for (unsigned int place = 0; place < _count; ++place)
+            NotePlace(place);
+    }
 }
 
 void KEPPolyVertexRecord::Index()
 {
-    auto places = std::make_unique<Places>();
-    places->of.Reserve(static_cast<int>(_capacity));
-    const std::span<const int> facets = Facets();
-    for (std::size_t place = 0; place < facets.size(); ++place)
-        places->of.Insert(facets[place], static_cast<int>(place));
+    auto places = std::make_unique<Places>(_capacity);
     DropIndex();
     _storage.heap.places = places.release();
+    for (unsigned int place = 0; place < _count; ++place)
+        NotePlace(place);
 }
 
 void KEPPolyVertexRecord::DropIndex()
@@ -39,25 +62,52 @@ void KEPPolyVertexRecord::DropIndex()
         delete std::exchange(_storage.heap.places, nullptr);
 }
 
-void KEPPolyVertexRecord::NotePlace(int facet, unsigned int place)
+void KEPPolyVertexRecord::NotePlace(unsigned int place)
 {
-    _storage.heap.places->of.Insert(facet, static_cast<int>(place));
+    Places& places = *_storage.heap.places;
+    std::size_t slot = places.Home(_storage.heap.array[place]);
+    while (places.slots[slot] != 0)
+        slot = (slot + 1) & places.Mask();
+    places.slots[slot] = place + 1;
+}
+
+std::size_t KEPPolyVertexRecord::SlotOf(const Places& places, int facet) const
+{
+    for (std::size_t slot = places.Home(facet);; slot = (slot + 1) & places.Mask()) {
+        const std::uint32_t held = places.slots[slot];
+        if (held == 0 || _storage.heap.array[held - 1] == facet)
+            return slot;
+    }
+}
+
+void KEPPolyVertexRecord::Vacate(Places& places, std::size_t hole)
+{
+    const std::size_t mask = places.Mask();
+    for (std::size_t slot = (hole + 1) & mask; places.slots[slot] != 0; slot = (slot + 1) & mask) {
+        const std::size_t home = places.Home(_storage.heap.array[places.slots[slot] - 1]);
+        if (((slot - home) & mask) >= ((slot - hole) & mask)) {
+            places.slots[hole] = places.slots[slot];
+            hole = slot;
+        }
+    }
+    places.slots[hole] = 0;
 }
 
 void KEPPolyVertexRecord::RemoveIndexed(int facet)
 {
-    KEPMapOfIntToInt& places = _storage.heap.places->of;
-    const int* const found = places.Find(facet);
-    if (!found)
+    Places& places = *_storage.heap.places;
+    const std::size_t slot = SlotOf(places, facet);
+    if (places.slots[slot] == 0)
         return;
-    const int place = *found;
+    const unsigned int place = places.slots[slot] - 1;
     const unsigned int last = _count - 1;
-    if (static_cast<unsigned int>(place) != last) {
+    // The slots are read through the list, so the facet leaves the table before the list changes.
+    Vacate(places, slot);
+    if (place != last) {
         const int moved = _storage.heap.array[last];
+        places.slots[SlotOf(places, moved)] = place + 1;
         _storage.heap.array[place] = moved;
-        places[moved] = place;
     }
-    places.Remove(facet);
     _count = last;
     if (_count <= MinIndexed)
         DropIndex();
@@ -68,7 +118,9 @@ std::size_t KEPPolyVertexRecord::SizeOf() const
     if (!IsOnHeap())
         return 0;
     const std::size_t arrayBytes = std::size_t{_capacity} * sizeof(int);
-    return IsIndexed() ? arrayBytes + sizeof(Places) + _storage.heap.places->of.SizeOf() : arrayBytes;
+    if (!IsIndexed())
+        return arrayBytes;
+    return arrayBytes + sizeof(Places) + _storage.heap.places->Size() * sizeof(std::uint32_t);
 }
 
 void KEPPolyVertexRecord::Renumber(std::span<const int> newIds)

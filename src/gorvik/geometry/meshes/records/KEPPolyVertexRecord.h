@@ -39,10 +39,10 @@ public:
     {
         if (_count == _capacity)
             Grow();
+        MutableFacets()[_count] = facet;
         if (IsIndexed())
-            NotePlace(facet, _count);
-        MutableFacets()[_count++] = facet;
-        if (_count > MaxUnindexed && !IsIndexed())
+            NotePlace(_count);
+        if (++_count > MaxUnindexed && !IsIndexed())
             Index();
     }
 
@@ -84,11 +84,16 @@ private:
     bool IsIndexed() const { return IsOnHeap() && _storage.heap.places != nullptr; }
     /// Makes room for more facets.
     void Grow();
-    /// Starts to keep the place of each facet, or keeps them anew in a table of the list's size.
+    /// Starts to keep the place of each facet, or keeps them anew in a table of the list's room.
     void Index();
     void DropIndex();
-    void NotePlace(int facet, unsigned int place);
+    /// Files the facet at that place in the table.
+    void NotePlace(unsigned int place);
     void RemoveIndexed(int facet);
+    /// The slot of the table that holds the facet, or the free one where it would go.
+    std::size_t SlotOf(const Places& places, int facet) const;
+    /// Frees a slot and moves back those that probed past it.
+    void Vacate(Places& places, std::size_t slot);
     /// Leaves the list with no more room than it uses.
     void Shrink();
 
