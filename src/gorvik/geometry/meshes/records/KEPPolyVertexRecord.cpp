@@ -4,17 +4,29 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <utility>
 
 /// Where each facet of a long list stands: an index probed linearly from the facet's home, whose slots hold a place
 /// plus one, or 0 when free. A slot's facet is read from the list itself, so that the index costs a few bytes a facet.
-/// It has at least twice as many slots as the list has room, so that a probe is short and always ends.
+/// It has at least half as many slots again as the list has room, so that a probe is short and always ends.
 struct KEPPolyVertexRecord::Places {
-    explicit Places(unsigned int capacity)
-        : bits(std::countr_zero(SizeFor(capacity))), slots(std::make_unique<std::uint32_t[]>(Size()))
-    {}
+    /// Null when the memory is refused: a list without its table is still whole, only slower to take facets out of,
+    /// and a compaction must not stop half way.
+    static std::unique_ptr<Places> Make(unsigned int capacity)
+    {
+        const std::size_t size = SizeFor(capacity);
+        std::unique_ptr<std::uint32_t[]> slots(new (std::nothrow) std::uint32_t[size]());
+        std::unique_ptr<Places> places(slots ? new (std::nothrow) Places{std::countr_zero(size), nullptr} : nullptr);
+        if (places)
+            places->slots = std::move(slots);
+        return places;
+    }
 
-    static std::size_t SizeFor(unsigned int capacity) { return std::bit_ceil(std::size_t{2} * capacity); }
+    static std::size_t SizeFor(unsigned int capacity)
+    {
+        return std::bit_ceil(std::size_t{capacity} + capacity / 2 + 1);
+    }
     std::size_t Size() const { return std::size_t{1} << bits; }
     std::size_t Mask() const { return Size() - 1; }
     /// Fibonacci hashing spreads the ids of neighbouring facets, which often follow each other, over the slots.
@@ -23,7 +35,16 @@ struct KEPPolyVertexRecord::Places {
         return static_cast<std::uint32_t>(static_cast<std::uint32_t>(facet) * 0x9E3779B9u) >> (32 - bits);
     }
 
-    int bits;
+    /// The slot that holds that place of the facet, which must be filed there.
+    std::size_t SlotOfPlace(int facet, unsigned int place) const
+    {
+        std::size_t slot = Home(facet);
+        while (slots[slot] != place + 1)
+            slot = (slot + 1) & Mask();
+        return slot;
+    }
+
+    int bits = 0;
     std::unique_ptr<std::uint32_t[]> slots;
 };
 
@@ -32,16 +53,16 @@ void KEPPolyVertexRecord::Grow()
     const unsigned int capacity = _capacity + _capacity / 2 + 1;
     std::unique_ptr<int[]> array(new int[capacity]);
     std::ranges::copy(Facets(), array.get());
-    // The table keeps twice as many slots as the list has room, and is made again when the room outgrows it.
+    // The table is made again when the room outgrows it.
     const bool isIndexed = IsIndexed();
     const bool isOutgrown = isIndexed && Places::SizeFor(capacity) > _storage.heap.places->Size();
-    std::unique_ptr<Places> places(isOutgrown ? new Places(capacity) : nullptr);
+    std::unique_ptr<Places> places = isOutgrown ? Places::Make(capacity) : nullptr;
     if (isIndexed && !isOutgrown)
         places.reset(std::exchange(_storage.heap.places, nullptr));
     ReleaseArray();
     _storage.heap = {array.release(), places.release()};
     _capacity = capacity;
-    if (isOutgrown) {
+    if (isOutgrown && IsIndexed()) {
         for (unsigned int place = 0; place < _count; ++place)
             NotePlace(place);
     }
@@ -49,8 +70,10 @@ void KEPPolyVertexRecord::Grow()
 
 void KEPPolyVertexRecord::Index()
 {
-    auto places = std::make_unique<Places>(_capacity);
+    std::unique_ptr<Places> places = Places::Make(_capacity);
     DropIndex();
+    if (!places)
+        return;
     _storage.heap.places = places.release();
     for (unsigned int place = 0; place < _count; ++place)
         NotePlace(place);
@@ -105,7 +128,7 @@ void KEPPolyVertexRecord::RemoveIndexed(int facet)
     Vacate(places, slot);
     if (place != last) {
         const int moved = _storage.heap.array[last];
-        places.slots[SlotOf(places, moved)] = place + 1;
+        places.slots[places.SlotOfPlace(moved, last)] = place + 1;
         _storage.heap.array[place] = moved;
     }
     _count = last;
@@ -128,9 +151,8 @@ void KEPPolyVertexRecord::Renumber(std::span<const int> newIds)
     for (int& facet : MutableFacets().first(_count))
         facet = newIds[static_cast<std::size_t>(facet)];
     Shrink();
-    // The keys of a table are the old ids, and it may have been made for a longer list: a list past the upper bound
-    // gets a new one of its size, and any other starts again as a short list, whose next table is paid for by the
-    // compaction.
+    // The slots were placed by the old ids, and may be many more than the list needs: a list past the upper bound gets
+    // a new table of its size, and any other starts again as a short list, whose next table the compaction pays for.
     if (_count > MaxUnindexed)
         Index();
     else
@@ -150,7 +172,9 @@ void KEPPolyVertexRecord::Shrink()
         _capacity = InlineCapacity;
         return;
     }
-    std::unique_ptr<int[]> array(new int[_count]);
+    std::unique_ptr<int[]> array(new (std::nothrow) int[_count]);
+    if (!array)
+        return;
     std::ranges::copy(Facets(), array.get());
     delete[] std::exchange(_storage.heap.array, array.release());
     _capacity = _count;

@@ -66,7 +66,8 @@ public:
     /// The heap bytes that the list holds.
     std::size_t SizeOf() const;
 
-    /// Gives each facet its new id: newIds[old id], which must not be 0. The room left over is given back.
+    /// Gives each facet its new id: newIds[old id], which must not be 0. The room left over is given back. It throws
+    /// nothing: what memory it cannot have, the list goes without.
     void Renumber(std::span<const int> newIds);
 
 private:
@@ -84,7 +85,8 @@ private:
     bool IsIndexed() const { return IsOnHeap() && _storage.heap.places != nullptr; }
     /// Makes room for more facets.
     void Grow();
-    /// Starts to keep the place of each facet, or keeps them anew in a table of the list's room.
+    /// Starts to keep the place of each facet, or keeps them anew in a table of the list's room; without memory for
+    /// it, the list goes on being searched.
     void Index();
     void DropIndex();
     /// Files the facet at that place in the table.
