@@ -1,6 +1,7 @@
 #include "gorvik/bvh/sets/KEPPolyBodyBVHTreeSet.h"
 #include "gorvik/geometry/meshes/editable/KEPPolyMeshImpl.h"
 #include "gorvik/geometry/meshes/factory/KEPPolyFactoryImpl.h"
+#include "gorvik/geometry/meshes/records/KEPPolyVertexRecord.h"
 #include "gorvik/operations/checks/KEPPolyBodyChecker.h"
 #include "gorvik/operations/checks/KEPPolyBodyComparator.h"
 #include "gorvik/operations/checks/KEPPolyBodyValidity.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <new>
 #include <utility>
+#include <vector>
 
 // The road of a typical request: a body is built over meshes, checked, streamed, read back, compared with itself and
 // given a hierarchy. It starts from a body builder over new meshes, from a native body over meshes of the factory, and
@@ -238,5 +240,43 @@ std::string NameOf(const testing::TestParamInfo<Road>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(, FailedAllocations, testing::Values(Road::Builder, Road::Factory, Road::OBJ), NameOf);
+
+TEST(FailedAllocationsOfAVertexList, LeaveItWholeWhenItIsRenumbered)
+{
+    // Renumbering gives back the list's spare room and makes its table of places again; without the memory for
+    // either, the list goes on as it is, for a compaction must not stop half way.
+    for (std::int64_t rank = 1;; ++rank) {
+        KEPPolyVertexRecord record;
+        std::vector<int> model;
+        for (int facet = 1; facet <= 100; ++facet) {
+            record.Add(facet);
+            model.push_back(facet);
+        }
+        for (int facet = 100; facet > 60; --facet) {
+            record.Remove(facet);
+            model.pop_back();
+        }
+        std::vector<int> newIds(101);
+        for (int id = 1; id <= 100; ++id)
+            newIds[static_cast<std::size_t>(id)] = 101 - id;
+        BeginCountedAllocations(rank);
+        record.Renumber(newIds);
+        const bool hasFailed = HasFailedAllocation();
+        EndCountedAllocations();
+
+        for (int& facet : model)
+            facet = 101 - facet;
+        ASSERT_TRUE(std::ranges::equal(record.Facets(), model)) << "allocation " << rank;
+        // Removals from the front make the last facet fill each gap, which the places must follow.
+        while (!model.empty()) {
+            record.Remove(model.front());
+            model.front() = model.back();
+            model.pop_back();
+            ASSERT_TRUE(std::ranges::equal(record.Facets(), model)) << "allocation " << rank;
+        }
+        if (!hasFailed)
+            break;
+    }
+}
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <random>
 #include <set>
@@ -64,14 +65,29 @@ public:
             _triangles.Add({corners, 0});
     }
 
-    void Step()
+    /// How often each edit comes, in the order AddVertex, AddTriangle, RemoveVertex, RemoveTriangle, Update, Invert,
+    /// Flip, Split, Merge, Compact.
+    using Weights = std::array<double, 10>;
+    static constexpr Weights Mixed = {1, 24, 4, 4, 3, 3, 30, 5, 3, 2};
+
+    void Step(const Weights& weights = Mixed)
     {
         using Edit = void (RandomEdits::*)();
         constexpr Edit Edits[] = {&RandomEdits::AddVertex,      &RandomEdits::AddTriangle, &RandomEdits::RemoveVertex,
                                   &RandomEdits::RemoveTriangle, &RandomEdits::Update,      &RandomEdits::Invert,
                                   &RandomEdits::Flip,           &RandomEdits::Split,       &RandomEdits::Merge,
                                   &RandomEdits::Compact};
-        (this->*Edits[std::discrete_distribution({1, 24, 4, 4, 3, 3, 30, 5, 3, 2})(_random)])();
+        (this->*Edits[std::discrete_distribution(weights.begin(), weights.end())(_random)])();
+    }
+
+    int NbTriangles() const { return _mesh->GetNbTriangles(); }
+    /// The most triangles that any vertex has.
+    std::size_t LongestList() const
+    {
+        std::size_t longest = 0;
+        for (const auto& [vertex, triangles] : Incidence(_triangles).ofVertex)
+            longest = std::max(longest, triangles.size());
+        return longest;
     }
 
     void Check() const
@@ -385,6 +401,30 @@ TEST(MeshImplRandom, AgreesWithAPlainListOfTriangles)
 TEST(MeshImplRandom, AgreesWithAPlainListOfTrianglesRoundAFan)
 {
     EditAtRandom(2, 40, [](KEPIPolyMesh& mesh) { FillFan(mesh, 3000); });
+}
+
+TEST(MeshImplRandom, AgreesWithAPlainListOfTrianglesAsTheListsOfAFewVerticesSwellAndEmpty)
+{
+    // Vertices crowded with triangles, and then nearly bare, so that their lists keep and let go the places of their
+    // triangles again and again, with compactions on the way.
+    constexpr RandomEdits::Weights Swelling = {2, 30, 0, 2, 3, 1, 3, 0, 1, 1};
+    constexpr RandomEdits::Weights Emptying = {2, 2, 0, 30, 3, 1, 3, 0, 1, 3};
+    for (unsigned int seed = 1; seed <= 2; ++seed) {
+        RandomEdits edits(seed, [](KEPIPolyMesh& mesh) { FillFan(mesh, 36); });
+        bool isSwelling = false;
+        int turns = 0;
+        for (int step = 0; step < 1'000; ++step) {
+            const std::size_t longest = edits.LongestList();
+            if (isSwelling ? longest > 36 : longest < 8) {
+                isSwelling = !isSwelling;
+                ++turns;
+            }
+            edits.Step(isSwelling ? Swelling : Emptying);
+            edits.Check();
+            ASSERT_FALSE(testing::Test::HasFailure()) << "seed " << seed << ", step " << step;
+        }
+        EXPECT_GE(turns, 4) << "seed " << seed;
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <numeric>
 #include <random>
 #include <set>
 
@@ -200,6 +201,45 @@ TEST(EditableMesh, KeepsTheFanOfAVertexInTheOrderThatRemovalsLeave)
     EXPECT_EQ(fanOfTheCentre(), counting({40, 39, 38}, 4, 37));
     overlay->RemoveTriangle(40, false);
     EXPECT_EQ(fanOfTheCentre(), counting({37, 39, 38}, 4, 36));
+}
+
+TEST(EditableMesh, KeepsTheFanOfAVertexInOrderWhileItSwellsAndEmptiesAgain)
+{
+    // The centre's list keeps the places of its triangles while it is long and lets them go once it is short, again
+    // and again; its order stays that of a plain list, in which the last triangle fills each gap.
+    const auto parent = MakeMesh();
+    FillFan(*parent, 40);
+    const auto overlay = Over(*parent);
+    KEPRef<KEPIPolySurfaceVertexFacetNeighborhood> neighborhood;
+    ASSERT_EQ(overlay->GetVertexFacetNeighborhood(neighborhood.Out()), S_OK);
+    std::vector<int> model(40);
+    std::iota(model.begin(), model.end(), 1);
+    std::mt19937 random(7);
+    const auto pick = [&](int first, int last) { return std::uniform_int_distribution(first, last)(random); };
+    bool isSwelling = false;
+    int turns = 0;
+    for (int step = 0; step < 4'000; ++step) {
+        if (isSwelling ? model.size() > 60 : model.size() < 4) {
+            isSwelling = !isSwelling;
+            ++turns;
+        }
+        if (model.empty() || pick(0, 99) < (isSwelling ? 70 : 30)) {
+            const int rim = pick(2, 41);
+            const Corners corners = {1, rim, rim + 1};
+            int triangle = 0;
+            ASSERT_EQ(overlay->AddTriangle(corners.data(), triangle), S_OK);
+            model.push_back(triangle);
+        } else {
+            const auto removed = model.begin() + pick(0, static_cast<int>(model.size()) - 1);
+            ASSERT_EQ(overlay->RemoveTriangle(*removed, false), S_OK);
+            *removed = model.back();
+            model.pop_back();
+        }
+        KEPRawCollint fan;
+        ASSERT_EQ(neighborhood->GetFacetNeighborsOfVertex(1, fan), S_OK);
+        ASSERT_EQ(std::vector<int>(fan.begin(), fan.end()), model) << "step " << step;
+    }
+    EXPECT_GT(turns, 20);
 }
 
 TEST(EditableMesh, IdsCountDownAreReusedAndAloneFixTheOrder)
