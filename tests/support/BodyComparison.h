@@ -66,6 +66,11 @@ public:
         const auto found = _forward.find(a);
         return found == _forward.end() ? nullptr : &found->second;
     }
+    const T* FindBack(const T& b) const
+    {
+        const auto found = _backward.find(b);
+        return found == _backward.end() ? nullptr : &found->second;
+    }
 
 private:
     std::map<T, T> _forward;
@@ -221,14 +226,16 @@ private:
         return CoordinatesOf(position);
     }
 
-    /// What rests on a surface or a curve is told by the position of its vertex there.
+    /// What rests on a surface or a curve is told by the position of its vertex there. A surface of a face is told by
+    /// the face; one of no face by what it holds, once all darts are paired.
     std::tuple<int, const void*, Coordinates> PointValue(const KEPIPolyPoint& point, bool isExpected) const
     {
         const void* host = nullptr;
         int kind = 0;
         if (const KEPIPolySurfaceVertex* onSurface = point.CastToSurfaceVertex()) {
             kind = 1;
-            host = isExpected ? MappedSurface(onSurface->GetSurface()) : onSurface->GetSurface();
+            const KEPIPolySurface* surface = onSurface->GetSurface();
+            host = isExpected ? MappedSurface(surface) : (_surfaces.FindBack(surface) ? surface : nullptr);
         } else if (point.CastToCurveVertex()) {
             kind = 2;
         }
@@ -384,10 +391,12 @@ private:
         for (Dart dart : _expected.GetDarts()) {
             if (_darts.contains(dart))
                 continue;
-            const std::vector<Dart>& candidates = candidatesAt[Mapped(dart->GetVertex())];
+            std::vector<Dart>& candidates = candidatesAt[Mapped(dart->GetVertex())];
+            // A dart paired already tells nothing of why this one found no match.
+            std::erase_if(candidates, [&](Dart candidate) { return _dartsBack.contains(candidate); });
             if (std::ranges::none_of(candidates, [&](Dart candidate) { return Propagate(dart, candidate); })) {
                 Differs(Name(dart) + " did not come back" +
-                        (candidates.empty() ? std::string(": its vertex has no dart") : ": " + _lastMismatch));
+                        (candidates.empty() ? std::string(": its vertex has no dart left") : ": " + _lastMismatch));
                 return;
             }
         }
@@ -412,6 +421,17 @@ private:
                     SurfaceDifference(face->GetSurface(), *MappedSurface(&face->GetSurface()));
                 !difference.empty())
                 return void(Differs("the surface of " + Name(face) + " " + difference));
+        }
+        // The surfaces that only points rest on, one to one with those of the copy and beside those of its faces.
+        for (const auto& [a, b] : _darts) {
+            const KEPIPolySurfaceVertex* onSurface = a->GetPoint() ? a->GetPoint()->CastToSurfaceVertex() : nullptr;
+            if (!onSurface || MappedSurface(onSurface->GetSurface()))
+                continue;
+            const KEPIPolySurface* copy = b->GetSurfaceVertex()->GetSurface();
+            if (!_surfaces.Pair(onSurface->GetSurface(), copy))
+                return void(Differs("the surface of the point of " + Name(a) + " is not paired one to one"));
+            if (const std::string difference = SurfaceDifference(*onSurface->GetSurface(), *copy); !difference.empty())
+                return void(Differs("the surface of the point of " + Name(a) + " " + difference));
         }
     }
 

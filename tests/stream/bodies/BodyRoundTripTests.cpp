@@ -26,24 +26,6 @@ constexpr unsigned int Filters[] = {Options::eDefaultLayerFilter | Options::eInv
                                     Options::eDefaultLayerFilter | Options::eInvalidBodies |
                                         Options::eKeepVertexIndices | Options::eKeepFacetIndices};
 
-/// The shapes that do not come back yet; each is switched on once it does.
-struct Shapes {
-    /// A face vertex on no edge, on a face that shares its surface with an earlier face.
-    bool loneVertexOnASharedSurface = true;
-    /// A vertex on no face whose point is a vertex of a face's surface, such as the end of a wire.
-    bool faceSurfaceVertexOffTheFace = false;
-    /// Two vertices at one vertex of a mesh that faces share.
-    bool twoVerticesAtOneSharedMeshVertex = true;
-    /// Wire edges joined end to end.
-    bool wireChains = true;
-    /// A compact mesh whose vertices share one normal.
-    bool uniqueNormals = true;
-    /// The front door leaves a refused body out of the stream altogether.
-    bool refusalLeavesNoTrace = true;
-};
-
-constexpr Shapes Working{};
-
 KEPRef<KEPPolyLine> FreeLine(const KEPMathPoint& from, const KEPMathPoint& to)
 {
     return MakeFreeLine({from, {(from.x + to.x) / 2, (from.y + to.y) / 2, (from.z + to.z) / 2}, to});
@@ -90,7 +72,7 @@ KEPRef<KEPPolyMeshImpl> SquareMesh(double z)
     return mesh;
 }
 
-// The smallest bodies of the shapes that did not come back.
+// The smallest bodies of the shapes that once did not come back, or were written when they could not be told.
 
 KEPRef<KEPPolyBody> LoneVertexOnASharedSurface()
 {
@@ -177,7 +159,7 @@ KEPRef<KEPPolyBody> FaceWithUniqueNormal()
 /// Small bodies of every kind that the stream knows, made at random from a seed.
 class RandomBody {
 public:
-    RandomBody(unsigned int seed, const Shapes& shapes) : _random(seed), _shapes(shapes) {}
+    explicit RandomBody(unsigned int seed) : _random(seed) {}
 
     KEPRef<KEPPolyBody> Make()
     {
@@ -188,15 +170,15 @@ public:
             AddLoneFaceVertex();
         if (Chance(3))
             AddWires(*body, {Point(), Point()}, false);
-        if (_shapes.wireChains && Chance(3))
+        if (Chance(3))
             AddWires(*body, {Point(), Point(), Point()}, true);
         if (Chance(4))
             AddOverlayFace();
         if (Chance(4))
             AddSubMeshFace();
-        if (_shapes.uniqueNormals && Chance(4))
+        if (Chance(4))
             AddFaceWithUniqueNormal();
-        if (_shapes.faceSurfaceVertexOffTheFace && Chance(4))
+        if (Chance(4))
             AddVertexAtAFaceSurfaceVertex();
         if (Chance(4))
             DeleteAnyFace();
@@ -219,23 +201,20 @@ private:
     /// the shared ones.
     KEPRef<KEPPolyBody> Base()
     {
-        std::vector<std::function<KEPRef<KEPPolyBody>()>> makers = {
+        const std::vector<std::function<KEPRef<KEPPolyBody>()>> makers = {
             MakeCubeBody,
             MakeFaceWithHoleBody,
             [&] { return MakeGridOnOneMeshBody(1 + Below(2)); },
             [&] { return MakeFanBody(3 + Below(3)); },
             [] { return KEPAdopt(KEPPolyBody::NewNative()); },
+            LoneVertexOnASharedSurface,
+            FreeVertexAtAFaceSurfaceVertex,
+            WireOnFaceSurfaceVertices,
+            [] { return TwoVerticesAtOneSharedMeshVertex(true); },
+            [] { return TwoVerticesAtOneSharedMeshVertex(false); },
+            WireChain,
+            FaceWithUniqueNormal,
         };
-        const auto addIf = [&](bool isOn, std::initializer_list<std::function<KEPRef<KEPPolyBody>()>> shapes) {
-            if (isOn)
-                makers.insert(makers.end(), shapes);
-        };
-        addIf(_shapes.loneVertexOnASharedSurface, {LoneVertexOnASharedSurface});
-        addIf(_shapes.faceSurfaceVertexOffTheFace, {FreeVertexAtAFaceSurfaceVertex, WireOnFaceSurfaceVertices});
-        addIf(_shapes.twoVerticesAtOneSharedMeshVertex, {[] { return TwoVerticesAtOneSharedMeshVertex(true); },
-                                                         [] { return TwoVerticesAtOneSharedMeshVertex(false); }});
-        addIf(_shapes.wireChains, {WireChain});
-        addIf(_shapes.uniqueNormals, {FaceWithUniqueNormal});
         // Half of the bodies are faces sewn together.
         const int choice = Below(2 * static_cast<int>(makers.size()));
         return choice < static_cast<int>(makers.size()) ? makers[choice]() : PolygonBody();
@@ -273,22 +252,9 @@ private:
         if (body->GetNbFaces() == 0)
             return;
         KEPPolyFace& face = *body->GetFace(1 + Below(body->GetNbFaces()));
-        if (!_shapes.loneVertexOnASharedSurface && SharesAnEarlierSurface(face))
-            return;
         int meshVertex = 0;
         ASSERT_EQ(MeshOf(face).AddVertex(Point(), meshVertex), S_OK);
         ASSERT_TRUE(Poly::MakeFaceVertex(*body, face, meshVertex));
-    }
-
-    bool SharesAnEarlierSurface(const KEPPolyFace& face) const
-    {
-        for (const KEPPolyFace* earlier : body->GetFaces()) {
-            if (earlier == &face)
-                return false;
-            if (&earlier->GetSurface() == &face.GetSurface())
-                return true;
-        }
-        return false;
     }
 
     /// Leaves holes in the lists of cells and gaps in their tags.
@@ -340,14 +306,17 @@ private:
         if (body->GetNbFaces() == 0)
             return;
         KEPIPolySurface& surface = body->GetFace(1 + Below(body->GetNbFaces()))->GetSurface();
+        // A surface that takes no new vertex, such as a compact one, lends one of its own.
         int meshVertex = 0;
-        ASSERT_EQ(surface.AddVertex(meshVertex), S_OK);
+        if (surface.AddVertex(meshVertex) != S_OK)
+            meshVertex = surface.GetNbVertices() > 0 ? 1 + Below(surface.GetNbVertices()) : 0;
+        if (meshVertex == 0)
+            return;
         KEPPolyVertex* vertex = Poly::MakeVertex(*body, Point());
         ASSERT_EQ(body->VertexAddPoint(*vertex, *KEPAdopt(KEPPolySurfaceVertex::New(surface, meshVertex))), S_OK);
     }
 
     std::mt19937 _random;
-    Shapes _shapes;
     int _nbPoints = 0;
 };
 
@@ -361,7 +330,7 @@ unsigned int NextTagOf(KEPPolyBody& body)
 }
 
 /// Writes the body through the front door and, when that succeeds, reads it back and compares the two.
-void ExpectRoundTrip(KEPPolyBody& body, int version, unsigned int filter, const Shapes& shapes)
+void ExpectRoundTrip(KEPPolyBody& body, int version, unsigned int filter)
 {
     SCOPED_TRACE(testing::Message() << "version " << version << ", filter " << std::hex << filter);
     KEPMathStream stream;
@@ -369,9 +338,7 @@ void ExpectRoundTrip(KEPPolyBody& body, int version, unsigned int filter, const 
     const Bytes before(stream.GetBytes().begin(), stream.GetBytes().end());
     const KEPStatus status = KEPPolyStreamPolyBody(stream, body, false, filter);
     if (status == E_FAIL) {
-        if (shapes.refusalLeavesNoTrace) {
-            EXPECT_EQ(Bytes(stream.GetBytes().begin(), stream.GetBytes().end()), before);
-        }
+        EXPECT_EQ(Bytes(stream.GetBytes().begin(), stream.GetBytes().end()), before);
         // The body's own writer refuses before it writes anything.
         KEPMathStream again;
         again.SetVersion(version);
@@ -393,11 +360,11 @@ void ExpectRoundTrip(KEPPolyBody& body, int version, unsigned int filter, const 
     }
 }
 
-void ExpectRoundTrips(KEPPolyBody& body, const Shapes& shapes)
+void ExpectRoundTrips(KEPPolyBody& body)
 {
     for (const int version : Versions) {
         for (const unsigned int filter : Filters)
-            ExpectRoundTrip(body, version, filter, shapes);
+            ExpectRoundTrip(body, version, filter);
     }
 }
 
@@ -405,10 +372,10 @@ TEST(BodyRoundTrip, RandomBodiesComeBackAsTheyWereWritten)
 {
     for (unsigned int seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
-        RandomBody maker(seed, Working);
+        RandomBody maker(seed);
         const auto body = maker.Make();
         ASSERT_FALSE(HasFailure());
-        ExpectRoundTrips(*body, Working);
+        ExpectRoundTrips(*body);
         if (HasFailure())
             return;
     }
