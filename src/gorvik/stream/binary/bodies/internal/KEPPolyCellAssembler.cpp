@@ -1,7 +1,9 @@
 #include "gorvik/stream/binary/bodies/internal/KEPPolyCellAssembler.h"
 
+#include "gorvik/body/cells/internal/KEPPolyBodyTags.h"
 #include "gorvik/body/cells/internal/KEPPolyFans.h"
 #include "gorvik/body/walks/KEPPolyCellQueries.h"
+#include "gorvik/body/walks/KEPPolyOrbitIterators.h"
 
 #include <algorithm>
 #include <array>
@@ -52,8 +54,11 @@ KEPStatus KEPPolyCellAssembler::AddPoint(KEPPolyVertex*& vertex, KEPIPolyPoint& 
     std::size_t& newest =
         _newestClaim.FindOrInsert({onSurface->GetSurface(), onSurface->GetSurfaceVertexIndex()}, NoClaim).first;
     for (std::size_t claim = newest; claim != NoClaim && _claims[claim].vertex == vertex; claim = _claims[claim].next) {
-        if (_claims[claim].point == onSurface)
-            return S_OK;
+        if (_claims[claim].point != onSurface)
+            continue;
+        if (faces->size() == 1)
+            ++_nbFansOfPoint.FindOrInsert({vertex, onSurface}, 1).first;
+        return S_OK;
     }
     const bool waits = faces->size() > 1 || KEPPolyGetPoint(vertex, faces->front());
     _claims.push_back({vertex, onSurface, waits, newest});
@@ -101,6 +106,32 @@ KEPStatus KEPPolyCellAssembler::PlaceWaitingPoints()
             faces, [&](const KEPPolyFace* candidate) { return !KEPPolyGetPoint(claim.vertex, candidate); });
         KEP_TRY(face != faces.end() ? _body.FaceAddVertex(**face, *claim.vertex, *claim.point)
                                     : _body.VertexAddPoint(*claim.vertex, *claim.point));
+    }
+    return S_OK;
+}
+
+KEPStatus KEPPolyCellAssembler::AddLoneFans()
+{
+    for (const auto& [place, nbFans] : _nbFansOfPoint) {
+        const auto [vertex, point] = place;
+        KEPPolyFace& face = *_facesOfSurface[point->GetSurface()].front();
+        int nbMade = 0;
+        bool hasSides = false;
+        for (const KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(*vertex))) {
+            bool holdsPoint = false;
+            for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(fan))) {
+                if (dart->GetFace() == &face && dart->GetPoint() == point) {
+                    holdsPoint = true;
+                    hasSides = hasSides || dart->GetEdge();
+                }
+            }
+            nbMade += holdsPoint ? 1 : 0;
+        }
+        // Without loops the sides are joined as the reader guesses, so their fans cannot be counted on.
+        if (!_hasLoops && hasSides)
+            continue;
+        for (; nbMade < nbFans; ++nbMade)
+            KEP_TRY(KEPPolyBodyTags::AddLoneFan(_body, face, *vertex, *point));
     }
     return S_OK;
 }
