@@ -1,16 +1,22 @@
+#include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
 #include "gorvik/body/building/KEPPolyBodyBuilder.h"
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
 #include "gorvik/geometry/meshes/overlay/KEPPolyEditableMesh.h"
 #include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
+#include "gorvik/geometry/points/KEPPolyCurveVertex.h"
+#include "gorvik/geometry/points/KEPPolyPoint.h"
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
 
+#include "tests/support/Assertions.h"
 #include "tests/support/Bodies.h"
 #include "tests/support/BodyComparison.h"
+#include "tests/support/RandomBodyEditor.h"
 
 #include <functional>
+#include <map>
 #include <random>
 
 // Whatever a writer answers with success must read back as the body it wrote, at every version and with either layer
@@ -178,10 +184,18 @@ public:
             AddSubMeshFace();
         if (Chance(4))
             AddFaceWithUniqueNormal();
-        if (Chance(4))
+        if (Chance(8))
             AddVertexAtAFaceSurfaceVertex();
         if (Chance(4))
+            AddStar();
+        if (Chance(10))
+            AddWiresApart();
+        if (Chance(10))
+            AddPointAtAWireEnd();
+        if (Chance(4))
             DeleteAnyFace();
+        if (Chance(2))
+            Edit();
         return body;
     }
 
@@ -213,6 +227,7 @@ private:
             [] { return TwoVerticesAtOneSharedMeshVertex(true); },
             [] { return TwoVerticesAtOneSharedMeshVertex(false); },
             WireChain,
+            [&] { return MakeWireBody(2 + Below(3), Chance(2)); },
             FaceWithUniqueNormal,
         };
         // Half of the bodies are faces sewn together.
@@ -255,6 +270,58 @@ private:
         int meshVertex = 0;
         ASSERT_EQ(MeshOf(face).AddVertex(Point(), meshVertex), S_OK);
         ASSERT_TRUE(Poly::MakeFaceVertex(*body, face, meshVertex));
+    }
+
+    /// Two to four wires out of the start of the first, as callers build them.
+    void AddStar()
+    {
+        const KEPMathPoint centre = Point();
+        KEPPolyVertex* middle = nullptr;
+        for (int count = 2 + Below(3); count > 0; --count) {
+            const auto line = FreeLine(centre, Point());
+            if (!middle)
+                middle = Poly::MakeVertex(*body, *line, line->GetStartVertex());
+            KEPPolyVertex* end = Poly::MakeVertex(*body, *line, line->GetEndVertex());
+            ASSERT_TRUE(middle && end && body->MakeEdge(*middle, *end, *line));
+        }
+    }
+
+    /// Two wires end to end, whose common vertex was given both ends before either edge was made.
+    void AddWiresApart()
+    {
+        const KEPMathPoint middlePoint = Point();
+        const auto first = FreeLine(Point(), middlePoint);
+        const auto second = FreeLine(middlePoint, Point());
+        KEPPolyVertex* start = Poly::MakeVertex(*body, *first, first->GetStartVertex());
+        KEPPolyVertex* middle = Poly::MakeVertex(*body, *first, first->GetEndVertex());
+        KEPPolyVertex* end = Poly::MakeVertex(*body, *second, second->GetEndVertex());
+        ASSERT_TRUE(start && middle && end);
+        ASSERT_EQ(body->VertexAddPoint(*middle, *KEPAdopt(KEPPolyCurveVertex::New(*second, second->GetStartVertex()))),
+                  S_OK);
+        ASSERT_TRUE(body->MakeEdge(*start, *middle, *first) && body->MakeEdge(*middle, *end, *second));
+    }
+
+    /// A wire whose end vertex is then given a plain point, which is joined to the wire's end.
+    void AddPointAtAWireEnd()
+    {
+        const KEPMathPoint endPoint = Point();
+        const auto line = FreeLine(Point(), endPoint);
+        KEPPolyVertex* start = Poly::MakeVertex(*body, *line, line->GetStartVertex());
+        KEPPolyVertex* end = Poly::MakeVertex(*body, *line, line->GetEndVertex());
+        ASSERT_TRUE(start && end && body->MakeEdge(*start, *end, *line));
+        ASSERT_EQ(body->VertexAddPoint(*end, *KEPAdopt(KEPPolyPoint::New(endPoint))), S_OK);
+    }
+
+    /// Random edits, as callers make them: sides taken off faces, cells deleted, edges split and collapsed.
+    void Edit()
+    {
+        RandomBodyEditor editor(_random(), body,
+                                Chance(2) ? RandomBodyEditor::eFirstVertex : RandomBodyEditor::eFirstMesh);
+        for (int steps = 1 + Below(40); steps > 0; --steps)
+            editor.Run(editor.ChooseStep());
+        // A full check may fail on what the edits leave, and a body whose check fails is not written; these are
+        // to be written.
+        KEPPolyBodyGeoServicesHelper::GetFlags(*body->GetNativeAttributes()).SetValidityFlag(KEPPolyBodyFlags::eTrue);
     }
 
     /// Leaves holes in the lists of cells and gaps in their tags.
@@ -329,8 +396,9 @@ unsigned int NextTagOf(KEPPolyBody& body)
     return tag;
 }
 
-/// Writes the body through the front door and, when that succeeds, reads it back and compares the two.
-void ExpectRoundTrip(KEPPolyBody& body, int version, unsigned int filter)
+/// Writes the body through the front door and, when that succeeds, reads it back and compares the two. False when the
+/// body was refused.
+bool ExpectRoundTrip(KEPPolyBody& body, int version, unsigned int filter)
 {
     SCOPED_TRACE(testing::Message() << "version " << version << ", filter " << std::hex << filter);
     KEPMathStream stream;
@@ -346,38 +414,46 @@ void ExpectRoundTrip(KEPPolyBody& body, int version, unsigned int filter)
         writer.SetLayerFilter(filter);
         EXPECT_EQ(writer.Stream(again, body, nullptr), E_FAIL);
         EXPECT_EQ(Bytes(again.GetBytes().begin(), again.GetBytes().end()), before);
-        return;
+        return false;
     }
-    ASSERT_EQ(status, S_OK);
+    EXPECT_EQ(status, S_OK);
 
     KEPMathStream written(stream.GetBytes());
     KEPRef<KEPPolyBody> copy;
-    ASSERT_EQ(KEPPolyUnstreamPolyBody(written, copy.Out(), filter), S_OK);
+    EXPECT_EQ(KEPPolyUnstreamPolyBody(written, copy.Out(), filter), S_OK);
     EXPECT_EQ(written.GetNbBytesLeft(), 0u);
-    ASSERT_EQ(DescribeDifference(body, *copy, BodyLosses::OfStreamVersion(version)), "");
+    if (!copy)
+        return true;
+    EXPECT_EQ(DescribeDifference(body, *copy, BodyLosses::OfStreamVersion(version)), "");
     if (version >= 1712) {
         EXPECT_EQ(NextTagOf(*copy), NextTagOf(body));
     }
-}
-
-void ExpectRoundTrips(KEPPolyBody& body)
-{
-    for (const int version : Versions) {
-        for (const unsigned int filter : Filters)
-            ExpectRoundTrip(body, version, filter);
-    }
+    return true;
 }
 
 TEST(BodyRoundTrip, RandomBodiesComeBackAsTheyWereWritten)
 {
+    // How many bodies each layout wrote and refused: the property must hold of many. Edited bodies are refused
+    // most often.
+    std::map<bool, std::pair<int, int>> writtenAndRefused;
     for (unsigned int seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const AssertionRecorder refusedEditsMayAssert;
         RandomBody maker(seed);
         const auto body = maker.Make();
         ASSERT_FALSE(HasFailure());
-        ExpectRoundTrips(*body);
+        for (const int version : Versions) {
+            for (const unsigned int filter : Filters) {
+                auto& [written, refused] = writtenAndRefused[version >= 1712];
+                ++(ExpectRoundTrip(*body, version, filter) ? written : refused);
+            }
+        }
         if (HasFailure())
             return;
+    }
+    for (const auto& [hasLoops, counts] : writtenAndRefused) {
+        SCOPED_TRACE(testing::Message() << (hasLoops ? "with loops" : "without loops"));
+        EXPECT_GT(3 * counts.first, counts.first + counts.second);
     }
 }
 
