@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -112,27 +113,54 @@ KEPStatus KEPPolyCellAssembler::PlaceWaitingPoints()
 
 KEPStatus KEPPolyCellAssembler::AddLoneFans()
 {
+    // The points of a vertex are read one after the other, so the repeats of each vertex come together, and each
+    // vertex is walked once.
+    std::vector<std::pair<KEPIPolySurfaceVertex*, int>> repeats;
+    KEPPolyVertex* vertex = nullptr;
     for (const auto& [place, nbFans] : _nbFansOfPoint) {
-        const auto [vertex, point] = place;
-        KEPPolyFace& face = *_facesOfSurface[point->GetSurface()].front();
-        int nbMade = 0;
-        bool hasSides = false;
-        for (const KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(*vertex))) {
-            bool holdsPoint = false;
-            for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(fan))) {
-                if (dart->GetFace() == &face && dart->GetPoint() == point) {
-                    holdsPoint = true;
-                    hasSides = hasSides || dart->GetEdge();
-                }
-            }
-            nbMade += holdsPoint ? 1 : 0;
-        }
-        // Without loops the sides are joined as the reader guesses, so their fans cannot be counted on.
-        if (!_hasLoops && hasSides)
-            continue;
-        for (; nbMade < nbFans; ++nbMade)
-            KEP_TRY(KEPPolyBodyTags::AddLoneFan(_body, face, *vertex, *point));
+        if (place.first != vertex)
+            KEP_TRY(AddLoneFans(vertex, repeats));
+        vertex = place.first;
+        repeats.emplace_back(place.second, nbFans);
     }
+    return AddLoneFans(vertex, repeats);
+}
+
+KEPStatus KEPPolyCellAssembler::AddLoneFans(KEPPolyVertex* vertex,
+                                            std::vector<std::pair<KEPIPolySurfaceVertex*, int>>& repeats)
+{
+    if (!vertex)
+        return S_OK;
+    struct Fans {
+        KEPPolyFace* face;
+        int nbWritten;
+        int nbMade;
+        bool hasSides;
+        int lastFan;
+    };
+    KEPHashMap<const KEPIPolyPoint*, Fans> fansOf;
+    for (const auto& [point, nbWritten] : repeats)
+        fansOf.Insert(point, {_facesOfSurface[point->GetSurface()].front(), nbWritten, 0, false, 0});
+    int fanNumber = 0;
+    for (const KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(*vertex))) {
+        ++fanNumber;
+        for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(fan))) {
+            Fans* fans = fansOf.Find(dart->GetPoint());
+            if (!fans || dart->GetFace() != fans->face)
+                continue;
+            fans->nbMade += std::exchange(fans->lastFan, fanNumber) != fanNumber ? 1 : 0;
+            fans->hasSides = fans->hasSides || dart->GetEdge();
+        }
+    }
+    for (const auto& [point, nbWritten] : repeats) {
+        Fans& fans = fansOf[point];
+        // Without loops the sides are joined as the reader guesses, so their fans cannot be counted on.
+        if (!_hasLoops && fans.hasSides)
+            continue;
+        for (; fans.nbMade < fans.nbWritten; ++fans.nbMade)
+            KEP_TRY(KEPPolyBodyTags::AddLoneFan(_body, *fans.face, *vertex, *point));
+    }
+    repeats.clear();
     return S_OK;
 }
 

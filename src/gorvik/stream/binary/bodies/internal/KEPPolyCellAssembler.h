@@ -32,6 +32,9 @@ public:
 private:
     static constexpr std::size_t NoClaim = SIZE_MAX;
 
+    /// For one vertex, null for none, and the number of times that each of its points was written.
+    KEPStatus AddLoneFans(KEPPolyVertex* vertex, std::vector<std::pair<KEPIPolySurfaceVertex*, int>>& repeats);
+
     /// A point by which a vertex stands at a surface vertex. The claims on one surface vertex are chained.
     struct Claim {
         KEPPolyVertex* vertex;
