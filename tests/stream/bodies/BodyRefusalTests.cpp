@@ -328,6 +328,43 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
     }
 }
 
+TEST(BodyStreamRefusal, RefusesASideWhosePartnerTheReaderWouldNotFind)
+{
+    // Three sides of one edge on one face: the first two joined into a closed loop and not sewn, the third sewn to one
+    // of them. The stream names only the face of a partner, where the reader would find two sides of the edge laid
+    // already. The older layout keeps no partners, and brings back the rest.
+    const auto body = Judged(MakeFacesOnlyBody(0));
+    const auto mesh = MakeMesh();
+    FillGrid(*mesh, 2, 2);
+    KEPPolyFace& face = *body->MakeFace(*mesh);
+    KEPPolyVertex* start = Poly::MakeFaceVertex(*body, face, 1);
+    KEPPolyVertex* end = Poly::MakeFaceVertex(*body, face, 3);
+    KEPPolyEdge* edge = body->MakeFaceEdge(face, *start, *end, *MakeLineOn(*mesh, {1, 2, 3}));
+    ASSERT_TRUE(edge);
+    ASSERT_EQ(body->FaceAddEdge(face, edge, *edge, edge, *MakeLineOn(*mesh, {1, 5, 3}), nullptr), S_OK);
+    ASSERT_EQ(body->FaceAddEdge(face, nullptr, *edge, nullptr, *MakeLineOn(*mesh, {1, 4, 3}), &face), S_OK);
+    ASSERT_TRUE(edge->HasMultipleOrbits());
+
+    for (const int version : Versions) {
+        for (const Door& door : Doors) {
+            SCOPED_TRACE(testing::Message() << "version " << version << ", " << door.name);
+            const auto stream = StartStream(version);
+            const Bytes before = BytesOf(*stream);
+            const KEPStatus status = door.write(*stream, *body, Options::eDefaultLayerFilter, nullptr);
+            if (version >= 1712) {
+                EXPECT_EQ(status, E_FAIL);
+                EXPECT_EQ(BytesOf(*stream), before);
+                continue;
+            }
+            ASSERT_EQ(status, S_OK);
+            KEPMathStream input(stream->GetBytes());
+            KEPRef<KEPPolyBody> copy;
+            ASSERT_EQ(ReadAfterMarker(door, input, copy, Options::eDefaultLayerFilter, nullptr), S_OK);
+            EXPECT_EQ(DescribeDifference(*body, *copy, LossesAt(version, Options::eDefaultLayerFilter)), "");
+        }
+    }
+}
+
 TEST(BodyStreamRefusal, ABodyWrittenAfterARefusedOneReadsInItsPlace)
 {
     // Refused before anything is written, and refused by a point record, after the face's mesh was written and
