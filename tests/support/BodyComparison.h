@@ -39,13 +39,16 @@ struct BodyLosses {
     bool faceJoins = false;
     /// Which sides of an edge are sewn together, where it has more than two or two that are not sewn.
     bool sewingPartners = false;
+    /// The ids of the vertices of surfaces, which a mesh may renumber when it is written without them: a vertex of a
+    /// surface is then matched by its position, one to one.
+    bool vertexIds = true;
 
     /// The layout before 1712 keeps no cell tags and no loops: its reader joins the sides of a face and sews the sides
     /// of an edge as it can.
     static BodyLosses OfStreamVersion(int version)
     {
         const bool isEarlier = version < 1712;
-        return {isEarlier, isEarlier, isEarlier};
+        return {.cellTags = isEarlier, .faceJoins = isEarlier, .sewingPartners = isEarlier};
     }
 };
 
@@ -65,6 +68,11 @@ public:
     {
         const auto found = _forward.find(a);
         return found == _forward.end() ? nullptr : &found->second;
+    }
+    const T* FindBack(const T& b) const
+    {
+        const auto found = _backward.find(b);
+        return found == _backward.end() ? nullptr : &found->second;
     }
 
 private:
@@ -221,18 +229,31 @@ private:
         return CoordinatesOf(position);
     }
 
-    /// What rests on a surface or a curve is told by the position of its vertex there.
-    std::tuple<int, const void*, Coordinates> PointValue(const KEPIPolyPoint& point, bool isExpected) const
+    /// What rests on a surface or a curve is told by the position of its vertex there. A surface of a face is told by
+    /// the face; one of no face by what it holds, once all darts are paired.
+    std::tuple<int, const void*, int, Coordinates> PointValue(const KEPIPolyPoint& point, bool isExpected) const
     {
         const void* host = nullptr;
         int kind = 0;
+        int id = 0;
         if (const KEPIPolySurfaceVertex* onSurface = point.CastToSurfaceVertex()) {
             kind = 1;
-            host = isExpected ? MappedSurface(onSurface->GetSurface()) : onSurface->GetSurface();
+            const KEPIPolySurface* surface = onSurface->GetSurface();
+            host = isExpected ? MappedSurface(surface) : (_surfaces.FindBack(surface) ? surface : nullptr);
+            id = _losses.vertexIds ? 0 : onSurface->GetSurfaceVertexIndex();
         } else if (point.CastToCurveVertex()) {
             kind = 2;
         }
-        return {kind, host, PositionOf(point)};
+        return {kind, host, id, PositionOf(point)};
+    }
+
+    /// The ids of the surface's vertices along the line.
+    static std::vector<int> IdsAlong(const KEPIPolySurfaceVertexLine& line)
+    {
+        std::vector<int> ids;
+        for (const int vertex : KEPEach(KEPPolyVerticesOf(line)))
+            ids.push_back(line.GetSurfaceVertex(vertex));
+        return ids;
     }
 
     const KEPIPolySurface* MappedSurface(const KEPIPolySurface* surface) const
@@ -262,6 +283,8 @@ private:
         const KEPIPolySurfaceVertexLine* lineA = a->CastToSurfaceVertexLine();
         const KEPIPolySurfaceVertexLine* lineB = b->CastToSurfaceVertexLine();
         if (!lineA != !lineB || (lineA && MappedSurface(lineA->GetSurface()) != lineB->GetSurface()))
+            return false;
+        if (lineA && !_losses.vertexIds && IdsAlong(*lineA) != IdsAlong(*lineB))
             return false;
         return PositionsAlong(*a) == PositionsAlong(*b);
     }
@@ -384,10 +407,12 @@ private:
         for (Dart dart : _expected.GetDarts()) {
             if (_darts.contains(dart))
                 continue;
-            const std::vector<Dart>& candidates = candidatesAt[Mapped(dart->GetVertex())];
+            std::vector<Dart>& candidates = candidatesAt[Mapped(dart->GetVertex())];
+            // A dart paired already tells nothing of why this one found no match.
+            std::erase_if(candidates, [&](Dart candidate) { return _dartsBack.contains(candidate); });
             if (std::ranges::none_of(candidates, [&](Dart candidate) { return Propagate(dart, candidate); })) {
                 Differs(Name(dart) + " did not come back" +
-                        (candidates.empty() ? std::string(": its vertex has no dart") : ": " + _lastMismatch));
+                        (candidates.empty() ? std::string(": its vertex has no dart left") : ": " + _lastMismatch));
                 return;
             }
         }
@@ -412,6 +437,17 @@ private:
                     SurfaceDifference(face->GetSurface(), *MappedSurface(&face->GetSurface()));
                 !difference.empty())
                 return void(Differs("the surface of " + Name(face) + " " + difference));
+        }
+        // The surfaces that only points rest on, one to one with those of the copy and beside those of its faces.
+        for (const auto& [a, b] : _darts) {
+            const KEPIPolySurfaceVertex* onSurface = a->GetPoint() ? a->GetPoint()->CastToSurfaceVertex() : nullptr;
+            if (!onSurface || MappedSurface(onSurface->GetSurface()))
+                continue;
+            const KEPIPolySurface* copy = b->GetSurfaceVertex()->GetSurface();
+            if (!_surfaces.Pair(onSurface->GetSurface(), copy))
+                return void(Differs("the surface of the point of " + Name(a) + " is not paired one to one"));
+            if (const std::string difference = SurfaceDifference(*onSurface->GetSurface(), *copy); !difference.empty())
+                return void(Differs("the surface of the point of " + Name(a) + " " + difference));
         }
     }
 
@@ -471,6 +507,20 @@ private:
         return expected == actual;
     }
 
+    /// A walk of an open fan of wires starts from the end that represents it. Which end stands for a fan of faces
+    /// follows the order in which a reader lays their sides, which no layout keeps.
+    bool SameEndsOfWireFans(Cell a, Cell b) const
+    {
+        std::set<Dart> representatives;
+        for (Dart dart : KEPEach(KEPPolyCellOrbitIterator(*b)))
+            representatives.insert(dart);
+        for (Dart dart : KEPEach(KEPPolyCellOrbitIterator(*a))) {
+            if (!dart->GetFace() && !representatives.contains(_darts.at(dart)))
+                return false;
+        }
+        return true;
+    }
+
     void CompareCells()
     {
         const std::vector<Dart> actualDarts = ListOf(_actual.GetDarts());
@@ -489,6 +539,8 @@ private:
             const bool isLoose = (_losses.faceJoins || _losses.sewingPartners) && _looseCells.contains(vertex);
             if (!isLoose && !SameOrbits(vertex, Mapped(vertex), fans))
                 return void(Differs("the fans of " + Name(vertex) + " changed"));
+            if (!SameEndsOfWireFans(vertex, Mapped(vertex)))
+                return void(Differs("a fan of wires of " + Name(vertex) + " is walked from its other end"));
             std::set<Cell> expected;
             std::set<Cell> actual;
             for (Dart dart : KEPEach(KEPPolyVertexFaceIterator(*vertex)))

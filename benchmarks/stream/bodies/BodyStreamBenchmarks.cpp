@@ -1,4 +1,6 @@
 #include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
+#include "gorvik/body/building/KEPPolyBodyBuilder.h"
+#include "gorvik/geometry/curves/KEPPolyLine.h"
 #include "gorvik/geometry/meshes/editable/KEPPolyMeshImpl.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
@@ -48,6 +50,25 @@ void TimeReading(benchmark::State& state, const KEPPolyBody& body)
     }
 }
 
+/// A chain of wires, each end made on its line as callers build a chain, so that every inner vertex joins two.
+KEPRef<KEPPolyBody> MakeWireChain(const benchmark::State& state)
+{
+    const auto body = KEPAdopt(KEPPolyBody::NewNative());
+    KEPPolyVertex* start = nullptr;
+    for (int wire = 0; wire < ScaledCount(state, 200000); ++wire) {
+        const auto line = KEPAdopt(KEPPolyLine::New());
+        int vertex = 0;
+        line->AppendVertex(KEPMathPoint(wire, 0, 0), vertex);
+        line->AppendVertex(KEPMathPoint(wire + 1, 0, 0), vertex);
+        if (!start)
+            start = Poly::MakeVertex(*body, *line, line->GetStartVertex());
+        KEPPolyVertex* end = Poly::MakeVertex(*body, *line, line->GetEndVertex());
+        body->MakeEdge(*start, *end, *line);
+        start = end;
+    }
+    return KnownToBeValid(body);
+}
+
 void BodyStreamWriteTorus(benchmark::State& state)
 {
     TimeWriting(state, *MakeStreamedTorus(state, false));
@@ -75,6 +96,20 @@ void BodyStreamWriteGrid(benchmark::State& state)
     SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(BodyStreamWriteGrid);
+
+void BodyStreamWriteWireChain(benchmark::State& state)
+{
+    TimeWriting(state, *MakeWireChain(state));
+    SetLinearGrowth(state);
+}
+GORVIK_BENCHMARK(BodyStreamWriteWireChain);
+
+void BodyStreamReadWireChain(benchmark::State& state)
+{
+    TimeReading(state, *MakeWireChain(state));
+    SetLinearGrowth(state);
+}
+GORVIK_BENCHMARK(BodyStreamReadWireChain);
 
 void BodyStreamReadGrid(benchmark::State& state)
 {

@@ -1,6 +1,9 @@
 #include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
 #include "gorvik/body/building/KEPPolyBodyBuilder.h"
+#include "gorvik/body/walks/KEPPolyCellQueries.h"
 #include "gorvik/body/walks/KEPPolyFaceIterators.h"
+#include "gorvik/geometry/points/KEPPolyCurveVertex.h"
+#include "gorvik/geometry/points/KEPPolyPoint.h"
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyAnyStreamers.h"
@@ -10,11 +13,10 @@
 
 #include "tests/support/Assertions.h"
 #include "tests/support/Bodies.h"
+#include "tests/support/BodyComparison.h"
 #include "tests/support/RandomBodyEditor.h"
 
 #include <functional>
-#include <set>
-#include <sstream>
 
 namespace {
 
@@ -34,74 +36,13 @@ KEPRef<KEPPolyBody> Judged(KEPRef<KEPPolyBody> body)
     return body;
 }
 
-/// Every dart with its cells, its geometry and its mates, and every face's number of loops; cells are named by their
-/// places in the body's lists, except edges, which a reader may make in another order and are named by their ends.
-std::multiset<std::string> Walks(const KEPPolyBody& body)
+/// What the layout does not keep of a body written at that version and with that filter. A mesh keeps the ids of its
+/// vertices when the filter asks, and these meshes, which have no holes, keep them anyway until they are edited.
+BodyLosses LossesAt(int version, unsigned int filter, bool isEdited = false)
 {
-    const auto faceOf = [&](const KEPPolyFace* face) {
-        int position = body.GetNbFaces();
-        while (position > 0 && body.GetFace(position) != face)
-            --position;
-        return position;
-    };
-    const auto vertexOf = [&](const KEPPolyVertex* vertex) {
-        int position = body.GetNbVertices();
-        while (position > 0 && body.GetVertex(position) != vertex)
-            --position;
-        return position;
-    };
-    const auto surfaceOf = [&](const KEPIPolySurface* surface) {
-        for (int position = 1; position <= body.GetNbFaces(); ++position) {
-            if (&body.GetFace(position)->GetSurface() == surface)
-                return "s" + std::to_string(position);
-        }
-        return "s?" + std::to_string(surface->GetNbVertices());
-    };
-    const auto position = [](const KEPIPolyPoint& point) {
-        KEPMathPoint at;
-        point.GetPosition(at);
-        return (std::ostringstream() << '(' << at.x << ' ' << at.y << ' ' << at.z << ')').str();
-    };
-    const auto pointOf = [&](const KEPIPolyPoint* point) -> std::string {
-        if (!point)
-            return "-";
-        if (const KEPIPolySurfaceVertex* onSurface = point->CastToSurfaceVertex())
-            return surfaceOf(onSurface->GetSurface()) + ":" + std::to_string(onSurface->GetSurfaceVertexIndex());
-        return (point->CastToCurveVertex() ? "c" : "p") + position(*point);
-    };
-    const auto curveOf = [&](const KEPIPolyCurve* curve) -> std::string {
-        if (!curve)
-            return "-";
-        const KEPIPolySurfaceVertexLine* line = curve->CastToSurfaceVertexLine();
-        if (!line)
-            return "c" + std::to_string(curve->GetNbVertices());
-        std::string text = "l" + surfaceOf(line->GetSurface());
-        for (int vertex = curve->GetStartVertex(), rank = 0; rank < curve->GetNbVertices();
-             ++rank, vertex = curve->GetNextVertex(vertex))
-            text += " " + std::to_string(line->GetSurfaceVertex(vertex));
-        return text;
-    };
-    const auto dartOf = [&](const KEPPolyDart* dart) {
-        const KEPPolyEdge* edge = dart->GetEdge();
-        return "v" + std::to_string(vertexOf(dart->GetVertex())) + " f" + std::to_string(faceOf(dart->GetFace())) +
-               (edge ? " e" + std::to_string(vertexOf(edge->GetStartVertex())) + "-" +
-                           std::to_string(vertexOf(edge->GetEndVertex()))
-                     : " e-") +
-               " " + pointOf(dart->GetPoint());
-    };
-
-    std::multiset<std::string> walks;
-    for (const KEPPolyDart* dart : body.GetDarts()) {
-        walks.insert(dartOf(dart) + " | " + dartOf(dart->GetAlpha0()) + " | " + dartOf(dart->GetAlpha1()) + " | " +
-                     dartOf(dart->GetAlpha2()) + " | " + curveOf(dart->GetCurve()));
-    }
-    for (const KEPPolyFace* face : body.GetFaces()) {
-        int nbLoops = 0;
-        for (KEPPolyFaceOrbitIterator loop(*face); !loop.End(); ++loop)
-            ++nbLoops;
-        walks.insert("face " + std::to_string(faceOf(face)) + " loops " + std::to_string(nbLoops));
-    }
-    return walks;
+    BodyLosses losses = BodyLosses::OfStreamVersion(version);
+    losses.vertexIds = isEdited && (filter & Options::eKeepVertexIndices) == 0;
+    return losses;
 }
 
 /// A way into the body stream, with the way out that matches it.
@@ -282,6 +223,58 @@ KEPRef<KEPPolyBody> MakeEdgeOfTheThirdFace()
     return shape.body;
 }
 
+/// Two wires end to end whose ends were given to their common vertex before either edge was made, so that they stay
+/// apart there.
+KEPRef<KEPPolyBody> MakeWiresApart()
+{
+    const auto body = KEPAdopt(KEPPolyBody::NewNative());
+    const auto first = MakeFreeLine({{0, 0, 0}, {1, 0, 0}});
+    const auto second = MakeFreeLine({{1, 0, 0}, {2, 0, 0}});
+    KEPPolyVertex* start = Poly::MakeVertex(*body, *first, first->GetStartVertex());
+    KEPPolyVertex* middle = Poly::MakeVertex(*body, *first, first->GetEndVertex());
+    EXPECT_EQ(body->VertexAddPoint(*middle, *KEPAdopt(KEPPolyCurveVertex::New(*second, second->GetStartVertex()))),
+              S_OK);
+    KEPPolyVertex* end = Poly::MakeVertex(*body, *second, second->GetEndVertex());
+    EXPECT_TRUE(body->MakeEdge(*start, *middle, *first));
+    EXPECT_TRUE(body->MakeEdge(*middle, *end, *second));
+    EXPECT_EQ(middle->GetNbPseudoManifoldVertices(), 2u);
+    return body;
+}
+
+/// A plain point given to the end vertex of a single wire, which joins it to the wire's end.
+KEPRef<KEPPolyBody> MakePointJoinedToAWire()
+{
+    const auto body = MakeWireBody(1);
+    KEPPolyVertex& end = *body->GetVertex(2);
+    KEPMathPoint position;
+    KEPPolyGetAPoint(&end)->GetPosition(position);
+    EXPECT_EQ(body->VertexAddPoint(end, *KEPAdopt(KEPPolyPoint::New(position))), S_OK);
+    EXPECT_EQ(end.GetNbPseudoManifoldVertices(), 1u);
+    return body;
+}
+
+/// A face with the edge 1-2, and vertex 2 in a second fan of one dart beside it, where the edge 4-2 was until it went
+/// off the face; with both edges gone, vertex 2 has two lone darts there.
+KEPRef<KEPPolyBody> MakeLoneDartBesideAFan(bool keepsTheFirstEdge)
+{
+    auto body = MakeFacesOnlyBody(1);
+    KEPPolyFace& face = *body->GetFace(1);
+    KEPPolyVertex* corners[5] = {};
+    for (const int corner : {1, 2, 4})
+        corners[corner] = Poly::MakeFaceVertex(*body, face, corner);
+    const auto first = MakeLineOn(face.GetSurface(), {1, 2});
+    const auto second = MakeLineOn(face.GetSurface(), {4, 2});
+    KEPPolyEdge* kept = body->MakeFaceEdge(face, *corners[1], *corners[2], *first);
+    KEPPolyEdge* gone = body->MakeFaceEdge(face, *corners[4], nullptr, *corners[2], nullptr, *second);
+    EXPECT_TRUE(kept && gone);
+    EXPECT_EQ(body->DeleteFaceEdge(face, gone, *second), S_OK);
+    if (!keepsTheFirstEdge) {
+        EXPECT_EQ(body->DeleteFaceEdge(face, kept, *first), S_OK);
+    }
+    EXPECT_EQ(corners[2]->GetNbPseudoManifoldVertices(), 2u);
+    return body;
+}
+
 TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
 {
     constexpr int Never = 0;
@@ -296,12 +289,16 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
         {"an edge of two faces at a mesh vertex of two vertices", MakeEdgeSharedByTheThirdFace(), Never},
         {"an edge of the third face at a mesh vertex of two vertices", MakeEdgeOfTheThirdFace(), Never},
         {"an edge on a face and on a free line", MakeEdgeOnAFaceAndOffIt(), Never},
+        {"two wires apart at their common vertex", MakeWiresApart(), Never},
+        {"a point joined to the end of a wire", MakePointJoinedToAWire(), Never},
         // What a layout can tell comes back as it was.
         {"a lone face vertex on the first face of a mesh", MakeLoneVertexOnFace(1), 999},
         {"a vertex on no face, at a vertex of a mesh of no face", MakeVertexOnAnotherMesh(), 1700},
         {"one vertex on both faces of a mesh", MakeOneVertexOnBothFaces(), 1712},
         {"two vertices at one mesh vertex, each with an edge", SharedMeshVertex(2).body, 1712},
         {"two faces on one mesh", MakeTwoFacesOnOneMeshBody(), 1712},
+        {"a lone dart beside a fan of sides on a face", MakeLoneDartBesideAFan(true), 1712},
+        {"two lone darts of a vertex on a face", MakeLoneDartBesideAFan(false), 999},
     };
     for (const auto& [name, body, firstVersionThatTells] : cases) {
         Judged(body);
@@ -324,9 +321,46 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
                     KEPMathStream input(stream->GetBytes());
                     KEPRef<KEPPolyBody> copy;
                     ASSERT_EQ(ReadAfterMarker(door, input, copy, filter, nullptr), S_OK);
-                    EXPECT_EQ(Walks(*copy), Walks(*body));
+                    EXPECT_EQ(DescribeDifference(*body, *copy, LossesAt(version, filter)), "");
                 }
             }
+        }
+    }
+}
+
+TEST(BodyStreamRefusal, RefusesASideWhosePartnerTheReaderWouldNotFind)
+{
+    // Three sides of one edge on one face: the first two joined into a closed loop and not sewn, the third sewn to one
+    // of them. The stream names only the face of a partner, where the reader would find two sides of the edge laid
+    // already. The older layout keeps no partners, and brings back the rest.
+    const auto body = Judged(MakeFacesOnlyBody(0));
+    const auto mesh = MakeMesh();
+    FillGrid(*mesh, 2, 2);
+    KEPPolyFace& face = *body->MakeFace(*mesh);
+    KEPPolyVertex* start = Poly::MakeFaceVertex(*body, face, 1);
+    KEPPolyVertex* end = Poly::MakeFaceVertex(*body, face, 3);
+    KEPPolyEdge* edge = body->MakeFaceEdge(face, *start, *end, *MakeLineOn(*mesh, {1, 2, 3}));
+    ASSERT_TRUE(edge);
+    ASSERT_EQ(body->FaceAddEdge(face, edge, *edge, edge, *MakeLineOn(*mesh, {1, 5, 3}), nullptr), S_OK);
+    ASSERT_EQ(body->FaceAddEdge(face, nullptr, *edge, nullptr, *MakeLineOn(*mesh, {1, 4, 3}), &face), S_OK);
+    ASSERT_TRUE(edge->HasMultipleOrbits());
+
+    for (const int version : Versions) {
+        for (const Door& door : Doors) {
+            SCOPED_TRACE(testing::Message() << "version " << version << ", " << door.name);
+            const auto stream = StartStream(version);
+            const Bytes before = BytesOf(*stream);
+            const KEPStatus status = door.write(*stream, *body, Options::eDefaultLayerFilter, nullptr);
+            if (version >= 1712) {
+                EXPECT_EQ(status, E_FAIL);
+                EXPECT_EQ(BytesOf(*stream), before);
+                continue;
+            }
+            ASSERT_EQ(status, S_OK);
+            KEPMathStream input(stream->GetBytes());
+            KEPRef<KEPPolyBody> copy;
+            ASSERT_EQ(ReadAfterMarker(door, input, copy, Options::eDefaultLayerFilter, nullptr), S_OK);
+            EXPECT_EQ(DescribeDifference(*body, *copy, LossesAt(version, Options::eDefaultLayerFilter)), "");
         }
     }
 }
@@ -360,7 +394,7 @@ TEST(BodyStreamRefusal, ABodyWrittenAfterARefusedOneReadsInItsPlace)
                 KEPPolyUnstreamRecord readRecord;
                 KEPRef<KEPPolyBody> copy;
                 ASSERT_EQ(ReadAfterMarker(door, input, copy, Options::eDefaultLayerFilter, &readRecord), S_OK);
-                EXPECT_EQ(Walks(*copy), Walks(*good));
+                EXPECT_EQ(DescribeDifference(*good, *copy, LossesAt(version, Options::eDefaultLayerFilter)), "");
                 EXPECT_EQ(copy->GetFace(1)->GetSurface().GetNbVertices(), 4);
             }
         }
@@ -385,31 +419,7 @@ TEST(BodyStreamRefusal, AnInvalidBodyStillLeavesTheWordThatNoBodyFollows)
     EXPECT_EQ(input.ReadULong(), Marker);
     EXPECT_EQ(door.read(input, copy, Options::eDefaultLayerFilter, &readRecord), S_FALSE);
     EXPECT_EQ(door.read(input, copy, Options::eDefaultLayerFilter, &readRecord), S_OK);
-    EXPECT_EQ(Walks(*copy), Walks(*good));
-}
-
-/// Each vertex's faces with its surface vertex on each, and its surface vertices on no face, of the surfaces of faces.
-std::set<std::string> PlacesOfVertices(const KEPPolyBody& body)
-{
-    std::set<const KEPIPolySurface*> surfaces;
-    for (const KEPPolyFace* face : body.GetFaces())
-        surfaces.insert(&face->GetSurface());
-    const auto faceOf = [&](const KEPPolyFace* face) {
-        int position = body.GetNbFaces();
-        while (position > 0 && body.GetFace(position) != face)
-            --position;
-        return position;
-    };
-    std::set<std::string> places;
-    for (int vertex = 1; vertex <= body.GetNbVertices(); ++vertex) {
-        for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(*body.GetVertex(vertex)))) {
-            const KEPIPolySurfaceVertex* point = dart->GetSurfaceVertex();
-            if (point && surfaces.contains(point->GetSurface()))
-                places.insert(std::to_string(vertex) + " on " + std::to_string(faceOf(dart->GetFace())) + " at " +
-                              std::to_string(point->GetSurfaceVertexIndex()));
-        }
-    }
-    return places;
+    EXPECT_EQ(DescribeDifference(*good, *copy, LossesAt(1715, Options::eDefaultLayerFilter)), "");
 }
 
 TEST(BodyStreamRefusal, WhatIsWrittenOfEditedBodiesComesBackOnItsFaces)
@@ -422,25 +432,30 @@ TEST(BodyStreamRefusal, WhatIsWrittenOfEditedBodiesComesBackOnItsFaces)
         RandomBodyEditor editors[] = {
             RandomBodyEditor(seed), RandomBodyEditor(seed, MakeGridOnOneMeshBody(2), RandomBodyEditor::eFirstMesh),
             RandomBodyEditor(seed, MakeTwoFacesOnOneMeshBody(), RandomBodyEditor::eFirstMesh)};
-        for (RandomBodyEditor& editor : editors) {
+        for (int shape = 0; RandomBodyEditor & editor : editors) {
+            ++shape;
             for (int step = 1; step <= 150; ++step) {
                 editor.Run(editor.ChooseStep());
                 if (step % 30 != 0)
                     continue;
                 for (const int version : Versions) {
-                    SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << step << ", version " << version);
-                    const auto stream = StartStream(version);
-                    const Bytes before = BytesOf(*stream);
-                    if (KEPPolyBodyDefaultStreamer().Stream(*stream, *editor.body, nullptr) != S_OK) {
-                        ++nbRefused;
-                        EXPECT_EQ(BytesOf(*stream), before);
-                        continue;
+                    for (const unsigned int filter : Filters) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "seed " << seed << ", shape " << shape << ", step " << step << ", version "
+                                     << version << ", filter " << std::hex << filter);
+                        const auto stream = StartStream(version);
+                        const Bytes before = BytesOf(*stream);
+                        if (Doors[2].write(*stream, *editor.body, filter, nullptr) != S_OK) {
+                            ++nbRefused;
+                            EXPECT_EQ(BytesOf(*stream), before);
+                            continue;
+                        }
+                        ++nbWritten;
+                        KEPMathStream input(stream->GetBytes());
+                        KEPRef<KEPPolyBody> copy;
+                        ASSERT_EQ(ReadAfterMarker(Doors[2], input, copy, filter, nullptr), S_OK);
+                        EXPECT_EQ(DescribeDifference(*editor.body, *copy, LossesAt(version, filter, true)), "");
                     }
-                    ++nbWritten;
-                    KEPMathStream input(stream->GetBytes());
-                    KEPRef<KEPPolyBody> copy;
-                    ASSERT_EQ(ReadAfterMarker(Doors[2], input, copy, Options::eDefaultLayerFilter, nullptr), S_OK);
-                    EXPECT_EQ(PlacesOfVertices(*copy), PlacesOfVertices(*editor.body));
                 }
             }
         }

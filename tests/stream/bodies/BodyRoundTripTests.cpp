@@ -1,16 +1,22 @@
+#include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
 #include "gorvik/body/building/KEPPolyBodyBuilder.h"
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
 #include "gorvik/geometry/meshes/overlay/KEPPolyEditableMesh.h"
 #include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
+#include "gorvik/geometry/points/KEPPolyCurveVertex.h"
+#include "gorvik/geometry/points/KEPPolyPoint.h"
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
 
+#include "tests/support/Assertions.h"
 #include "tests/support/Bodies.h"
 #include "tests/support/BodyComparison.h"
+#include "tests/support/RandomBodyEditor.h"
 
 #include <functional>
+#include <map>
 #include <random>
 
 // Whatever a writer answers with success must read back as the body it wrote, at every version and with either layer
@@ -25,24 +31,6 @@ constexpr int Versions[] = {999, 1686, 1700, 1704, 1712, 1715};
 constexpr unsigned int Filters[] = {Options::eDefaultLayerFilter | Options::eInvalidBodies,
                                     Options::eDefaultLayerFilter | Options::eInvalidBodies |
                                         Options::eKeepVertexIndices | Options::eKeepFacetIndices};
-
-/// The shapes that do not come back yet; each is switched on once it does.
-struct Shapes {
-    /// A face vertex on no edge, on a face that shares its surface with an earlier face.
-    bool loneVertexOnASharedSurface = true;
-    /// A vertex on no face whose point is a vertex of a face's surface, such as the end of a wire.
-    bool faceSurfaceVertexOffTheFace = false;
-    /// Two vertices at one vertex of a mesh that faces share.
-    bool twoVerticesAtOneSharedMeshVertex = true;
-    /// Wire edges joined end to end.
-    bool wireChains = true;
-    /// A compact mesh whose vertices share one normal.
-    bool uniqueNormals = true;
-    /// The front door leaves a refused body out of the stream altogether.
-    bool refusalLeavesNoTrace = true;
-};
-
-constexpr Shapes Working{};
 
 KEPRef<KEPPolyLine> FreeLine(const KEPMathPoint& from, const KEPMathPoint& to)
 {
@@ -90,7 +78,7 @@ KEPRef<KEPPolyMeshImpl> SquareMesh(double z)
     return mesh;
 }
 
-// The smallest bodies of the shapes that did not come back.
+// The smallest bodies of the shapes that once did not come back, or were written when they could not be told.
 
 KEPRef<KEPPolyBody> LoneVertexOnASharedSurface()
 {
@@ -177,7 +165,7 @@ KEPRef<KEPPolyBody> FaceWithUniqueNormal()
 /// Small bodies of every kind that the stream knows, made at random from a seed.
 class RandomBody {
 public:
-    RandomBody(unsigned int seed, const Shapes& shapes) : _random(seed), _shapes(shapes) {}
+    explicit RandomBody(unsigned int seed) : _random(seed) {}
 
     KEPRef<KEPPolyBody> Make()
     {
@@ -188,18 +176,26 @@ public:
             AddLoneFaceVertex();
         if (Chance(3))
             AddWires(*body, {Point(), Point()}, false);
-        if (_shapes.wireChains && Chance(3))
+        if (Chance(3))
             AddWires(*body, {Point(), Point(), Point()}, true);
         if (Chance(4))
             AddOverlayFace();
         if (Chance(4))
             AddSubMeshFace();
-        if (_shapes.uniqueNormals && Chance(4))
+        if (Chance(4))
             AddFaceWithUniqueNormal();
-        if (_shapes.faceSurfaceVertexOffTheFace && Chance(4))
+        if (Chance(8))
             AddVertexAtAFaceSurfaceVertex();
         if (Chance(4))
+            AddStar();
+        if (Chance(10))
+            AddWiresApart();
+        if (Chance(10))
+            AddPointAtAWireEnd();
+        if (Chance(4))
             DeleteAnyFace();
+        if (Chance(2))
+            Edit();
         return body;
     }
 
@@ -219,23 +215,21 @@ private:
     /// the shared ones.
     KEPRef<KEPPolyBody> Base()
     {
-        std::vector<std::function<KEPRef<KEPPolyBody>()>> makers = {
+        const std::vector<std::function<KEPRef<KEPPolyBody>()>> makers = {
             MakeCubeBody,
             MakeFaceWithHoleBody,
             [&] { return MakeGridOnOneMeshBody(1 + Below(2)); },
             [&] { return MakeFanBody(3 + Below(3)); },
             [] { return KEPAdopt(KEPPolyBody::NewNative()); },
+            LoneVertexOnASharedSurface,
+            FreeVertexAtAFaceSurfaceVertex,
+            WireOnFaceSurfaceVertices,
+            [] { return TwoVerticesAtOneSharedMeshVertex(true); },
+            [] { return TwoVerticesAtOneSharedMeshVertex(false); },
+            WireChain,
+            [&] { return MakeWireBody(2 + Below(3), Chance(2)); },
+            FaceWithUniqueNormal,
         };
-        const auto addIf = [&](bool isOn, std::initializer_list<std::function<KEPRef<KEPPolyBody>()>> shapes) {
-            if (isOn)
-                makers.insert(makers.end(), shapes);
-        };
-        addIf(_shapes.loneVertexOnASharedSurface, {LoneVertexOnASharedSurface});
-        addIf(_shapes.faceSurfaceVertexOffTheFace, {FreeVertexAtAFaceSurfaceVertex, WireOnFaceSurfaceVertices});
-        addIf(_shapes.twoVerticesAtOneSharedMeshVertex, {[] { return TwoVerticesAtOneSharedMeshVertex(true); },
-                                                         [] { return TwoVerticesAtOneSharedMeshVertex(false); }});
-        addIf(_shapes.wireChains, {WireChain});
-        addIf(_shapes.uniqueNormals, {FaceWithUniqueNormal});
         // Half of the bodies are faces sewn together.
         const int choice = Below(2 * static_cast<int>(makers.size()));
         return choice < static_cast<int>(makers.size()) ? makers[choice]() : PolygonBody();
@@ -273,22 +267,61 @@ private:
         if (body->GetNbFaces() == 0)
             return;
         KEPPolyFace& face = *body->GetFace(1 + Below(body->GetNbFaces()));
-        if (!_shapes.loneVertexOnASharedSurface && SharesAnEarlierSurface(face))
-            return;
         int meshVertex = 0;
         ASSERT_EQ(MeshOf(face).AddVertex(Point(), meshVertex), S_OK);
         ASSERT_TRUE(Poly::MakeFaceVertex(*body, face, meshVertex));
     }
 
-    bool SharesAnEarlierSurface(const KEPPolyFace& face) const
+    /// Two to four wires out of the start of the first, as callers build them.
+    void AddStar()
     {
-        for (const KEPPolyFace* earlier : body->GetFaces()) {
-            if (earlier == &face)
-                return false;
-            if (&earlier->GetSurface() == &face.GetSurface())
-                return true;
+        const KEPMathPoint centre = Point();
+        KEPPolyVertex* middle = nullptr;
+        for (int count = 2 + Below(3); count > 0; --count) {
+            const auto line = FreeLine(centre, Point());
+            if (!middle)
+                middle = Poly::MakeVertex(*body, *line, line->GetStartVertex());
+            KEPPolyVertex* end = Poly::MakeVertex(*body, *line, line->GetEndVertex());
+            ASSERT_TRUE(middle && end && body->MakeEdge(*middle, *end, *line));
         }
-        return false;
+    }
+
+    /// Two wires end to end, whose common vertex was given both ends before either edge was made.
+    void AddWiresApart()
+    {
+        const KEPMathPoint middlePoint = Point();
+        const auto first = FreeLine(Point(), middlePoint);
+        const auto second = FreeLine(middlePoint, Point());
+        KEPPolyVertex* start = Poly::MakeVertex(*body, *first, first->GetStartVertex());
+        KEPPolyVertex* middle = Poly::MakeVertex(*body, *first, first->GetEndVertex());
+        KEPPolyVertex* end = Poly::MakeVertex(*body, *second, second->GetEndVertex());
+        ASSERT_TRUE(start && middle && end);
+        ASSERT_EQ(body->VertexAddPoint(*middle, *KEPAdopt(KEPPolyCurveVertex::New(*second, second->GetStartVertex()))),
+                  S_OK);
+        ASSERT_TRUE(body->MakeEdge(*start, *middle, *first) && body->MakeEdge(*middle, *end, *second));
+    }
+
+    /// A wire whose end vertex is then given a plain point, which is joined to the wire's end.
+    void AddPointAtAWireEnd()
+    {
+        const KEPMathPoint endPoint = Point();
+        const auto line = FreeLine(Point(), endPoint);
+        KEPPolyVertex* start = Poly::MakeVertex(*body, *line, line->GetStartVertex());
+        KEPPolyVertex* end = Poly::MakeVertex(*body, *line, line->GetEndVertex());
+        ASSERT_TRUE(start && end && body->MakeEdge(*start, *end, *line));
+        ASSERT_EQ(body->VertexAddPoint(*end, *KEPAdopt(KEPPolyPoint::New(endPoint))), S_OK);
+    }
+
+    /// Random edits, as callers make them: sides taken off faces, cells deleted, edges split and collapsed.
+    void Edit()
+    {
+        RandomBodyEditor editor(_random(), body,
+                                Chance(2) ? RandomBodyEditor::eFirstVertex : RandomBodyEditor::eFirstMesh);
+        for (int steps = 1 + Below(40); steps > 0; --steps)
+            editor.Run(editor.ChooseStep());
+        // A full check may fail on what the edits leave, and a body whose check fails is not written; these are
+        // to be written.
+        KEPPolyBodyGeoServicesHelper::GetFlags(*body->GetNativeAttributes()).SetValidityFlag(KEPPolyBodyFlags::eTrue);
     }
 
     /// Leaves holes in the lists of cells and gaps in their tags.
@@ -340,14 +373,17 @@ private:
         if (body->GetNbFaces() == 0)
             return;
         KEPIPolySurface& surface = body->GetFace(1 + Below(body->GetNbFaces()))->GetSurface();
+        // A surface that takes no new vertex, such as a compact one, lends one of its own.
         int meshVertex = 0;
-        ASSERT_EQ(surface.AddVertex(meshVertex), S_OK);
+        if (surface.AddVertex(meshVertex) != S_OK)
+            meshVertex = surface.GetNbVertices() > 0 ? 1 + Below(surface.GetNbVertices()) : 0;
+        if (meshVertex == 0)
+            return;
         KEPPolyVertex* vertex = Poly::MakeVertex(*body, Point());
         ASSERT_EQ(body->VertexAddPoint(*vertex, *KEPAdopt(KEPPolySurfaceVertex::New(surface, meshVertex))), S_OK);
     }
 
     std::mt19937 _random;
-    Shapes _shapes;
     int _nbPoints = 0;
 };
 
@@ -360,8 +396,9 @@ unsigned int NextTagOf(KEPPolyBody& body)
     return tag;
 }
 
-/// Writes the body through the front door and, when that succeeds, reads it back and compares the two.
-void ExpectRoundTrip(KEPPolyBody& body, int version, unsigned int filter, const Shapes& shapes)
+/// Writes the body through the front door and, when that succeeds, reads it back and compares the two. False when the
+/// body was refused.
+bool ExpectRoundTrip(KEPPolyBody& body, int version, unsigned int filter)
 {
     SCOPED_TRACE(testing::Message() << "version " << version << ", filter " << std::hex << filter);
     KEPMathStream stream;
@@ -369,9 +406,7 @@ void ExpectRoundTrip(KEPPolyBody& body, int version, unsigned int filter, const 
     const Bytes before(stream.GetBytes().begin(), stream.GetBytes().end());
     const KEPStatus status = KEPPolyStreamPolyBody(stream, body, false, filter);
     if (status == E_FAIL) {
-        if (shapes.refusalLeavesNoTrace) {
-            EXPECT_EQ(Bytes(stream.GetBytes().begin(), stream.GetBytes().end()), before);
-        }
+        EXPECT_EQ(Bytes(stream.GetBytes().begin(), stream.GetBytes().end()), before);
         // The body's own writer refuses before it writes anything.
         KEPMathStream again;
         again.SetVersion(version);
@@ -379,38 +414,46 @@ void ExpectRoundTrip(KEPPolyBody& body, int version, unsigned int filter, const 
         writer.SetLayerFilter(filter);
         EXPECT_EQ(writer.Stream(again, body, nullptr), E_FAIL);
         EXPECT_EQ(Bytes(again.GetBytes().begin(), again.GetBytes().end()), before);
-        return;
+        return false;
     }
-    ASSERT_EQ(status, S_OK);
+    EXPECT_EQ(status, S_OK);
 
     KEPMathStream written(stream.GetBytes());
     KEPRef<KEPPolyBody> copy;
-    ASSERT_EQ(KEPPolyUnstreamPolyBody(written, copy.Out(), filter), S_OK);
+    EXPECT_EQ(KEPPolyUnstreamPolyBody(written, copy.Out(), filter), S_OK);
     EXPECT_EQ(written.GetNbBytesLeft(), 0u);
-    ASSERT_EQ(DescribeDifference(body, *copy, BodyLosses::OfStreamVersion(version)), "");
+    if (!copy)
+        return true;
+    EXPECT_EQ(DescribeDifference(body, *copy, BodyLosses::OfStreamVersion(version)), "");
     if (version >= 1712) {
         EXPECT_EQ(NextTagOf(*copy), NextTagOf(body));
     }
-}
-
-void ExpectRoundTrips(KEPPolyBody& body, const Shapes& shapes)
-{
-    for (const int version : Versions) {
-        for (const unsigned int filter : Filters)
-            ExpectRoundTrip(body, version, filter, shapes);
-    }
+    return true;
 }
 
 TEST(BodyRoundTrip, RandomBodiesComeBackAsTheyWereWritten)
 {
+    // How many bodies each layout wrote and refused: the property must hold of many. Edited bodies are refused
+    // most often.
+    std::map<bool, std::pair<int, int>> writtenAndRefused;
     for (unsigned int seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
-        RandomBody maker(seed, Working);
+        const AssertionRecorder refusedEditsMayAssert;
+        RandomBody maker(seed);
         const auto body = maker.Make();
         ASSERT_FALSE(HasFailure());
-        ExpectRoundTrips(*body, Working);
+        for (const int version : Versions) {
+            for (const unsigned int filter : Filters) {
+                auto& [written, refused] = writtenAndRefused[version >= 1712];
+                ++(ExpectRoundTrip(*body, version, filter) ? written : refused);
+            }
+        }
         if (HasFailure())
             return;
+    }
+    for (const auto& [hasLoops, counts] : writtenAndRefused) {
+        SCOPED_TRACE(testing::Message() << (hasLoops ? "with loops" : "without loops"));
+        EXPECT_GT(3 * counts.first, counts.first + counts.second);
     }
 }
 

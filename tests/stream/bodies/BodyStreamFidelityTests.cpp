@@ -1,20 +1,14 @@
 #include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
 #include "gorvik/body/building/KEPPolyBodyBuilder.h"
 #include "gorvik/body/walks/KEPPolyCellQueries.h"
-#include "gorvik/body/walks/KEPPolyOrbitIterators.h"
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
-#include "gorvik/geometry/points/KEPPolyCurveVertex.h"
-#include "gorvik/geometry/points/KEPPolyPoint.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
 
 #include "tests/support/Bodies.h"
+#include "tests/support/BodyComparison.h"
 
-#include <algorithm>
-#include <map>
-#include <set>
 #include <span>
-#include <sstream>
 
 namespace {
 
@@ -38,86 +32,7 @@ KEPRef<KEPPolyBody> RoundTrip(KEPPolyBody& body, int version, unsigned int filte
     return copy;
 }
 
-/// What the walks of a body meet, told by positions in the cell lists and by geometry, so that two bodies compare.
-/// Edges are named by their ends, since a reader may list them in another order.
-struct Walks {
-    /// Each dart with its vertex, edge, face, point and curve, and those of its three mates.
-    std::multiset<std::string> darts;
-    /// For each vertex, its fans, each walked from its representative. The order of the fans is not kept, nor where
-    /// a closed one starts.
-    std::vector<std::multiset<std::vector<std::string>>> fans;
-
-    bool operator==(const Walks&) const = default;
-};
-
-void PrintTo(const Walks& walks, std::ostream* out)
-{
-    for (const std::string& dart : walks.darts)
-        *out << "\n  " << dart;
-    for (std::size_t vertex = 0; vertex < walks.fans.size(); ++vertex) {
-        *out << "\n  vertex " << vertex + 1 << ":";
-        for (const auto& fan : walks.fans[vertex]) {
-            *out << " [";
-            for (const std::string& dart : fan)
-                *out << ' ' << dart;
-            *out << " ]";
-        }
-    }
-}
-
-Walks WalksOf(const KEPPolyBody& body)
-{
-    std::map<const KEPPolyCell*, int> positions;
-    for (int vertex = 1; vertex <= body.GetNbVertices(); ++vertex)
-        positions[body.GetVertex(vertex)] = vertex;
-    for (int face = 1; face <= body.GetNbFaces(); ++face)
-        positions[body.GetFace(face)] = face;
-    const auto positionOf = [&](const KEPPolyCell* cell) { return cell ? positions.at(cell) : 0; };
-
-    const auto pointOf = [](const KEPIPolyPoint* point) {
-        if (!point)
-            return std::string("none");
-        KEPMathPoint position;
-        point->GetPosition(position);
-        const char kind = point->CastToSurfaceVertex() ? 's' : (point->CastToCurveVertex() ? 'c' : 'p');
-        return (std::ostringstream() << kind << '(' << position.x << ' ' << position.y << ' ' << position.z << ')')
-            .str();
-    };
-    const auto edgeOf = [&](const KEPPolyEdge* edge) {
-        if (!edge)
-            return std::string("none");
-        const KEPIPolyCurve* curve = edge->GetVeryFirstDart()->GetCurve();
-        return std::to_string(positionOf(edge->GetStartVertex())) + '-' +
-               std::to_string(positionOf(edge->GetEndVertex())) + '/' +
-               std::to_string(curve ? curve->GetNbVertices() : 0);
-    };
-    const auto nameOf = [&](const KEPPolyDart& dart) {
-        return "v" + std::to_string(positionOf(dart.GetVertex())) + " e" + edgeOf(dart.GetEdge()) + " f" +
-               std::to_string(positionOf(dart.GetFace())) + ' ' + pointOf(dart.GetPoint()) + " on " +
-               (dart.GetCurve() ? std::to_string(dart.GetCurve()->GetNbVertices()) : "none");
-    };
-
-    Walks walks;
-    for (const KEPPolyDart* dart : body.GetDarts()) {
-        walks.darts.insert(nameOf(*dart) + " | " + nameOf(*dart->GetAlpha0()) + " | " + nameOf(*dart->GetAlpha1()) +
-                           " | " + nameOf(*dart->GetAlpha2()));
-    }
-    for (const KEPPolyVertex* vertex : body.GetVertices()) {
-        auto& fans = walks.fans.emplace_back();
-        for (const KEPPolyDart* representative : KEPEach(KEPPolyCellOrbitIterator(*vertex))) {
-            std::vector<std::string> fan;
-            for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(representative)))
-                fan.push_back(nameOf(*dart));
-            // Any dart may stand for a closed fan; an open one walks from an end.
-            if (!representative->IsFree1() && !representative->IsFree2())
-                std::ranges::sort(fan);
-            fans.insert(fan);
-        }
-    }
-    return walks;
-}
-
-/// The number of fans of each vertex.
+/// The number of fans of each vertex, which shows how building joined the darts off faces.
 std::vector<int> FansOf(const KEPPolyBody& body)
 {
     std::vector<int> counts;
@@ -213,50 +128,19 @@ TEST(BodyStreamFidelity, BringsBackHowChainsOfWiresAreJoined)
                  {"a chain through a point", MakeChainThroughAPoint(), {3, 1, 1}}};
     for (const auto& [name, body, fans] : cases) {
         ASSERT_EQ(FansOf(*body), fans) << name;
-        const Walks original = WalksOf(*body);
         for (const int version : Versions) {
+            // These come back whole at every version, sides and sewing included; only the tags are new before 1712.
+            const BodyLosses losses{.cellTags = version < 1712};
             for (const unsigned int filter : Filters) {
                 SCOPED_TRACE(testing::Message()
                              << name << ", version " << version << ", filter " << std::hex << filter);
                 const auto copy = RoundTrip(*body, version, filter);
                 ASSERT_TRUE(copy);
                 ASSERT_TRUE(IsSoundBody(*copy));
-                EXPECT_EQ(WalksOf(*copy), original);
-                EXPECT_EQ(WalksOf(*RoundTrip(*copy, version, filter)), original);
+                EXPECT_EQ(DescribeDifference(*body, *copy, losses), "");
+                EXPECT_EQ(DescribeDifference(*body, *RoundTrip(*copy, version, filter), losses), "");
             }
         }
-    }
-}
-
-TEST(BodyStreamFidelity, JoinsOnlyTheEndsOfTwoWires)
-{
-    // The stream does not say how the darts off faces are joined. Two wires that are a vertex's only darts off its
-    // faces come back as a chain, however they were built, and a point joined to the end of a wire comes back apart.
-    const auto apart = KEPAdopt(KEPPolyBody::NewNative());
-    const auto first = MakeFreeLine({{0, 0, 0}, {1, 0, 0}});
-    const auto second = MakeFreeLine({{1, 0, 0}, {2, 0, 0}});
-    KEPPolyVertex* start = Poly::MakeVertex(*apart, *first, first->GetStartVertex());
-    KEPPolyVertex* middle = Poly::MakeVertex(*apart, *first, first->GetEndVertex());
-    apart->VertexAddPoint(*middle, *KEPAdopt(KEPPolyCurveVertex::New(*second, second->GetStartVertex())));
-    KEPPolyVertex* end = Poly::MakeVertex(*apart, *second, second->GetEndVertex());
-    EXPECT_TRUE(apart->MakeEdge(*start, *middle, *first));
-    EXPECT_TRUE(apart->MakeEdge(*middle, *end, *second));
-    ASSERT_EQ(FansOf(*apart), (std::vector{1, 2, 1}));
-
-    const auto withPoint = MakeWireBody(1);
-    KEPMathPoint position;
-    KEPPolyGetAPoint(withPoint->GetVertex(2))->GetPosition(position);
-    withPoint->VertexAddPoint(*withPoint->GetVertex(2), *KEPAdopt(KEPPolyPoint::New(position)));
-    ASSERT_EQ(FansOf(*withPoint), (std::vector{1, 1}));
-
-    for (const int version : Versions) {
-        SCOPED_TRACE(testing::Message() << "version " << version);
-        const auto chain = RoundTrip(*apart, version, Options::eDefaultLayerFilter);
-        ASSERT_TRUE(chain);
-        EXPECT_EQ(WalksOf(*chain), WalksOf(*MakeChainOfTwo()));
-        const auto parted = RoundTrip(*withPoint, version, Options::eDefaultLayerFilter);
-        ASSERT_TRUE(parted);
-        EXPECT_EQ(FansOf(*parted), (std::vector{1, 2}));
     }
 }
 

@@ -178,6 +178,8 @@ private:
 
     KEPPolyDart& VertexAddDart(KEPPolyVertex& vertex, KEPIPolyPoint& point);
     void FaceAddLoneDart(KEPPolyFace& face, KEPPolyDart& dart);
+    /// A new fan of one dart on no edge for a vertex that is already on the face by that point.
+    KEPStatus FaceAddLoneFan(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point);
     KEPPolyDart& MakeEndDart(KEPPolyFace& face, const SideEnd& end);
     KEPPolyEdge* MakeFaceEdge(KEPPolyFace& face, const SideEnd& start, const SideEnd& end,
                               KEPIPolySurfaceVertexLine& line);

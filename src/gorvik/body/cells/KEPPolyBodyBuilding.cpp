@@ -253,6 +253,18 @@ KEPStatus KEPPolyBody::FaceAddVertex(KEPPolyFace& face, KEPPolyVertex& vertex, K
     return S_OK;
 }
 
+KEPStatus KEPPolyBody::FaceAddLoneFan(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point)
+{
+    const KEPPolyDart* onFace = Owns(face) && Owns(vertex) ? FindFaceDart(vertex, face) : nullptr;
+    if (!onFace || onFace->GetPoint() != &point)
+        return E_FAIL;
+    KEPPolyDart& dart = NewDart(point);
+    vertex.AddPseudoManifoldVertex(dart);
+    FaceAddLoneDart(face, dart);
+    KEPPolyFaceClaims::SetVertex(face, dart, &vertex);
+    return S_OK;
+}
+
 KEPPolyDart& KEPPolyBody::MakeEndDart(KEPPolyFace& face, const SideEnd& end)
 {
     if (end.way == SideEnd::eTakeDart)

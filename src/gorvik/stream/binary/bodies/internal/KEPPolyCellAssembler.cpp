@@ -1,10 +1,13 @@
 #include "gorvik/stream/binary/bodies/internal/KEPPolyCellAssembler.h"
 
+#include "gorvik/body/cells/internal/KEPPolyBodyTags.h"
 #include "gorvik/body/cells/internal/KEPPolyFans.h"
 #include "gorvik/body/walks/KEPPolyCellQueries.h"
+#include "gorvik/body/walks/KEPPolyOrbitIterators.h"
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -52,8 +55,11 @@ KEPStatus KEPPolyCellAssembler::AddPoint(KEPPolyVertex*& vertex, KEPIPolyPoint& 
     std::size_t& newest =
         _newestClaim.FindOrInsert({onSurface->GetSurface(), onSurface->GetSurfaceVertexIndex()}, NoClaim).first;
     for (std::size_t claim = newest; claim != NoClaim && _claims[claim].vertex == vertex; claim = _claims[claim].next) {
-        if (_claims[claim].point == onSurface)
-            return S_OK;
+        if (_claims[claim].point != onSurface)
+            continue;
+        if (faces->size() == 1)
+            ++_nbFansOfPoint.FindOrInsert({vertex, onSurface}, 1).first;
+        return S_OK;
     }
     const bool waits = faces->size() > 1 || KEPPolyGetPoint(vertex, faces->front());
     _claims.push_back({vertex, onSurface, waits, newest});
@@ -102,6 +108,59 @@ KEPStatus KEPPolyCellAssembler::PlaceWaitingPoints()
         KEP_TRY(face != faces.end() ? _body.FaceAddVertex(**face, *claim.vertex, *claim.point)
                                     : _body.VertexAddPoint(*claim.vertex, *claim.point));
     }
+    return S_OK;
+}
+
+KEPStatus KEPPolyCellAssembler::AddLoneFans()
+{
+    // The points of a vertex are read one after the other, so the repeats of each vertex come together, and each
+    // vertex is walked once.
+    std::vector<std::pair<KEPIPolySurfaceVertex*, int>> repeats;
+    KEPPolyVertex* vertex = nullptr;
+    for (const auto& [place, nbFans] : _nbFansOfPoint) {
+        if (place.first != vertex)
+            KEP_TRY(AddLoneFans(vertex, repeats));
+        vertex = place.first;
+        repeats.emplace_back(place.second, nbFans);
+    }
+    return AddLoneFans(vertex, repeats);
+}
+
+KEPStatus KEPPolyCellAssembler::AddLoneFans(KEPPolyVertex* vertex,
+                                            std::vector<std::pair<KEPIPolySurfaceVertex*, int>>& repeats)
+{
+    if (!vertex)
+        return S_OK;
+    struct Fans {
+        KEPPolyFace* face;
+        int nbWritten;
+        int nbMade;
+        bool hasSides;
+        int lastFan;
+    };
+    KEPHashMap<const KEPIPolyPoint*, Fans> fansOf;
+    for (const auto& [point, nbWritten] : repeats)
+        fansOf.Insert(point, {_facesOfSurface[point->GetSurface()].front(), nbWritten, 0, false, 0});
+    int fanNumber = 0;
+    for (const KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(*vertex))) {
+        ++fanNumber;
+        for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(fan))) {
+            Fans* fans = fansOf.Find(dart->GetPoint());
+            if (!fans || dart->GetFace() != fans->face)
+                continue;
+            fans->nbMade += std::exchange(fans->lastFan, fanNumber) != fanNumber ? 1 : 0;
+            fans->hasSides = fans->hasSides || dart->GetEdge();
+        }
+    }
+    for (const auto& [point, nbWritten] : repeats) {
+        Fans& fans = fansOf[point];
+        // Without loops the sides are joined as the reader guesses, so their fans cannot be counted on.
+        if (!_hasLoops && fans.hasSides)
+            continue;
+        for (; fans.nbMade < fans.nbWritten; ++fans.nbMade)
+            KEP_TRY(KEPPolyBodyTags::AddLoneFan(_body, *fans.face, *vertex, *point));
+    }
+    repeats.clear();
     return S_OK;
 }
 

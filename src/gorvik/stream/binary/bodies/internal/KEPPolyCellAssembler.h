@@ -22,12 +22,18 @@ public:
     KEPPolyVertex* TakeVertex(KEPPolyFace& face, int surfaceVertex, const KEPPolyVertex* expected);
     /// Gives each point that no loop needed to the first face on its surface that lacks its vertex.
     KEPStatus PlaceWaitingPoints();
+    /// A point is written once for each fan that holds it. Where the sides of a face did not make as many fans of its
+    /// point as that, the others were fans of a lone dart, as edits that take sides off a face leave them.
+    KEPStatus AddLoneFans();
     /// Joins the ends of two new wires at each vertex where they are the only darts off its faces, as building a chain
     /// of wires joins them: the stream does not say how wires are joined.
     void JoinWires();
 
 private:
     static constexpr std::size_t NoClaim = SIZE_MAX;
+
+    /// For one vertex, null for none, and the number of times that each of its points was written.
+    KEPStatus AddLoneFans(KEPPolyVertex* vertex, std::vector<std::pair<KEPIPolySurfaceVertex*, int>>& repeats);
 
     /// A point by which a vertex stands at a surface vertex. The claims on one surface vertex are chained.
     struct Claim {
@@ -44,4 +50,6 @@ private:
     KEPHashMap<const KEPIPolySurface*, std::vector<KEPPolyFace*>> _facesOfSurface;
     KEPHashMap<std::pair<const KEPIPolySurface*, int>, std::size_t> _newestClaim;
     std::vector<Claim> _claims;
+    /// How many times each point of a surface of one face was given to its vertex.
+    KEPHashMap<std::pair<KEPPolyVertex*, KEPIPolySurfaceVertex*>, int> _nbFansOfPoint;
 };

@@ -30,6 +30,7 @@ public:
         else if (nbEdges != 0)
             KEP_TRY(ReadEdgesAndLoops());
         KEP_TRY(_cells.PlaceWaitingPoints());
+        KEP_TRY(_cells.AddLoneFans());
         _cells.JoinWires();
 
         if (_hasLoops)

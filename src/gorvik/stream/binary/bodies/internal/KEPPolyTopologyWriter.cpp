@@ -1,12 +1,14 @@
 #include "gorvik/body/cells/internal/KEPPolyBodyTags.h"
 #include "gorvik/body/walks/KEPPolyEdgeIterators.h"
 #include "gorvik/body/walks/KEPPolyFaceIterators.h"
+#include "gorvik/body/walks/KEPPolyOrbitIterators.h"
 #include "gorvik/body/walks/KEPPolyVertexIterators.h"
 #include "gorvik/platform/interfaces/KEPIPolySurface.h"
 #include "gorvik/stream/binary/KEPPolyStreamVersion.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologySection.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -124,6 +126,34 @@ private:
         bool isTaken;
     };
 
+    /// How the darts of a vertex that are on no face are joined. Neither layout says it: the reader joins the ends of
+    /// two wires when they are the vertex's only darts off its faces, as building a chain of wires does, and leaves
+    /// every other dart off a face a fan of its own.
+    class WireJoins {
+    public:
+        void Add(const KEPPolyDart& dart)
+        {
+            if (_nbDarts < _darts.size())
+                _darts[_nbDarts] = &dart;
+            ++_nbDarts;
+            _nbWireEnds += dart.GetEdge() ? 1 : 0;
+            _nbJoined += dart.IsFree1() ? 0 : 1;
+        }
+
+        bool AreRebuilt() const
+        {
+            if (_nbDarts == 2 && _nbWireEnds == 2)
+                return _darts[0]->GetAlpha1() == _darts[1];
+            return _nbJoined == 0;
+        }
+
+    private:
+        std::array<const KEPPolyDart*, 2> _darts{};
+        std::size_t _nbDarts = 0;
+        int _nbWireEnds = 0;
+        int _nbJoined = 0;
+    };
+
     /// Both layouts write the sides of an edge that has faces by their faces, and lose one on no face.
     static bool HasSideOffItsFaces(const KEPPolyEdge* edge)
     {
@@ -175,23 +205,104 @@ private:
     }
 
     /// Lists the places of the vertex, and its points in the order in which they are written, in one walk. A point
-    /// that lies both on a face and on no face of one vertex would come back once only.
+    /// that lies both on a face and on no face of one vertex would come back once only, and so would darts off faces
+    /// joined otherwise than the reader joins them.
     bool GatherPlaces(const KEPPolyVertex& vertex)
     {
         _pointsOfVertex.clear();
         KEPPolyVertexFilters::NewPoint isWritten;
+        WireJoins joins;
         bool hasLonePoints = false;
         // The darts of a face come one after the other around a vertex, as a rule, and a repeat changes nothing.
         const KEPPolyFace* lastFace = nullptr;
         for (KEPPolyVertexDartIterator dart(vertex); !dart.End(); ++dart) {
             if (isWritten.Accepts(dart))
                 _pointsOfVertex.push_back(dart->GetPoint());
-            if (const KEPPolyFace* face = dart->GetFace(); face && face != std::exchange(lastFace, face))
+            if (const KEPPolyFace* face = dart->GetFace(); face && face != std::exchange(lastFace, face)) {
                 _places.Insert({&vertex, face}, {dart->GetSurfaceVertex(), NoClaim});
-            else if (!face)
+            } else if (!face) {
                 hasLonePoints = hasLonePoints || FacesOn(dart->GetPoint());
+                joins.Add(**dart);
+            }
         }
-        return !hasLonePoints || GatherLonePoints(vertex);
+        return joins.AreRebuilt() && (!hasLonePoints || GatherLonePoints(vertex)) &&
+               (!HasRepeatedPoint() || AreFansOfRepeatedPointsRebuilt(vertex));
+    }
+
+    /// Whether a point is written twice for the vertex: it is written once for each fan that holds it, and again where
+    /// a walk of a closed fan starts and ends on it.
+    bool HasRepeatedPoint()
+    {
+        if (_pointsOfVertex.size() < 2)
+            return false;
+        _sortedPoints.assign(_pointsOfVertex.begin(), _pointsOfVertex.end());
+        std::ranges::sort(_sortedPoints);
+        return std::ranges::adjacent_find(_sortedPoints) != _sortedPoints.end();
+    }
+
+    /// The fans of one point of a vertex.
+    struct FansOfPoint {
+        int nbWritten = 0;
+        int nbFans = 0;
+        int nbLoneFans = 0;
+        int nbFansWithSides = 0;
+        const KEPPolyFace* face = nullptr;
+        bool isOnOneFace = true;
+        int lastFan = 0;
+    };
+
+    /// The reader gives a vertex one dart for each point of a surface of several faces or of none, and as many fans of
+    /// a point of a surface of one face as it is written, the fans that the sides there do not make being lone darts.
+    /// Without loops it does so only where the vertex has no side on the face, since its guesses may part or join
+    /// the fans of sides otherwise.
+    bool AreFansOfRepeatedPointsRebuilt(const KEPPolyVertex& vertex)
+    {
+        _fansOfPoint.RemoveAll();
+        for (const KEPIPolyPoint* point : _pointsOfVertex)
+            ++_fansOfPoint[point].nbWritten;
+        int fanNumber = 0;
+        for (const KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(vertex))) {
+            _dartsOfFan.clear();
+            bool hasSides = false;
+            for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(fan))) {
+                hasSides = hasSides || dart->GetEdge();
+                _dartsOfFan.push_back(dart);
+            }
+            ++fanNumber;
+            for (const KEPPolyDart* dart : _dartsOfFan)
+                CountFan(*dart, fanNumber, hasSides, _dartsOfFan.size() == 1);
+        }
+        for (const auto& [point, fans] : _fansOfPoint) {
+            if (fans.nbWritten > 1 && !AreRebuilt(*point, fans))
+                return false;
+        }
+        return true;
+    }
+
+    /// Each point of a fan counts it once.
+    void CountFan(const KEPPolyDart& dart, int fanNumber, bool hasSides, bool isLone)
+    {
+        FansOfPoint& fans = _fansOfPoint[dart.GetPoint()];
+        if (std::exchange(fans.lastFan, fanNumber) == fanNumber)
+            return;
+        ++fans.nbFans;
+        fans.nbLoneFans += isLone && !hasSides ? 1 : 0;
+        fans.nbFansWithSides += hasSides ? 1 : 0;
+        if (!fans.face)
+            fans.face = dart.GetFace();
+        fans.isOnOneFace = fans.isOnOneFace && dart.GetFace() && dart.GetFace() == fans.face;
+    }
+
+    bool AreRebuilt(const KEPIPolyPoint& point, const FansOfPoint& fans) const
+    {
+        const FacesOfSurface* faces = FacesOn(&point);
+        if (!faces)
+            return fans.nbFans == 1;
+        if (faces->count > 1)
+            return fans.nbLoneFans == 0;
+        if (!fans.isOnOneFace || fans.nbWritten != fans.nbFans)
+            return false;
+        return _hasLoops || fans.nbLoneFans == 0 || fans.nbFansWithSides == 0;
     }
 
     bool GatherLonePoints(const KEPPolyVertex& vertex)
@@ -320,12 +431,37 @@ private:
                     continue;
                 CollectSides(*first, _sides);
                 for (const KEPPolyDart* side : _sides) {
-                    if (!FindsEnds(*face, *side, metEdges.Insert(side->GetEdge()) != S_OK))
+                    const bool isEdgeKnown = metEdges.Insert(side->GetEdge()) != S_OK;
+                    if (!FindsEnds(*face, *side, isEdgeKnown) || (isEdgeKnown && !SewsAsWritten(*side)))
                         return false;
+                    LaySide(*side);
                 }
             }
         }
         return true;
+    }
+
+    /// Whether the reader sews the side, laid after the first of its edge, to its own partner. On an edge of one orbit
+    /// the partner is the first side. On an edge of several, the stream names the face of the partner, and the reader
+    /// sews the side to the side of that face that it has laid already, if any: so that face must have the partner
+    /// laid there, and only it, or else nothing yet.
+    bool SewsAsWritten(const KEPPolyDart& side) const
+    {
+        const KEPPolyEdge& edge = *side.GetEdge();
+        if (!edge.HasMultipleOrbits() || side.IsFree2())
+            return true;
+        const KEPPolyDart& partner = *side.GetAlpha2();
+        const int nbLaidOnPartnerFace = _nbSidesLaidOn.GetOr({&edge, partner.GetFace()}, 0);
+        return _laidSides.Contains(&partner) ? nbLaidOnPartnerFace == 1 : nbLaidOnPartnerFace == 0;
+    }
+
+    void LaySide(const KEPPolyDart& side)
+    {
+        if (!side.GetEdge()->HasMultipleOrbits())
+            return;
+        _laidSides.Insert(&side);
+        _laidSides.Insert(side.GetAlpha0());
+        ++_nbSidesLaidOn[{side.GetEdge(), side.GetFace()}];
     }
 
     /// The older layout finds the face of a side by the surface of its line.
@@ -366,7 +502,13 @@ private:
     std::vector<LonePoint> _lonePoints;
     std::vector<const KEPIPolyPoint*> _pointsOfVertex;
     std::vector<const KEPIPolyPoint*> _pointsOnFaces;
+    std::vector<const KEPIPolyPoint*> _sortedPoints;
+    std::vector<const KEPPolyDart*> _dartsOfFan;
+    KEPHashMap<const KEPIPolyPoint*, FansOfPoint> _fansOfPoint;
     std::vector<const KEPPolyDart*> _sides;
+    /// The darts of the sides of edges of several orbits that the reader has laid, and their number on each face.
+    KEPHashSet<const KEPPolyDart*> _laidSides;
+    KEPHashMap<std::pair<const KEPPolyEdge*, const KEPPolyFace*>, int> _nbSidesLaidOn;
 };
 
 class TopologyWriter {
