@@ -76,25 +76,13 @@ KEPPolyFace* KEPPolyCellAssembler::FindFace(const KEPIPolyCurve& curve) const
 
 KEPPolyVertex* KEPPolyCellAssembler::TakeVertex(KEPPolyFace& face, int surfaceVertex, const KEPPolyVertex* expected)
 {
-    // The chain runs from the newest claim, so the last match is the oldest.
-    Claim* placed = nullptr;
-    Claim* waiting = nullptr;
-    for (std::size_t index = _newestClaim.GetOr({&face.GetSurface(), surfaceVertex}, NoClaim); index != NoClaim;
-         index = _claims[index].next) {
-        Claim& claim = _claims[index];
-        if (expected && claim.vertex != expected)
-            continue;
-        if (KEPPolyGetPoint(claim.vertex, &face))
-            placed = &claim;
-        else if (claim.isWaiting)
-            waiting = &claim;
-    }
-    if (placed)
-        return placed->vertex;
-    if (!waiting)
-        return expected ? TakeVertex(face, surfaceVertex, nullptr) : nullptr;
-    waiting->isWaiting = false;
-    return KEPSucceeded(_body.FaceAddVertex(face, *waiting->vertex, *waiting->point)) ? waiting->vertex : nullptr;
+    return KEPPolyTakeClaimedVertex(
+        _claims, _newestClaim.GetOr({&face.GetSurface(), surfaceVertex}, NoClaim), expected,
+        [&](const KEPPolyVertex* vertex) { return KEPPolyGetPoint(vertex, &face) != nullptr; },
+        [&](Claim& claim) {
+            claim.isWaiting = false;
+            return KEPSucceeded(_body.FaceAddVertex(face, *claim.vertex, *claim.point));
+        });
 }
 
 KEPStatus KEPPolyCellAssembler::PlaceWaitingPoints()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gorvik/body/cells/KEPPolyBody.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyPointClaims.h"
 
 /// Puts the vertices of a body that is being read on its faces. The stream names a vertex's points but not its faces:
 /// a point on the surface of one face puts the vertex there, and one on a surface that several faces share waits until
@@ -30,7 +31,7 @@ public:
     void JoinWires();
 
 private:
-    static constexpr std::size_t NoClaim = SIZE_MAX;
+    static constexpr std::size_t NoClaim = KEPPolyNoClaim;
 
     /// For one vertex, null for none, and the number of times that each of its points was written.
     KEPStatus AddLoneFans(KEPPolyVertex* vertex, std::vector<std::pair<KEPIPolySurfaceVertex*, int>>& repeats);

@@ -5,6 +5,7 @@
 #include "gorvik/body/walks/KEPPolyVertexIterators.h"
 #include "gorvik/platform/interfaces/KEPIPolySurface.h"
 #include "gorvik/stream/binary/KEPPolyStreamVersion.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyPointClaims.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologySection.h"
 
 #include <algorithm>
@@ -92,7 +93,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t NoClaim = SIZE_MAX;
+    static constexpr std::size_t NoClaim = KEPPolyNoClaim;
     static constexpr std::size_t NoFace = SIZE_MAX;
 
     /// A point of a vertex at a surface vertex, as the reader keeps it. The claims at one surface vertex are chained.
@@ -379,24 +380,10 @@ private:
     /// another there.
     const KEPPolyVertex* TakeVertex(const KEPPolyFace& face, int surfaceVertex, const KEPPolyVertex* expected)
     {
-        // The chain runs from the newest claim, so the last match is the oldest.
-        Claim* placed = nullptr;
-        Claim* waiting = nullptr;
-        for (std::size_t index = _newestClaim.GetOr({&face.GetSurface(), surfaceVertex}, NoClaim); index != NoClaim;
-             index = _claims[index].next) {
-            Claim& claim = _claims[index];
-            if (expected && claim.vertex != expected)
-                continue;
-            if (IsTaken(claim.vertex, &face))
-                placed = &claim;
-            else if (claim.isWaiting)
-                waiting = &claim;
-        }
-        if (placed)
-            return placed->vertex;
-        if (!waiting)
-            return expected ? TakeVertex(face, surfaceVertex, nullptr) : nullptr;
-        return Take(*waiting, face) ? waiting->vertex : nullptr;
+        return KEPPolyTakeClaimedVertex(
+            _claims, _newestClaim.GetOr({&face.GetSurface(), surfaceVertex}, NoClaim), expected,
+            [&](const KEPPolyVertex* vertex) { return IsTaken(vertex, &face); },
+            [&](Claim& claim) { return Take(claim, face); });
     }
 
     /// Whether the reader finds the vertex at the surface vertex of the face. It does at once when the vertex is
