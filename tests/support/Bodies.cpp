@@ -1,6 +1,7 @@
 #include "tests/support/Bodies.h"
 
 #include "gorvik/body/building/KEPPolyBodyBuilder.h"
+#include "gorvik/geometry/points/KEPPolyCurveVertex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -224,6 +225,23 @@ KEPRef<KEPPolyBody> MakeWireBody(int nbEdges, bool closed)
             Poly::MakeVertex(*body, *line, line->GetEndVertex());
         EXPECT_TRUE(body->MakeEdge(*body->GetVertex(edge + 1), *body->GetVertex(next + 1), *line));
     }
+    return body;
+}
+
+KEPRef<KEPPolyBody> MakeTwoWiresEndToEnd(bool apart)
+{
+    const auto body = KEPAdopt(KEPPolyBody::NewNative());
+    const auto first = MakeFreeLine({{0, 0, 0}, {1, 0, 0}});
+    const auto second = MakeFreeLine({{1, 0, 0}, {2, 0, 0}});
+    KEPPolyVertex* start = Poly::MakeVertex(*body, *first, first->GetStartVertex());
+    KEPPolyVertex* middle = Poly::MakeVertex(*body, *first, first->GetEndVertex());
+    if (apart) {
+        const auto secondStart = KEPAdopt(KEPPolyCurveVertex::New(*second, second->GetStartVertex()));
+        EXPECT_EQ(body->VertexAddPoint(*middle, *secondStart), S_OK);
+    }
+    KEPPolyVertex* end = Poly::MakeVertex(*body, *second, second->GetEndVertex());
+    EXPECT_TRUE(body->MakeEdge(*start, *middle, *first));
+    EXPECT_TRUE(body->MakeEdge(*middle, *end, *second));
     return body;
 }
 

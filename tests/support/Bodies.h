@@ -35,6 +35,10 @@ KEPRef<KEPPolyBody> MakeGridOnOneMeshBody(int n);
 /// Edges on free lines and no face, head to tail through vertices at (0, 0, 0), (1, 1, 0), (2, 4, 0)...
 /// A closed wire needs at least two edges.
 KEPRef<KEPPolyBody> MakeWireBody(int nbEdges = 3, bool closed = false);
+/// Two wires on free lines from (0, 0, 0) to (1, 0, 0) and on to (2, 0, 0), each vertex made on a line's end, as a
+/// chain of wires is built. With `apart`, the middle vertex is given the second line's start before either edge is
+/// made, which leaves the two wires apart there.
+KEPRef<KEPPolyBody> MakeTwoWiresEndToEnd(bool apart = false);
 /// Faces without edges or vertices: the unit square at z = 0, 1, 2..., of two triangles each.
 KEPRef<KEPPolyBody> MakeFacesOnlyBody(int nbFaces = 2);
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <limits>
+#include <string_view>
 
 // Faces that lie on one surface: what the checks find there, told to each face in turn, and in the same order as when
 // every face has a surface of its own. The expected transcripts were taken from a checker that examined the surface
@@ -129,6 +130,24 @@ std::string TranscriptOfEveryCheck(const std::function<KEPRef<KEPPolyBody>()>& m
     return text;
 }
 
+/// The lines once for each name in turn, the name standing in each {}: what the checker tells of each face of a
+/// surface.
+std::string EachOf(std::initializer_list<std::string_view> names, std::string_view lines)
+{
+    std::string text;
+    for (const std::string_view name : names) {
+        for (std::size_t from = 0;;) {
+            const std::size_t hole = lines.find("{}", from);
+            text.append(lines.substr(from, hole - from));
+            if (hole == std::string_view::npos)
+                break;
+            text.append(name);
+            from = hole + 2;
+        }
+    }
+    return text;
+}
+
 /// A position that no box holds.
 constexpr KEPMathPoint Nowhere(std::numeric_limits<double>::quiet_NaN(), 0, 0);
 
@@ -217,6 +236,13 @@ KEPRef<KEPPolyBody> MakeFacesOnUnreadableMesh()
 
 TEST(SharedSurfaceCheck, TellsEachFaceOfAGridOnOneMeshWhatItsMeshHolds)
 {
+    // What the mesh checker finds on the mesh, told of each of its faces; the full check tells the same.
+    const std::string meshFindings = EachOf({"f1", "f2", "f3", "f4"}, R"(unused {} g1 26
+bar {} g1 1 7
+bar {} g1 7 6
+twin {} g1 2 33
+twin {} g1 33 2
+)");
     EXPECT_EQ(TranscriptOfEveryCheck(MakeSpoiltGridOnOneMesh), R"(== FullCheck
 status 1
 Diagnosis KEPPolyBody (ID 0)
@@ -238,27 +264,7 @@ End Diagnosis KEPPolyBody
 first:
 vertex on edge e12 3 v3
 loop e12 4
-unused f1 g1 26
-bar f1 g1 1 7
-bar f1 g1 7 6
-twin f1 g1 2 33
-twin f1 g1 33 2
-unused f2 g1 26
-bar f2 g1 1 7
-bar f2 g1 7 6
-twin f2 g1 2 33
-twin f2 g1 33 2
-unused f3 g1 26
-bar f3 g1 1 7
-bar f3 g1 7 6
-twin f3 g1 2 33
-twin f3 g1 33 2
-unused f4 g1 26
-bar f4 g1 1 7
-bar f4 g1 7 6
-twin f4 g1 2 33
-twin f4 g1 33 2
-invalid e1 g2 27
+)" + meshFindings + R"(invalid e1 g2 27
 second:
 vertex on edge e12 3 v3
 loop e12 4
@@ -292,27 +298,7 @@ Diagnosis KEPPolyBody (ID 0)
     Face (ID 0, Index 4): 0x00610042, Non-Manifold, Unreferenced vertices, Duplicate triangles
 End Diagnosis KEPPolyBody
 first:
-unused f1 g1 26
-bar f1 g1 1 7
-bar f1 g1 7 6
-twin f1 g1 2 33
-twin f1 g1 33 2
-unused f2 g1 26
-bar f2 g1 1 7
-bar f2 g1 7 6
-twin f2 g1 2 33
-twin f2 g1 33 2
-unused f3 g1 26
-bar f3 g1 1 7
-bar f3 g1 7 6
-twin f3 g1 2 33
-twin f3 g1 33 2
-unused f4 g1 26
-bar f4 g1 1 7
-bar f4 g1 7 6
-twin f4 g1 2 33
-twin f4 g1 33 2
-second:
+)" + meshFindings + R"(second:
 == CheckSurfaceVertexLines
 status 1
 Diagnosis KEPPolyBody (ID 0)
@@ -349,6 +335,18 @@ second:
 
 TEST(SharedSurfaceCheck, KeepsTheOrderOfFacesOnSharedAndOwnMeshes)
 {
+    // The shared soup tells the same to each of its faces, around what the other soup tells of its own.
+    const std::string sharedSoup = R"(unused {} g1 4
+bar {} g1 1 2
+twin {} g1 1 2
+twin {} g1 2 1
+bad {} g1 3
+)";
+    const std::string meshFindings = EachOf({"f1"}, sharedSoup) + R"(unused f2 g2 4
+unused f2 g2 5
+twin f2 g2 1 2
+twin f2 g2 2 1
+)" + EachOf({"f3", "f5"}, sharedSoup);
     EXPECT_EQ(TranscriptOfEveryCheck(MakeSharedAndOwnMeshes), R"(== FullCheck
 status 1
 Diagnosis KEPPolyBody (ID 0)
@@ -364,26 +362,7 @@ Diagnosis KEPPolyBody (ID 0)
     Face (ID 0, Index 5): 0x007d0042, Non-Manifold, Non consistent orientation, Non contiguous, Bad triangles, Unreferenced vertices, Duplicate triangles
 End Diagnosis KEPPolyBody
 first:
-unused f1 g1 4
-bar f1 g1 1 2
-twin f1 g1 1 2
-twin f1 g1 2 1
-bad f1 g1 3
-unused f2 g2 4
-unused f2 g2 5
-twin f2 g2 1 2
-twin f2 g2 2 1
-unused f3 g1 4
-bar f3 g1 1 2
-twin f3 g1 1 2
-twin f3 g1 2 1
-bad f3 g1 3
-unused f5 g1 4
-bar f5 g1 1 2
-twin f5 g1 1 2
-twin f5 g1 2 1
-bad f5 g1 3
-second:
+)" + meshFindings + R"(second:
 == CheckSurfaceOrientations
 status 1
 Diagnosis KEPPolyBody (ID 0)
@@ -414,26 +393,7 @@ Diagnosis KEPPolyBody (ID 0)
     Face (ID 0, Index 5): 0x00790042, Non-Manifold, Non contiguous, Bad triangles, Unreferenced vertices, Duplicate triangles
 End Diagnosis KEPPolyBody
 first:
-unused f1 g1 4
-bar f1 g1 1 2
-twin f1 g1 1 2
-twin f1 g1 2 1
-bad f1 g1 3
-unused f2 g2 4
-unused f2 g2 5
-twin f2 g2 1 2
-twin f2 g2 2 1
-unused f3 g1 4
-bar f3 g1 1 2
-twin f3 g1 1 2
-twin f3 g1 2 1
-bad f3 g1 3
-unused f5 g1 4
-bar f5 g1 1 2
-twin f5 g1 1 2
-twin f5 g1 2 1
-bad f5 g1 3
-second:
+)" + meshFindings + R"(second:
 == CheckSurfaceVertexLines
 status 0
 Diagnosis KEPPolyBody (ID 0)
@@ -459,6 +419,13 @@ second:
 
 TEST(SharedSurfaceCheck, TellsTheFacesOfOverlaysAndViewsApart)
 {
+    // What the mesh checker finds on the mesh, told of each of its faces; the full check tells the same.
+    const std::string meshFindings = EachOf({"f2", "f6"}, R"(unused {} g1 10
+bar {} g1 1 5
+bar {} g1 5 4
+twin {} g1 2 9
+twin {} g1 9 2
+)");
     EXPECT_EQ(TranscriptOfEveryCheck(MakeFacesOnViews), R"(== FullCheck
 status 1
 Diagnosis KEPPolyBody (ID 0)
@@ -475,17 +442,7 @@ Diagnosis KEPPolyBody (ID 0)
     Face (ID 0, Index 6): 0x00650142, Non-Manifold, Outside bounding box, Non consistent orientation, Unreferenced vertices, Duplicate triangles
 End Diagnosis KEPPolyBody
 first:
-unused f2 g1 10
-bar f2 g1 1 5
-bar f2 g1 5 4
-twin f2 g1 2 9
-twin f2 g1 9 2
-unused f6 g1 10
-bar f6 g1 1 5
-bar f6 g1 5 4
-twin f6 g1 2 9
-twin f6 g1 9 2
-second:
+)" + meshFindings + R"(second:
 == CheckSurfaceOrientations
 status 1
 Diagnosis KEPPolyBody (ID 0)
@@ -517,17 +474,7 @@ Diagnosis KEPPolyBody (ID 0)
     Face (ID 0, Index 6): 0x00610042, Non-Manifold, Unreferenced vertices, Duplicate triangles
 End Diagnosis KEPPolyBody
 first:
-unused f2 g1 10
-bar f2 g1 1 5
-bar f2 g1 5 4
-twin f2 g1 2 9
-twin f2 g1 9 2
-unused f6 g1 10
-bar f6 g1 1 5
-bar f6 g1 5 4
-twin f6 g1 2 9
-twin f6 g1 9 2
-second:
+)" + meshFindings + R"(second:
 == CheckSurfaceVertexLines
 status 0
 Diagnosis KEPPolyBody (ID 0)

@@ -52,6 +52,24 @@ struct Door {
     std::function<KEPStatus(KEPMathStream&, KEPRef<KEPPolyBody>&, unsigned int, KEPPolyUnstreamRecord*)> read;
 };
 
+/// Writes through a new writer of that class, given the filter.
+template <class Writer>
+KEPStatus WriteWith(KEPMathStream& stream, const KEPPolyBody& body, unsigned int filter, KEPPolyStreamRecord* record)
+{
+    Writer writer;
+    writer.SetLayerFilter(filter);
+    return writer.Stream(stream, body, record);
+}
+
+/// Reads through a new reader of that class, given the filter.
+template <class Reader>
+KEPStatus ReadWith(KEPMathStream& stream, KEPRef<KEPPolyBody>& body, unsigned int filter, KEPPolyUnstreamRecord* record)
+{
+    Reader reader;
+    reader.SetLayerFilter(filter);
+    return reader.Unstream(stream, body.Out(), record);
+}
+
 const Door Doors[] = {
     {"front door",
      [](KEPMathStream& stream, const KEPPolyBody& body, unsigned int filter, KEPPolyStreamRecord* record) {
@@ -60,28 +78,8 @@ const Door Doors[] = {
      [](KEPMathStream& stream, KEPRef<KEPPolyBody>& body, unsigned int filter, KEPPolyUnstreamRecord* record) {
          return KEPPolyUnstreamPolyBody(stream, body.Out(), filter, record);
      }},
-    {"any-body streamer",
-     [](KEPMathStream& stream, const KEPPolyBody& body, unsigned int filter, KEPPolyStreamRecord* record) {
-         KEPPolyBodyAnyStreamer writer;
-         writer.SetLayerFilter(filter);
-         return writer.Stream(stream, body, record);
-     },
-     [](KEPMathStream& stream, KEPRef<KEPPolyBody>& body, unsigned int filter, KEPPolyUnstreamRecord* record) {
-         KEPPolyBodyAnyUnstreamer reader;
-         reader.SetLayerFilter(filter);
-         return reader.Unstream(stream, body.Out(), record);
-     }},
-    {"default streamer",
-     [](KEPMathStream& stream, const KEPPolyBody& body, unsigned int filter, KEPPolyStreamRecord* record) {
-         KEPPolyBodyDefaultStreamer writer;
-         writer.SetLayerFilter(filter);
-         return writer.Stream(stream, body, record);
-     },
-     [](KEPMathStream& stream, KEPRef<KEPPolyBody>& body, unsigned int filter, KEPPolyUnstreamRecord* record) {
-         KEPPolyBodyDefaultUnstreamer reader;
-         reader.SetLayerFilter(filter);
-         return reader.Unstream(stream, body.Out(), record);
-     }},
+    {"any-body streamer", WriteWith<KEPPolyBodyAnyStreamer>, ReadWith<KEPPolyBodyAnyUnstreamer>},
+    {"default streamer", WriteWith<KEPPolyBodyDefaultStreamer>, ReadWith<KEPPolyBodyDefaultUnstreamer>},
 };
 
 Bytes BytesOf(KEPMathStream& stream)
@@ -227,16 +225,8 @@ KEPRef<KEPPolyBody> MakeEdgeOfTheThirdFace()
 /// apart there.
 KEPRef<KEPPolyBody> MakeWiresApart()
 {
-    const auto body = KEPAdopt(KEPPolyBody::NewNative());
-    const auto first = MakeFreeLine({{0, 0, 0}, {1, 0, 0}});
-    const auto second = MakeFreeLine({{1, 0, 0}, {2, 0, 0}});
-    KEPPolyVertex* start = Poly::MakeVertex(*body, *first, first->GetStartVertex());
-    KEPPolyVertex* middle = Poly::MakeVertex(*body, *first, first->GetEndVertex());
-    EXPECT_EQ(body->VertexAddPoint(*middle, *KEPAdopt(KEPPolyCurveVertex::New(*second, second->GetStartVertex()))),
-              S_OK);
-    KEPPolyVertex* end = Poly::MakeVertex(*body, *second, second->GetEndVertex());
-    EXPECT_TRUE(body->MakeEdge(*start, *middle, *first));
-    EXPECT_TRUE(body->MakeEdge(*middle, *end, *second));
+    const auto body = MakeTwoWiresEndToEnd(true);
+    KEPPolyVertex* middle = body->GetVertex(2);
     EXPECT_EQ(middle->GetNbPseudoManifoldVertices(), 2u);
     return body;
 }

@@ -170,32 +170,32 @@ public:
     KEPRef<KEPPolyBody> Make()
     {
         body = Base();
-        if (Chance(3))
-            AddLoneVertices();
-        if (Chance(3))
-            AddLoneFaceVertex();
-        if (Chance(3))
-            AddWires(*body, {Point(), Point()}, false);
-        if (Chance(3))
-            AddWires(*body, {Point(), Point(), Point()}, true);
-        if (Chance(4))
-            AddOverlayFace();
-        if (Chance(4))
-            AddSubMeshFace();
-        if (Chance(4))
-            AddFaceWithUniqueNormal();
-        if (Chance(8))
-            AddVertexAtAFaceSurfaceVertex();
-        if (Chance(4))
-            AddStar();
-        if (Chance(10))
-            AddWiresApart();
-        if (Chance(10))
-            AddPointAtAWireEnd();
-        if (Chance(4))
-            DeleteAnyFace();
-        if (Chance(2))
-            Edit();
+        // Each extra comes to one body in so many, in this order.
+        const std::pair<unsigned int, std::function<void()>> extras[] = {
+            {3, [&] { AddLoneVertices(); }},
+            {3, [&] { AddLoneFaceVertex(); }},
+            {3,
+             [&] {
+                 AddWires(*body, {Point(), Point()}, false);
+             }},
+            {3,
+             [&] {
+                 AddWires(*body, {Point(), Point(), Point()}, true);
+             }},
+            {4, [&] { AddOverlayFace(); }},
+            {4, [&] { AddSubMeshFace(); }},
+            {4, [&] { AddFaceWithUniqueNormal(); }},
+            {8, [&] { AddVertexAtAFaceSurfaceVertex(); }},
+            {4, [&] { AddStar(); }},
+            {10, [&] { AddWiresApart(); }},
+            {10, [&] { AddPointAtAWireEnd(); }},
+            {4, [&] { DeleteAnyFace(); }},
+            {2, [&] { Edit(); }},
+        };
+        for (const auto& [oneIn, add] : extras) {
+            if (Chance(oneIn))
+                add();
+        }
         return body;
     }
 

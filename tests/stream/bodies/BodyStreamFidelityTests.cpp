@@ -51,20 +51,6 @@ KEPPolyEdge* AddWire(KEPPolyBody& body, KEPPolyVertex& from, const KEPMathPoint&
     return end ? body.MakeEdge(from, *end, *line) : nullptr;
 }
 
-/// Two wires end to end, each vertex made on a line's end, as a chain of wires is built.
-KEPRef<KEPPolyBody> MakeChainOfTwo()
-{
-    const auto body = KEPAdopt(KEPPolyBody::NewNative());
-    const auto first = MakeFreeLine({{0, 0, 0}, {1, 0, 0}});
-    const auto second = MakeFreeLine({{1, 0, 0}, {2, 0, 0}});
-    KEPPolyVertex* start = Poly::MakeVertex(*body, *first, first->GetStartVertex());
-    KEPPolyVertex* middle = Poly::MakeVertex(*body, *first, first->GetEndVertex());
-    KEPPolyVertex* end = Poly::MakeVertex(*body, *second, second->GetEndVertex());
-    EXPECT_TRUE(body->MakeEdge(*start, *middle, *first));
-    EXPECT_TRUE(body->MakeEdge(*middle, *end, *second));
-    return body;
-}
-
 /// More wires out of the end of a first one, at most three.
 KEPRef<KEPPolyBody> MakeStar(std::size_t nbMoreWires)
 {
@@ -117,7 +103,7 @@ TEST(BodyStreamFidelity, BringsBackHowChainsOfWiresAreJoined)
         const char* name;
         KEPRef<KEPPolyBody> body;
         std::vector<int> fans;
-    } cases[] = {{"a chain of two", MakeChainOfTwo(), {1, 1, 1}},
+    } cases[] = {{"a chain of two", MakeTwoWiresEndToEnd(), {1, 1, 1}},
                  {"a chain of five", MakeWireBody(5), {1, 1, 1, 1, 1, 1}},
                  {"a closed chain", MakeWireBody(4, true), {1, 1, 1, 1}},
                  {"a closed chain of two", MakeWireBody(2, true), {1, 1}},

@@ -178,18 +178,33 @@ TEST(EditableMesh, RandomEditsMatchAnEditableCopyAndLeaveTheParentAlone)
     }
 }
 
+/// An overlay of a fan of 40 triangles round vertex 1 of its parent.
+struct OverlaidFan {
+    KEPRef<KEPPolyMeshImpl> parent = MakeMesh();
+    KEPRef<KEPPolyEditableMesh> overlay;
+    KEPRef<KEPIPolySurfaceVertexFacetNeighborhood> neighborhood;
+
+    OverlaidFan()
+    {
+        FillFan(*parent, 40);
+        overlay = Over(*parent);
+        EXPECT_EQ(overlay->GetVertexFacetNeighborhood(neighborhood.Out()), S_OK);
+    }
+
+    /// The triangles round the centre, in the order of its list.
+    std::vector<int> Centre() const
+    {
+        KEPRawCollint fan;
+        EXPECT_EQ(neighborhood->GetFacetNeighborsOfVertex(1, fan), S_OK);
+        return {fan.begin(), fan.end()};
+    }
+};
+
 TEST(EditableMesh, KeepsTheFanOfAVertexInTheOrderThatRemovalsLeave)
 {
-    const auto parent = MakeMesh();
-    FillFan(*parent, 40);
-    const auto overlay = Over(*parent);
-    KEPRef<KEPIPolySurfaceVertexFacetNeighborhood> neighborhood;
-    ASSERT_EQ(overlay->GetVertexFacetNeighborhood(neighborhood.Out()), S_OK);
-    const auto fanOfTheCentre = [&] {
-        KEPRawCollint fan;
-        neighborhood->GetFacetNeighborsOfVertex(1, fan);
-        return std::vector<int>(fan.begin(), fan.end());
-    };
+    const OverlaidFan fan;
+    ASSERT_TRUE(fan.neighborhood);
+    const auto& overlay = fan.overlay;
     const auto counting = [](std::vector<int> ids, int first, int last) {
         for (int id = first; id <= last; ++id)
             ids.push_back(id);
@@ -198,20 +213,18 @@ TEST(EditableMesh, KeepsTheFanOfAVertexInTheOrderThatRemovalsLeave)
     // The last triangle of the fan takes the place of each one removed.
     for (const int triangle : {1, 2, 3})
         overlay->RemoveTriangle(triangle, false);
-    EXPECT_EQ(fanOfTheCentre(), counting({40, 39, 38}, 4, 37));
+    EXPECT_EQ(fan.Centre(), counting({40, 39, 38}, 4, 37));
     overlay->RemoveTriangle(40, false);
-    EXPECT_EQ(fanOfTheCentre(), counting({37, 39, 38}, 4, 36));
+    EXPECT_EQ(fan.Centre(), counting({37, 39, 38}, 4, 36));
 }
 
 TEST(EditableMesh, KeepsTheFanOfAVertexInOrderWhileItSwellsAndEmptiesAgain)
 {
     // The centre's list keeps the places of its triangles while it is long and lets them go once it is short, again
     // and again; its order stays that of a plain list, in which the last triangle fills each gap.
-    const auto parent = MakeMesh();
-    FillFan(*parent, 40);
-    const auto overlay = Over(*parent);
-    KEPRef<KEPIPolySurfaceVertexFacetNeighborhood> neighborhood;
-    ASSERT_EQ(overlay->GetVertexFacetNeighborhood(neighborhood.Out()), S_OK);
+    const OverlaidFan fan;
+    ASSERT_TRUE(fan.neighborhood);
+    const auto& overlay = fan.overlay;
     std::vector<int> model(40);
     std::iota(model.begin(), model.end(), 1);
     std::mt19937 random(7);
@@ -235,9 +248,7 @@ TEST(EditableMesh, KeepsTheFanOfAVertexInOrderWhileItSwellsAndEmptiesAgain)
             *removed = model.back();
             model.pop_back();
         }
-        KEPRawCollint fan;
-        ASSERT_EQ(neighborhood->GetFacetNeighborsOfVertex(1, fan), S_OK);
-        ASSERT_EQ(std::vector<int>(fan.begin(), fan.end()), model) << "step " << step;
+        ASSERT_EQ(fan.Centre(), model) << "step " << step;
     }
     EXPECT_GT(turns, 20);
 }
