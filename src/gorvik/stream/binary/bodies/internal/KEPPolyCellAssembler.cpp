@@ -32,6 +32,34 @@ std::array<KEPPolyDart*, 2> FindOnlyTwoDartsOffFaces(const KEPPolyVertex& vertex
     return count == found.size() ? found : std::array<KEPPolyDart*, 2>{};
 }
 
+/// A point that a vertex was given more than once, on the one face of its surface: how often it was written, and how
+/// many fans of the vertex hold it there.
+struct FansOfPoint {
+    KEPPolyFace* face;
+    int nbWritten;
+    int nbMade = 0;
+    bool hasSides = false;
+    /// The number of the last fan that counted, so that a fan counts once however many of its darts hold the point.
+    int lastFan = 0;
+};
+using FansOfPoints = KEPHashMap<const KEPIPolyPoint*, FansOfPoint>;
+
+/// Counts the fans of the vertex that hold each of the points on its face, and notes whether any of them has sides.
+void CountFansMade(const KEPPolyVertex& vertex, FansOfPoints& fansOf)
+{
+    int fanNumber = 0;
+    for (const KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(vertex))) {
+        ++fanNumber;
+        for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(fan))) {
+            FansOfPoint* fans = fansOf.Find(dart->GetPoint());
+            if (!fans || dart->GetFace() != fans->face)
+                continue;
+            fans->nbMade += std::exchange(fans->lastFan, fanNumber) != fanNumber ? 1 : 0;
+            fans->hasSides = fans->hasSides || dart->GetEdge();
+        }
+    }
+}
+
 } // namespace
 
 KEPPolyFace* KEPPolyCellAssembler::MakeFace(KEPIPolySurface& surface)
@@ -119,29 +147,12 @@ KEPStatus KEPPolyCellAssembler::AddLoneFans(KEPPolyVertex* vertex,
 {
     if (!vertex)
         return S_OK;
-    struct Fans {
-        KEPPolyFace* face;
-        int nbWritten;
-        int nbMade;
-        bool hasSides;
-        int lastFan;
-    };
-    KEPHashMap<const KEPIPolyPoint*, Fans> fansOf;
+    FansOfPoints fansOf;
     for (const auto& [point, nbWritten] : repeats)
-        fansOf.Insert(point, {_facesOfSurface[point->GetSurface()].front(), nbWritten, 0, false, 0});
-    int fanNumber = 0;
-    for (const KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(*vertex))) {
-        ++fanNumber;
-        for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(fan))) {
-            Fans* fans = fansOf.Find(dart->GetPoint());
-            if (!fans || dart->GetFace() != fans->face)
-                continue;
-            fans->nbMade += std::exchange(fans->lastFan, fanNumber) != fanNumber ? 1 : 0;
-            fans->hasSides = fans->hasSides || dart->GetEdge();
-        }
-    }
+        fansOf.Insert(point, {_facesOfSurface[point->GetSurface()].front(), nbWritten});
+    CountFansMade(*vertex, fansOf);
     for (const auto& [point, nbWritten] : repeats) {
-        Fans& fans = fansOf[point];
+        FansOfPoint& fans = fansOf[point];
         // Without loops the sides are joined as the reader guesses, so their fans cannot be counted on.
         if (!_hasLoops && fans.hasSides)
             continue;
