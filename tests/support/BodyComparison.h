@@ -42,13 +42,16 @@ struct BodyLosses {
     /// The ids of the vertices of surfaces, which a mesh may renumber when it is written without them: a vertex of a
     /// surface is then matched by its position, one to one.
     bool vertexIds = true;
+    /// How the darts of a vertex that are on no face are joined, which no layout of a stream says: its reader joins
+    /// the ends of two wires that are a vertex's only darts off its faces, and parts every other dart off a face.
+    bool wireJoins = false;
 
     /// The layout before 1712 keeps no cell tags and no loops: its reader joins the sides of a face and sews the sides
     /// of an edge as it can.
     static BodyLosses OfStreamVersion(int version)
     {
         const bool isEarlier = version < 1712;
-        return {.cellTags = isEarlier, .faceJoins = isEarlier, .sewingPartners = isEarlier};
+        return {.cellTags = isEarlier, .faceJoins = isEarlier, .sewingPartners = isEarlier, .wireJoins = true};
     }
 };
 
@@ -316,6 +319,8 @@ private:
     /// Whether the comparison follows that mate of the dart.
     bool Follows(Dart dart, int involution) const
     {
+        if (involution == 1 && _losses.wireJoins && !dart->GetFace())
+            return false;
         if (involution == 1)
             return !(_losses.faceJoins && _looseCorners.contains({dart->GetFace(), dart->GetVertex()}));
         if (involution == 2)
@@ -507,6 +512,15 @@ private:
         return expected == actual;
     }
 
+    static bool HasDartsOffFaces(const KEPPolyVertex& vertex)
+    {
+        for (Dart dart : KEPEach(KEPPolyVertexDartIterator(vertex))) {
+            if (!dart->GetFace())
+                return true;
+        }
+        return false;
+    }
+
     /// A walk of an open fan of wires starts from the end that represents it. Which end stands for a fan of faces
     /// follows the order in which a reader lays their sides, which no layout keeps.
     bool SameEndsOfWireFans(Cell a, Cell b) const
@@ -536,10 +550,11 @@ private:
                 return void(Differs("the orbits of " + Name(edge) + " changed"));
         }
         for (const KEPPolyVertex* vertex : _expected.GetVertices()) {
-            const bool isLoose = (_losses.faceJoins || _losses.sewingPartners) && _looseCells.contains(vertex);
+            const bool isLoose = ((_losses.faceJoins || _losses.sewingPartners) && _looseCells.contains(vertex)) ||
+                                 (_losses.wireJoins && HasDartsOffFaces(*vertex));
             if (!isLoose && !SameOrbits(vertex, Mapped(vertex), fans))
                 return void(Differs("the fans of " + Name(vertex) + " changed"));
-            if (!SameEndsOfWireFans(vertex, Mapped(vertex)))
+            if (!isLoose && !SameEndsOfWireFans(vertex, Mapped(vertex)))
                 return void(Differs("a fan of wires of " + Name(vertex) + " is walked from its other end"));
             std::set<Cell> expected;
             std::set<Cell> actual;

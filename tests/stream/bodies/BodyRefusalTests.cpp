@@ -279,8 +279,6 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
         {"an edge of two faces at a mesh vertex of two vertices", MakeEdgeSharedByTheThirdFace(), Never},
         {"an edge of the third face at a mesh vertex of two vertices", MakeEdgeOfTheThirdFace(), Never},
         {"an edge on a face and on a free line", MakeEdgeOnAFaceAndOffIt(), Never},
-        {"two wires apart at their common vertex", MakeWiresApart(), Never},
-        {"a point joined to the end of a wire", MakePointJoinedToAWire(), Never},
         // What a layout can tell comes back as it was.
         {"a lone face vertex on the first face of a mesh", MakeLoneVertexOnFace(1), 999},
         {"a vertex on no face, at a vertex of a mesh of no face", MakeVertexOnAnotherMesh(), 1700},
@@ -289,6 +287,9 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
         {"two faces on one mesh", MakeTwoFacesOnOneMeshBody(), 1712},
         {"a lone dart beside a fan of sides on a face", MakeLoneDartBesideAFan(true), 1712},
         {"two lone darts of a vertex on a face", MakeLoneDartBesideAFan(false), 999},
+        // They come back joined as the reader joins wire ends, which no layout says.
+        {"two wires apart at their common vertex", MakeWiresApart(), 999},
+        {"a point joined to the end of a wire", MakePointJoinedToAWire(), 999},
     };
     for (const auto& [name, body, firstVersionThatTells] : cases) {
         Judged(body);

@@ -1,124 +1,249 @@
+#include "gorvik/stream/binary/bodies/internal/KEPPolyTopologyCheck.h"
+
 #include "gorvik/body/walks/KEPPolyEdgeIterators.h"
 #include "gorvik/body/walks/KEPPolyFaceIterators.h"
-#include "gorvik/body/walks/KEPPolyOrbitIterators.h"
 #include "gorvik/body/walks/KEPPolyVertexIterators.h"
-#include "gorvik/platform/interfaces/KEPIPolySurface.h"
 #include "gorvik/stream/binary/KEPPolyStreamVersion.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyCellPlacement.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyLoopSides.h"
-#include "gorvik/stream/binary/bodies/internal/KEPPolyPointClaims.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologySection.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace {
+
+using Refusal = KEPPolyTopologyRefusal;
 
 bool AreAtOneSurfaceVertex(const KEPIPolySurfaceVertex& one, const KEPIPolySurfaceVertex& other)
 {
     return one.GetSurface() == other.GetSurface() && one.GetSurfaceVertexIndex() == other.GetSurfaceVertexIndex();
 }
 
-/// Plays the reading of a body before it is written, and fails where the reader would put a vertex elsewhere.
-///
-/// A vertex is written as its points alone, so the reader chooses the faces of those that are surface vertices: a
-/// point on a surface that carries one face goes to that face; on a surface that several faces share, it waits for the
-/// first side of a loop that needs a vertex at that surface vertex, which takes the oldest point waiting there; what is
-/// left then goes to the first face on its surface that lacks its vertex. Without loops, the older layout gives every
-/// point and every side to the first face on its surface. This follows those rules step by step over the body's own
-/// cells, which stand for the cells that the reader makes as long as each step agrees with the body. Two points at one
-/// surface vertex of one vertex are alike to a reader, so either may take the other's place.
-class ReadingRehearsal {
+bool IsLoneDartOnAFace(const KEPPolyDart& dart)
+{
+    return dart.GetFace() && !dart.GetEdge() && dart.IsFree1() && dart.IsFree2();
+}
+
+/// The body's own cells, standing for those that a reader lays: each step of the reader is answered as the body's
+/// operation would answer it, as long as the cells that it names are where the body has them, and the first step that
+/// would build something else is the reason to refuse the body.
+class MirroredCells {
 public:
-    ReadingRehearsal(const KEPPolyBody& body, bool hasLoops)
-        : _body(body),
-          _hasLoops(hasLoops),
-          _facesOfSurface(body.GetNbFaces()),
-          _newestClaim(body.GetNbVertices()),
-          _places(body.GetDarts().Size() / 2)
+    MirroredCells(const KEPPolyBody& body, bool hasLoops)
+        : _hasLoops(hasLoops), _places(static_cast<int>(body.GetNbFaces()) * 4)
     {
-        _claims.reserve(body.GetNbVertices());
+        _givenPoints.Reserve(static_cast<int>(body.GetNbVertices()));
     }
 
-    bool IsFaithful()
-    {
-        for (const KEPPolyFace* face : _body.GetFaces())
-            AddFace(*face);
-        for (const KEPPolyVertex* vertex : _body.GetVertices()) {
-            if (!GatherPlaces(*vertex))
-                return false;
-            for (const KEPIPolyPoint* point : _pointsOfVertex) {
-                if (!AddPoint(*vertex, *point))
-                    return false;
-            }
-        }
-        return std::ranges::none_of(_body.GetEdges(), HasSideOffItsFaces) && (_hasLoops ? LayLoops() : LayEdges()) &&
-               PlaceWaitingPoints();
-    }
-
-private:
-    static constexpr std::size_t NoClaim = KEPPolyNoClaim;
-    static constexpr std::size_t NoFace = SIZE_MAX;
-
-    /// A point of a vertex at a surface vertex, as the reader keeps it. The claims at one surface vertex are chained.
-    struct Claim {
-        const KEPPolyVertex* vertex;
-        const KEPIPolySurfaceVertex* point;
-        bool isWaiting;
-        bool hasNewer;
-        std::size_t next;
-    };
-
-    /// Where the body has a vertex on a face, by which point, and the claim by which the reader has put it there.
+    /// Where the body has a vertex on a face: by which point, whether with sides, and how many lone darts.
     struct Place {
-        const KEPIPolySurfaceVertex* point;
-        std::size_t takenBy;
-
-        bool IsTaken() const { return takenBy != NoClaim; }
+        const KEPIPolySurfaceVertex* point = nullptr;
+        bool hasSide = false;
+        int nbLoneDarts = 0;
+        bool isPlaced = false;
+        int nbLoneDartsAdded = 0;
     };
 
-    /// The faces on one surface, by their positions in _faces, which _nextFace chains in face order.
-    struct FacesOfSurface {
-        std::size_t first;
-        std::size_t last;
-        int count;
-    };
-
-    /// A point of the vertex on no face, which the reader gives to no face either.
+    /// A point of the vertex at a vertex of a face's surface, on no face.
     struct LonePoint {
         const KEPPolyVertex* vertex;
         const KEPIPolySurfaceVertex* point;
         bool isTaken;
     };
 
-    /// How the darts of a vertex that are on no face are joined. Neither layout says it: the reader joins the ends of
-    /// two wires when they are the vertex's only darts off its faces, as building a chain of wires does, and leaves
-    /// every other dart off a face a fan of its own.
-    class WireJoins {
-    public:
-        void Add(const KEPPolyDart& dart)
-        {
-            if (_nbDarts < _darts.size())
-                _darts[_nbDarts] = &dart;
-            ++_nbDarts;
-            _nbWireEnds += dart.GetEdge() ? 1 : 0;
-            _nbJoined += dart.IsFree1() ? 0 : 1;
+    Refusal reason = Refusal::eNone;
+    /// The cell that the reader is about to make or lay, in the order of the stream.
+    KEPPolyFace* nextFace = nullptr;
+    KEPPolyVertex* nextVertex = nullptr;
+    const KEPPolyEdge* nextWire = nullptr;
+    const KEPPolyDart* nextSide = nullptr;
+
+    KEPHashMap<std::pair<const KEPPolyVertex*, const KEPPolyFace*>, Place>& Places() { return _places; }
+    std::vector<LonePoint>& LonePoints() { return _lonePoints; }
+
+    KEPPolyFace* MakeFace(KEPIPolySurface&) { return nextFace; }
+    KEPPolyVertex* MakeVertex(KEPIPolyPoint& point)
+    {
+        _givenPoints.Insert({nextVertex, &point});
+        return nextVertex;
+    }
+
+    KEPStatus FaceAddVertex(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point)
+    {
+        Place* place = _places.Find({&vertex, &face});
+        if (!place || place->isPlaced || !AreAtOneSurfaceVertex(*place->point, point))
+            return Refuse(Refusal::eVertexElsewhere);
+        place->isPlaced = true;
+        return S_OK;
+    }
+
+    /// The body gives no second dart to a point that a vertex has.
+    KEPStatus VertexAddPoint(KEPPolyVertex& vertex, KEPIPolyPoint& point)
+    {
+        return _givenPoints.Insert({&vertex, &point}) == S_OK ? S_OK : Refuse(Refusal::ePointInSeveralFans);
+    }
+
+    KEPStatus VertexKeepsPoint(KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point)
+    {
+        const auto lone = std::ranges::find_if(_lonePoints, [&](const LonePoint& candidate) {
+            return candidate.vertex == &vertex && !candidate.isTaken && AreAtOneSurfaceVertex(*candidate.point, point);
+        });
+        if (lone == _lonePoints.end())
+            return Refuse(Refusal::eVertexElsewhere);
+        lone->isTaken = true;
+        return S_OK;
+    }
+
+    KEPPolyEdge* MakeEdge(KEPPolyVertex& start, KEPPolyVertex& end, KEPIPolyCurve&)
+    {
+        const KEPPolyEdge* wire = nextWire;
+        if (!wire || wire->HasIncidentFaces() || &start != wire->GetStartVertex() || &end != wire->GetEndVertex())
+            return Refuse<KEPPolyEdge*>(Refusal::eSideElsewhere, nullptr);
+        return const_cast<KEPPolyEdge*>(wire);
+    }
+
+    KEPPolyEdge* MakeFaceEdge(KEPPolyFace& face, KEPPolyVertex& start, KEPPolyEdge*, KEPPolyVertex& end, KEPPolyEdge*,
+                              KEPIPolySurfaceVertexLine& line)
+    {
+        return MakeFaceEdge(face, start, end, line);
+    }
+
+    KEPPolyEdge* MakeFaceEdge(KEPPolyFace& face, KEPPolyVertex& start, KEPPolyVertex& end, KEPIPolySurfaceVertexLine&)
+    {
+        KEPPolyEdge* edge = nextSide ? nextSide->GetEdge() : nullptr;
+        if (!edge || nextSide->GetFace() != &face || &start != edge->GetStartVertex() || &end != edge->GetEndVertex())
+            return Refuse<KEPPolyEdge*>(Refusal::eSideElsewhere, nullptr);
+        Lay(*nextSide);
+        return edge;
+    }
+
+    KEPStatus FaceAddEdge(KEPPolyFace& face, KEPPolyEdge*, KEPPolyEdge& edge, KEPPolyEdge*,
+                          KEPIPolySurfaceVertexLine& line, KEPPolyFace*)
+    {
+        KEP_TRY(FaceAddEdge(face, edge, line));
+        // Before 1712 the reader sews as it can, which the layout loses by design.
+        if (_hasLoops && !SewsAsWritten(*nextSide))
+            return Refuse(Refusal::eSewingPartner);
+        Lay(*nextSide);
+        return S_OK;
+    }
+
+    KEPStatus FaceAddEdge(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine&)
+    {
+        if (!nextSide || nextSide->GetFace() != &face || nextSide->GetEdge() != &edge)
+            return Refuse(Refusal::eSideElsewhere);
+        if (!IsOnFace(*edge.GetStartVertex(), face) || !IsOnFace(*edge.GetEndVertex(), face))
+            return Refuse(Refusal::eVertexElsewhere);
+        return S_OK;
+    }
+
+    bool IsOnFace(const KEPPolyVertex& vertex, const KEPPolyFace& face) const
+    {
+        const Place* place = _places.Find({&vertex, &face});
+        return place && place->isPlaced;
+    }
+
+    bool HasSideOn(const KEPPolyVertex& vertex, const KEPPolyFace& face) const
+    {
+        const Place* place = _places.Find({&vertex, &face});
+        return place && place->hasSide;
+    }
+
+    /// What the vertex as the reader rebuilds it lists, before the lone darts that it adds.
+    int CountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point) const
+    {
+        return KEPPolyCountListings(vertex, point, true);
+    }
+
+    KEPStatus AddLoneFan(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex&)
+    {
+        Place* place = _places.Find({&vertex, &face});
+        if (!place)
+            return Refuse(Refusal::eLoneDarts);
+        ++place->nbLoneDartsAdded;
+        return S_OK;
+    }
+
+    /// How wire ends are joined at a vertex is what a layout may lose.
+    void JoinWireEnds(KEPPolyVertex&) {}
+
+    KEPStatus Refuse(Refusal why) { return Refuse<KEPStatus>(why, E_FAIL); }
+
+private:
+    template <class Answer>
+    Answer Refuse(Refusal why, Answer answer)
+    {
+        if (reason == Refusal::eNone)
+            reason = why;
+        return answer;
+    }
+
+    /// Whether the reader sews the side, laid after the first of its edge, to its own partner. On an edge of one orbit
+    /// the partner is the first side. On an edge of several, the stream names the face of the partner, and the body
+    /// sews the side to the side of that face that is laid already, if any: so that face must have the partner laid
+    /// there, and only it, or else nothing yet.
+    bool SewsAsWritten(const KEPPolyDart& side) const
+    {
+        const KEPPolyEdge& edge = *side.GetEdge();
+        if (!edge.HasMultipleOrbits() || side.IsFree2())
+            return true;
+        const KEPPolyDart& partner = *side.GetAlpha2();
+        const int nbLaidOnPartnerFace = _nbSidesLaidOn.GetOr({&edge, partner.GetFace()}, 0);
+        return _laidSides.Contains(&partner) ? nbLaidOnPartnerFace == 1 : nbLaidOnPartnerFace == 0;
+    }
+
+    void Lay(const KEPPolyDart& side)
+    {
+        if (!side.GetEdge()->HasMultipleOrbits())
+            return;
+        _laidSides.Insert(&side);
+        _laidSides.Insert(side.GetAlpha0());
+        ++_nbSidesLaidOn[{side.GetEdge(), side.GetFace()}];
+    }
+
+    bool _hasLoops;
+    KEPHashMap<std::pair<const KEPPolyVertex*, const KEPPolyFace*>, Place> _places;
+    std::vector<LonePoint> _lonePoints;
+    KEPHashSet<std::pair<const KEPPolyVertex*, const KEPIPolyPoint*>> _givenPoints;
+    /// The darts of the sides of edges of several orbits that are laid, and their number on each face.
+    KEPHashSet<const KEPPolyDart*> _laidSides;
+    KEPHashMap<std::pair<const KEPPolyEdge*, const KEPPolyFace*>, int> _nbSidesLaidOn;
+};
+
+using Placement = KEPPolyCellPlacement<MirroredCells>;
+
+/// Runs the reader's placement over the body, entry by entry in the order in which the writer writes them, and says
+/// why the body would come back otherwise.
+class TopologyJudgement {
+public:
+    TopologyJudgement(const KEPPolyBody& body, bool hasLoops)
+        : _body(body), _hasLoops(hasLoops), _cells(body, hasLoops), _placement(_cells, hasLoops)
+    {}
+
+    Refusal Judge()
+    {
+        if (std::ranges::any_of(_body.GetEdges(), HasSideOffItsFaces))
+            return Refusal::eSideOffItsFaces;
+        for (KEPPolyFace* face : _body.GetFaces()) {
+            _cells.nextFace = face;
+            _placement.MakeFace(face->GetSurface());
         }
-
-        bool AreRebuilt() const
-        {
-            if (_nbDarts == 2 && _nbWireEnds == 2)
-                return _darts[0]->GetAlpha1() == _darts[1];
-            return _nbJoined == 0;
+        for (KEPPolyVertex* vertex : _body.GetVertices()) {
+            GatherPlaces(*vertex);
+            _cells.nextVertex = vertex;
+            KEPPolyVertex* made = nullptr;
+            for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexPointIterator(*vertex))) {
+                if (_placement.AddPoint(made, *dart->GetPoint()) != S_OK)
+                    return Reason();
+            }
         }
+        if (!(_hasLoops ? LayWiresAndLoops() : LayEdges()) || _placement.Finish() != S_OK)
+            return Reason();
+        return CheckPlaces();
+    }
 
-    private:
-        std::array<const KEPPolyDart*, 2> _darts{};
-        std::size_t _nbDarts = 0;
-        int _nbWireEnds = 0;
-        int _nbJoined = 0;
-    };
-
+private:
     /// Both layouts write the sides of an edge that has faces by their faces, and lose one on no face.
     static bool HasSideOffItsFaces(const KEPPolyEdge* edge)
     {
@@ -131,340 +256,149 @@ private:
         return false;
     }
 
-    /// The older layout knows only the first face on each surface.
-    void AddFace(const KEPPolyFace& face)
-    {
-        const std::size_t position = _faces.size();
-        const auto [faces, isFirst] = _facesOfSurface.FindOrInsert(&face.GetSurface(), {position, position, 1});
-        if (!isFirst && !_hasLoops)
-            return;
-        if (!isFirst) {
-            _nextFace[faces.last] = position;
-            faces.last = position;
-            ++faces.count;
-        }
-        _faces.push_back(&face);
-        _nextFace.push_back(NoFace);
-    }
+    Refusal Reason() const { return _cells.reason != Refusal::eNone ? _cells.reason : Refusal::eSideElsewhere; }
 
-    const FacesOfSurface* FacesOn(const KEPIPolyPoint* point) const
+    void GatherPlaces(const KEPPolyVertex& vertex)
     {
-        const KEPIPolySurfaceVertex* onSurface = KEPIPolySurfaceVertex::Cast(point);
-        return onSurface ? _facesOfSurface.Find(onSurface->GetSurface()) : nullptr;
-    }
-
-    const KEPPolyFace* FirstFaceOn(const KEPIPolySurface* surface) const
-    {
-        const FacesOfSurface* faces = _facesOfSurface.Find(surface);
-        return faces ? _faces[faces->first] : nullptr;
-    }
-
-    /// The first face on the surface of the claim's point that lacks its vertex, else null.
-    const KEPPolyFace* FindFaceLacking(const Claim& claim) const
-    {
-        for (std::size_t position = FacesOn(claim.point)->first; position != NoFace; position = _nextFace[position]) {
-            if (!IsTaken(claim.vertex, _faces[position]))
-                return _faces[position];
-        }
-        return nullptr;
-    }
-
-    /// Lists the places of the vertex, and its points in the order in which they are written, in one walk. A point
-    /// that lies both on a face and on no face of one vertex would come back once only, and so would darts off faces
-    /// joined otherwise than the reader joins them.
-    bool GatherPlaces(const KEPPolyVertex& vertex)
-    {
-        _pointsOfVertex.clear();
-        KEPPolyVertexFilters::NewPoint isWritten;
-        WireJoins joins;
-        bool hasLonePoints = false;
-        // The darts of a face come one after the other around a vertex, as a rule, and a repeat changes nothing.
-        const KEPPolyFace* lastFace = nullptr;
-        for (KEPPolyVertexDartIterator dart(vertex); !dart.End(); ++dart) {
-            if (isWritten.Accepts(dart))
-                _pointsOfVertex.push_back(dart->GetPoint());
-            if (const KEPPolyFace* face = dart->GetFace(); face && face != std::exchange(lastFace, face)) {
-                _places.Insert({&vertex, face}, {dart->GetSurfaceVertex(), NoClaim});
-            } else if (!face) {
-                hasLonePoints = hasLonePoints || FacesOn(dart->GetPoint());
-                joins.Add(**dart);
-            }
-        }
-        return joins.AreRebuilt() && (!hasLonePoints || GatherLonePoints(vertex)) &&
-               (!HasRepeatedPoint() || AreFansOfRepeatedPointsRebuilt(vertex));
-    }
-
-    /// Whether a point is written twice for the vertex: it is written once for each fan that holds it, and again where
-    /// a walk of a closed fan starts and ends on it.
-    bool HasRepeatedPoint()
-    {
-        if (_pointsOfVertex.size() < 2)
-            return false;
-        _sortedPoints.assign(_pointsOfVertex.begin(), _pointsOfVertex.end());
-        std::ranges::sort(_sortedPoints);
-        return std::ranges::adjacent_find(_sortedPoints) != _sortedPoints.end();
-    }
-
-    /// The fans of one point of a vertex.
-    struct FansOfPoint {
-        int nbWritten = 0;
-        int nbFans = 0;
-        int nbLoneFans = 0;
-        int nbFansWithSides = 0;
-        const KEPPolyFace* face = nullptr;
-        bool isOnOneFace = true;
-        int lastFan = 0;
-    };
-
-    /// The reader gives a vertex one dart for each point of a surface of several faces or of none, and as many fans of
-    /// a point of a surface of one face as it is written, the fans that the sides there do not make being lone darts.
-    /// Without loops it does so only where the vertex has no side on the face, since its guesses may part or join
-    /// the fans of sides otherwise.
-    bool AreFansOfRepeatedPointsRebuilt(const KEPPolyVertex& vertex)
-    {
-        _fansOfPoint.RemoveAll();
-        for (const KEPIPolyPoint* point : _pointsOfVertex)
-            ++_fansOfPoint[point].nbWritten;
-        int fanNumber = 0;
-        for (const KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(vertex))) {
-            _dartsOfFan.clear();
-            bool hasSides = false;
-            for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(fan))) {
-                hasSides = hasSides || dart->GetEdge();
-                _dartsOfFan.push_back(dart);
-            }
-            ++fanNumber;
-            for (const KEPPolyDart* dart : _dartsOfFan)
-                CountFan(*dart, fanNumber, hasSides, _dartsOfFan.size() == 1);
-        }
-        for (const auto& [point, fans] : _fansOfPoint) {
-            if (fans.nbWritten > 1 && !AreRebuilt(*point, fans))
-                return false;
-        }
-        return true;
-    }
-
-    /// Each point of a fan counts it once.
-    void CountFan(const KEPPolyDart& dart, int fanNumber, bool hasSides, bool isLone)
-    {
-        FansOfPoint& fans = _fansOfPoint[dart.GetPoint()];
-        if (std::exchange(fans.lastFan, fanNumber) == fanNumber)
-            return;
-        ++fans.nbFans;
-        fans.nbLoneFans += isLone && !hasSides ? 1 : 0;
-        fans.nbFansWithSides += hasSides ? 1 : 0;
-        if (!fans.face)
-            fans.face = dart.GetFace();
-        fans.isOnOneFace = fans.isOnOneFace && dart.GetFace() && dart.GetFace() == fans.face;
-    }
-
-    bool AreRebuilt(const KEPIPolyPoint& point, const FansOfPoint& fans) const
-    {
-        const FacesOfSurface* faces = FacesOn(&point);
-        if (!faces)
-            return fans.nbFans == 1;
-        if (faces->count > 1)
-            return fans.nbLoneFans == 0;
-        if (!fans.isOnOneFace || fans.nbWritten != fans.nbFans)
-            return false;
-        return _hasLoops || fans.nbLoneFans == 0 || fans.nbFansWithSides == 0;
-    }
-
-    bool GatherLonePoints(const KEPPolyVertex& vertex)
-    {
-        _pointsOnFaces.clear();
+        auto& places = _cells.Places();
         for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(vertex))) {
-            if (dart->GetFace())
-                _pointsOnFaces.push_back(dart->GetPoint());
-        }
-        for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(vertex))) {
-            if (dart->GetFace() || !FacesOn(dart->GetPoint()))
-                continue;
-            if (std::ranges::find(_pointsOnFaces, dart->GetPoint()) != _pointsOnFaces.end())
-                return false;
-            _lonePoints.push_back({&vertex, dart->GetSurfaceVertex(), false});
-        }
-        return true;
-    }
-
-    bool IsTaken(const KEPPolyVertex* vertex, const KEPPolyFace* face) const
-    {
-        const Place* place = _places.Find({vertex, face});
-        return place && place->IsTaken();
-    }
-
-    /// Whether the body has the claim's vertex on the face, at the claim's surface vertex.
-    bool Take(Claim& claim, const KEPPolyFace& face) { return Take(claim, _places.Find({claim.vertex, &face})); }
-
-    bool Take(Claim& claim, Place* place)
-    {
-        claim.isWaiting = false;
-        if (!place || place->IsTaken() || !AreAtOneSurfaceVertex(*place->point, *claim.point))
-            return false;
-        place->takenBy = static_cast<std::size_t>(&claim - _claims.data());
-        return true;
-    }
-
-    /// Whether the body has the claim's vertex at the claim's surface vertex on no face.
-    bool TakeAlone(const Claim& claim)
-    {
-        const auto lone = std::ranges::find_if(_lonePoints, [&](const LonePoint& candidate) {
-            return candidate.vertex == claim.vertex && !candidate.isTaken &&
-                   AreAtOneSurfaceVertex(*candidate.point, *claim.point);
-        });
-        if (lone == _lonePoints.end())
-            return false;
-        lone->isTaken = true;
-        return true;
-    }
-
-    bool AddPoint(const KEPPolyVertex& vertex, const KEPIPolyPoint& point)
-    {
-        const FacesOfSurface* faces = FacesOn(&point);
-        if (!faces)
-            return true;
-        const KEPIPolySurfaceVertex& onSurface = *point.CastToSurfaceVertex();
-        std::size_t& newest =
-            _newestClaim.FindOrInsert({onSurface.GetSurface(), onSurface.GetSurfaceVertexIndex()}, NoClaim).first;
-        for (std::size_t claim = newest; claim != NoClaim && _claims[claim].vertex == &vertex;
-             claim = _claims[claim].next) {
-            if (_claims[claim].point == &onSurface)
-                return true;
-        }
-        Place* onFirstFace = _places.Find({&vertex, _faces[faces->first]});
-        const bool waits = faces->count > 1 || (onFirstFace && onFirstFace->IsTaken());
-        if (newest != NoClaim)
-            _claims[newest].hasNewer = true;
-        _claims.push_back({&vertex, &onSurface, waits, false, newest});
-        newest = _claims.size() - 1;
-        return waits || Take(_claims.back(), onFirstFace);
-    }
-
-    /// The vertex that the reader puts at the surface vertex of the face, null when it finds none or the body has
-    /// another there.
-    const KEPPolyVertex* TakeVertex(const KEPPolyFace& face, int surfaceVertex, const KEPPolyVertex* expected)
-    {
-        return KEPPolyTakeClaimedVertex(
-            _claims, _newestClaim.GetOr({&face.GetSurface(), surfaceVertex}, NoClaim), expected,
-            [&](const KEPPolyVertex* vertex) { return IsTaken(vertex, &face); },
-            [&](Claim& claim) { return Take(claim, face); });
-    }
-
-    /// Whether the reader finds the vertex at the surface vertex of the face. It does at once when the vertex is
-    /// there already, by the one claim on that surface vertex.
-    bool FindsVertex(const KEPPolyFace& face, int surfaceVertex, const KEPPolyVertex* vertex, bool isEdgeKnown)
-    {
-        if (const Place* place = _places.Find({vertex, &face}); place && place->IsTaken()) {
-            const Claim& claim = _claims[place->takenBy];
-            if (claim.next == NoClaim && !claim.hasNewer && claim.point->GetSurfaceVertexIndex() == surfaceVertex)
-                return true;
-        }
-        return TakeVertex(face, surfaceVertex, isEdgeKnown ? vertex : nullptr) == vertex;
-    }
-
-    /// Whether the reader finds the side's own vertices at the ends of its line.
-    bool FindsEnds(const KEPPolyFace& face, const KEPPolyDart& side, bool isEdgeKnown)
-    {
-        const KEPPolyEdge& edge = *side.GetEdge();
-        const KEPIPolySurfaceVertexLine* line = side.GetLine();
-        return line &&
-               FindsVertex(face, line->GetSurfaceVertex(line->GetStartVertex()), edge.GetStartVertex(), isEdgeKnown) &&
-               FindsVertex(face, line->GetSurfaceVertex(line->GetEndVertex()), edge.GetEndVertex(), isEdgeKnown);
-    }
-
-    bool LayLoops()
-    {
-        KEPSetOfPtr metEdges(_body.GetNbEdges());
-        for (const KEPPolyFace* face : _body.GetFaces()) {
-            for (const KEPPolyDart* loop : KEPEach(KEPPolyFaceOrbitIterator(*face))) {
-                const KEPPolyDart* first = KEPPolyFirstSideOf(*loop);
-                if (!first)
-                    continue;
-                KEPPolyCollectSides(*first, _sides);
-                for (const KEPPolyDart* side : _sides) {
-                    const bool isEdgeKnown = metEdges.Insert(side->GetEdge()) != S_OK;
-                    if (!FindsEnds(*face, *side, isEdgeKnown) || (isEdgeKnown && !SewsAsWritten(*side)))
-                        return false;
-                    LaySide(*side);
-                }
+            if (const KEPPolyFace* face = dart->GetFace()) {
+                MirroredCells::Place& place = places.FindOrInsert({&vertex, face}, {}).first;
+                place.point = dart->GetSurfaceVertex();
+                place.hasSide = place.hasSide || dart->GetEdge();
+                place.nbLoneDarts += IsLoneDartOnAFace(*dart) ? 1 : 0;
+            } else if (!dart->GetEdge() && dart->GetSurfaceVertex()) {
+                _cells.LonePoints().push_back({&vertex, dart->GetSurfaceVertex(), false});
             }
         }
-        return true;
     }
 
-    /// Whether the reader sews the side, laid after the first of its edge, to its own partner. On an edge of one orbit
-    /// the partner is the first side. On an edge of several, the stream names the face of the partner, and the reader
-    /// sews the side to the side of that face that it has laid already, if any: so that face must have the partner
-    /// laid there, and only it, or else nothing yet.
-    bool SewsAsWritten(const KEPPolyDart& side) const
-    {
-        const KEPPolyEdge& edge = *side.GetEdge();
-        if (!edge.HasMultipleOrbits() || side.IsFree2())
-            return true;
-        const KEPPolyDart& partner = *side.GetAlpha2();
-        const int nbLaidOnPartnerFace = _nbSidesLaidOn.GetOr({&edge, partner.GetFace()}, 0);
-        return _laidSides.Contains(&partner) ? nbLaidOnPartnerFace == 1 : nbLaidOnPartnerFace == 0;
-    }
-
-    void LaySide(const KEPPolyDart& side)
-    {
-        if (!side.GetEdge()->HasMultipleOrbits())
-            return;
-        _laidSides.Insert(&side);
-        _laidSides.Insert(side.GetAlpha0());
-        ++_nbSidesLaidOn[{side.GetEdge(), side.GetFace()}];
-    }
-
-    /// The older layout finds the face of a side by the surface of its line.
-    bool LayEdges()
+    bool LayWiresAndLoops()
     {
         for (const KEPPolyEdge* edge : _body.GetEdges()) {
-            bool isEdgeKnown = false;
-            for (const KEPPolyDart* side : KEPEach(KEPPolyEdgeDartIterator(*edge))) {
-                const KEPIPolySurfaceVertexLine* line = side->GetLine();
-                const KEPPolyFace* face = line ? FirstFaceOn(line->GetSurface()) : nullptr;
-                if (face != side->GetFace() || (face && !FindsEnds(*face, *side, std::exchange(isEdgeKnown, true))))
+            // An edge without darts is the writer's to refuse.
+            const KEPPolyDart* first = edge->GetVeryFirstDart();
+            if (edge->HasIncidentFaces() || !first)
+                continue;
+            _cells.nextWire = edge;
+            KEPPolyEdge* made = _placement.MakeWire(edge->GetStartVertex(), edge->GetEndVertex(), first->GetCurve());
+            if (!made)
+                return false;
+            _placement.KnowWire(edge->GetCellTag(), made);
+        }
+        for (KEPPolyFace* face : _body.GetFaces()) {
+            for (const KEPPolyDart* loop : KEPEach(KEPPolyFaceOrbitIterator(*face))) {
+                if (const KEPPolyDart* first = KEPPolyFirstSideOf(*loop); first && !LayLoop(*face, *first, *loop))
                     return false;
             }
         }
         return true;
     }
 
-    bool PlaceWaitingPoints()
+    bool LayLoop(KEPPolyFace& face, const KEPPolyDart& first, const KEPPolyDart& loopDart)
     {
-        for (Claim& claim : _claims) {
-            if (!claim.isWaiting)
-                continue;
-            const KEPPolyFace* face = FindFaceLacking(claim);
-            if (!(face ? Take(claim, *face) : TakeAlone(claim)))
+        KEPPolyCollectSides(first, _sides);
+        const auto length = static_cast<std::int64_t>(_sides.size());
+        Placement::Loop loop(loopDart.IsFree0() || loopDart.IsFree1() ? -length : length);
+        for (const KEPPolyDart* side : _sides) {
+            const KEPPolyEdge& edge = *side->GetEdge();
+            Placement::Side entry;
+            entry.cellTag = edge.GetCellTag();
+            entry.runsForward = side->GetVertex() == edge.GetStartVertex();
+            if (!side->GetCurve() || _placement.FindEnds(face, *side->GetCurve(), entry) != S_OK)
+                return false;
+            if (entry.start != edge.GetStartVertex() || entry.end != edge.GetEndVertex())
+                return _cells.Refuse(Refusal::eVertexElsewhere), false;
+            _cells.nextSide = side;
+            const auto partnerOf = [side](KEPPolyFace*& partner) {
+                partner = side->IsFree2() ? nullptr : side->GetAlpha2()->GetFace();
+                return S_OK;
+            };
+            bool made = false;
+            if (_placement.LayLoopSide(face, loop, entry, edge.HasMultipleOrbits(), partnerOf, made) != S_OK)
                 return false;
         }
         return true;
     }
 
+    /// The older layout finds the face of a side by the surface of its line.
+    bool LayEdges()
+    {
+        for (const KEPPolyEdge* edge : _body.GetEdges()) {
+            int nbCurves = 0;
+            for (KEPPolyEdgeDartIterator side(*edge); !side.End(); ++side)
+                ++nbCurves;
+            const KEPPolyDart* start = edge->GetVeryFirstDart();
+            if (!start)
+                continue;
+            const auto endsOf = [start] {
+                return std::pair<KEPIPolyPoint*, KEPIPolyPoint*>(start->GetPoint(), start->GetAlpha0()->GetPoint());
+            };
+            KEPPolyEdge* made = nullptr;
+            int rank = 0;
+            _cells.nextWire = edge;
+            for (const KEPPolyDart* side : KEPEach(KEPPolyEdgeDartIterator(*edge))) {
+                _cells.nextSide = side;
+                if (!side->GetCurve() ||
+                    _placement.LayEdgeCurve(*side->GetCurve(), nbCurves, rank, made, endsOf) != S_OK)
+                    return false;
+            }
+            if (made != edge)
+                return _cells.Refuse(Refusal::eSideElsewhere), false;
+        }
+        return true;
+    }
+
+    /// The body has each vertex on each face where the reader puts it, with as many lone darts there.
+    Refusal CheckPlaces()
+    {
+        for (const auto& [where, place] : _cells.Places()) {
+            if (!place.isPlaced)
+                return Refusal::eVertexElsewhere;
+            if (place.nbLoneDarts != (place.hasSide ? 0 : 1) + place.nbLoneDartsAdded)
+                return Refusal::eLoneDarts;
+        }
+        return Refusal::eNone;
+    }
+
     const KEPPolyBody& _body;
     bool _hasLoops;
-    KEPHashMap<const KEPIPolySurface*, FacesOfSurface> _facesOfSurface;
-    std::vector<const KEPPolyFace*> _faces;
-    std::vector<std::size_t> _nextFace;
-    KEPHashMap<std::pair<const KEPIPolySurface*, int>, std::size_t> _newestClaim;
-    std::vector<Claim> _claims;
-    KEPHashMap<std::pair<const KEPPolyVertex*, const KEPPolyFace*>, Place> _places;
-    std::vector<LonePoint> _lonePoints;
-    std::vector<const KEPIPolyPoint*> _pointsOfVertex;
-    std::vector<const KEPIPolyPoint*> _pointsOnFaces;
-    std::vector<const KEPIPolyPoint*> _sortedPoints;
-    std::vector<const KEPPolyDart*> _dartsOfFan;
-    KEPHashMap<const KEPIPolyPoint*, FansOfPoint> _fansOfPoint;
+    MirroredCells _cells;
+    Placement _placement;
     std::vector<const KEPPolyDart*> _sides;
-    /// The darts of the sides of edges of several orbits that the reader has laid, and their number on each face.
-    KEPHashSet<const KEPPolyDart*> _laidSides;
-    KEPHashMap<std::pair<const KEPPolyEdge*, const KEPPolyFace*>, int> _nbSidesLaidOn;
 };
 
 } // namespace
 
+const char* KEPPolyNameOf(KEPPolyTopologyRefusal reason)
+{
+    switch (reason) {
+    case Refusal::eNone:
+        return "none";
+    case Refusal::eSideOffItsFaces:
+        return "side off its faces";
+    case Refusal::eVertexElsewhere:
+        return "vertex elsewhere";
+    case Refusal::eSideElsewhere:
+        return "side elsewhere";
+    case Refusal::eSewingPartner:
+        return "sewing partner";
+    case Refusal::ePointInSeveralFans:
+        return "point in several fans";
+    case Refusal::eLoneDarts:
+        return "lone darts";
+    }
+    return "unknown";
+}
+
+KEPStatus KEPPolyCheckTopology(const KEPMathStream& stream, const KEPPolyBody& body, KEPPolyTopologyRefusal& reason)
+{
+    reason = TopologyJudgement(body, Poly::IsVersionSupported(stream, Poly::eLayerLevel)).Judge();
+    return reason == Refusal::eNone ? S_OK : E_FAIL;
+}
+
 KEPStatus KEPPolyCheckTopology(const KEPMathStream& stream, const KEPPolyBody& body)
 {
-    return ReadingRehearsal(body, Poly::IsVersionSupported(stream, Poly::eLayerLevel)).IsFaithful() ? S_OK : E_FAIL;
+    KEPPolyTopologyRefusal reason = Refusal::eNone;
+    return KEPPolyCheckTopology(stream, body, reason);
 }
