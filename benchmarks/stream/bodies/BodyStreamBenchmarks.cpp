@@ -4,6 +4,7 @@
 #include "gorvik/geometry/meshes/editable/KEPPolyMeshImpl.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
+#include "gorvik/voxel/subdivision/KEPPolySurfaceSubdividor.h"
 
 #include "benchmarks/support/Bodies.h"
 #include "benchmarks/support/Torus.h"
@@ -110,6 +111,47 @@ void BodyStreamReadWireChain(benchmark::State& state)
     SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(BodyStreamReadWireChain);
+
+/// A model of many sewn faces: a torus of 300 x 150 vertices, or a quarter of that, cut by the subdividor into faces on
+/// sub-meshes of its mesh, which it sews along their split edges.
+KEPRef<KEPPolyBody> MakeSubdividedTorus(const benchmark::State& state, const KEPPolyTrianglePartitionDefiner& definer)
+{
+    const Torus torus(ScaledSide(state, 300), ScaledSide(state, 150));
+    const auto mesh = KEPAdopt(KEPPolyMeshImpl::New(false, false));
+    torus.Fill(*mesh);
+    const auto body = KEPAdopt(KEPPolyBody::NewNative());
+    KEPPolySurfaceSubdividor subdividor(*mesh, definer);
+    if (subdividor.Run(body.Get()) != S_OK)
+        return {};
+    return KnownToBeValid(body);
+}
+
+/// Each triangle a face: 90,000 of them, each of whose vertices lies on six.
+void BodyStreamWriteTorusOfTriangleFaces(benchmark::State& state)
+{
+    const KEPPolyTriangleDisconnection eachTriangle;
+    TimeWriting(state, *MakeSubdividedTorus(state, eachTriangle));
+    SetLinearGrowth(state);
+}
+GORVIK_BENCHMARK(BodyStreamWriteTorusOfTriangleFaces);
+
+/// Patches of 5 x 5 squares of the torus grid, 1,800 faces of 50 triangles.
+void BodyStreamWriteTorusOfPatches(benchmark::State& state)
+{
+    struct Patches final : KEPPolyTrianglePartitionDefiner {
+        int across;
+        explicit Patches(int nbAcross) : across(nbAcross) {}
+        int GetPartitionValue(int triangle) const override
+        {
+            const int square = (triangle - 1) / 2;
+            return (square / across / 5) * across + (square % across) / 5;
+        }
+    };
+    const Patches patches(ScaledSide(state, 150));
+    TimeWriting(state, *MakeSubdividedTorus(state, patches));
+    SetLinearGrowth(state);
+}
+GORVIK_BENCHMARK(BodyStreamWriteTorusOfPatches);
 
 void BodyStreamReadGrid(benchmark::State& state)
 {

@@ -6,7 +6,6 @@
 #include "gorvik/platform/interfaces/KEPIPolyCurve.h"
 #include "gorvik/platform/interfaces/KEPIPolySurface.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -59,11 +58,30 @@ public:
 
     bool HasLoops() const { return _hasLoops; }
 
+    /// Room for that many faces and vertices, each vertex with a few points.
+    void Reserve(int nbFaces, int nbVertices)
+    {
+        _facesOfSurface.Reserve(nbFaces);
+        _faces.reserve(static_cast<std::size_t>(nbFaces));
+        _newestClaim.Reserve(nbVertices * 2);
+        _claims.reserve(static_cast<std::size_t>(nbVertices) * 2);
+    }
+
     KEPPolyFace* MakeFace(KEPIPolySurface& surface)
     {
         KEPPolyFace* face = _cells.MakeFace(surface);
-        if (std::vector<KEPPolyFace*>& faces = _facesOfSurface[&surface]; face && (_hasLoops || faces.empty()))
-            faces.push_back(face);
+        if (!face)
+            return nullptr;
+        const std::size_t position = _faces.size();
+        const auto [faces, isFirst] = _facesOfSurface.FindOrInsert(&surface, {position, position, 1});
+        if (!isFirst && !_hasLoops)
+            return face;
+        if (!isFirst) {
+            _faces[faces.last].next = position;
+            faces.last = position;
+            ++faces.count;
+        }
+        _faces.push_back({face, NoFace});
         return face;
     }
 
@@ -76,8 +94,8 @@ public:
         if (!_hasLoops)
             _vertexOfPoint.FindOrInsert(&point, vertex);
         KEPIPolySurfaceVertex* onSurface = point.CastToSurfaceVertex();
-        const std::vector<KEPPolyFace*>* faces = onSurface ? _facesOfSurface.Find(onSurface->GetSurface()) : nullptr;
-        if (!faces || faces->empty())
+        const FacesOfSurface* faces = onSurface ? _facesOfSurface.Find(onSurface->GetSurface()) : nullptr;
+        if (!faces)
             return isFirst ? S_OK : _cells.VertexAddPoint(*vertex, point);
 
         std::size_t& newest =
@@ -88,14 +106,15 @@ public:
                 continue;
             // A point is listed again for each fan that holds it: on a surface of one face, the fans that the sides
             // do not make are lone darts.
-            if (faces->size() == 1)
+            if (faces->count == 1)
                 ++_nbListings.FindOrInsert({vertex, onSurface}, 1).first;
             return S_OK;
         }
-        const bool waits = faces->size() > 1 || _cells.IsOnFace(*vertex, *faces->front());
+        KEPPolyFace& firstFace = *_faces[faces->first].face;
+        const bool waits = faces->count > 1 || _cells.IsOnFace(*vertex, firstFace);
         _claims.push_back({vertex, onSurface, waits, newest});
         newest = _claims.size() - 1;
-        return waits ? S_OK : _cells.FaceAddVertex(*faces->front(), *vertex, *onSurface);
+        return waits ? S_OK : _cells.FaceAddVertex(firstFace, *vertex, *onSurface);
     }
 
     /// The vertex that the layout before 1712 names by one of its points: the first that was given it.
@@ -169,8 +188,8 @@ public:
     KEPPolyFace* FindFace(const KEPIPolyCurve& curve) const
     {
         const KEPIPolySurfaceVertexLine* line = curve.CastToSurfaceVertexLine();
-        const std::vector<KEPPolyFace*>* faces = line ? _facesOfSurface.Find(line->GetSurface()) : nullptr;
-        return faces && !faces->empty() ? faces->front() : nullptr;
+        const FacesOfSurface* faces = line ? _facesOfSurface.Find(line->GetSurface()) : nullptr;
+        return faces ? _faces[faces->first].face : nullptr;
     }
 
     /// Lays one curve of an edge of the layout before 1712, the rank-th on a face: a line on the surface of a face is a
@@ -200,6 +219,19 @@ public:
 
 private:
     static constexpr std::size_t NoClaim = SIZE_MAX;
+    static constexpr std::size_t NoFace = SIZE_MAX;
+
+    /// The faces on one surface, by their positions in _faces, chained in face order. Before 1712 only the first.
+    struct FacesOfSurface {
+        std::size_t first = NoFace;
+        std::size_t last = NoFace;
+        int count = 0;
+    };
+
+    struct FaceOnSurface {
+        KEPPolyFace* face;
+        std::size_t next;
+    };
 
     /// A point by which a vertex stands at a surface vertex. The claims on one surface vertex are chained from the
     /// newest.
@@ -263,11 +295,14 @@ private:
         for (const Claim& claim : _claims) {
             if (!claim.isWaiting)
                 continue;
-            const std::vector<KEPPolyFace*>& faces = _facesOfSurface[claim.point->GetSurface()];
-            const auto face = std::ranges::find_if(
-                faces, [&](const KEPPolyFace* candidate) { return !_cells.IsOnFace(*claim.vertex, *candidate); });
-            KEP_TRY(face != faces.end() ? _cells.FaceAddVertex(**face, *claim.vertex, *claim.point)
-                                        : _cells.VertexKeepsPoint(*claim.vertex, *claim.point));
+            KEPPolyFace* lacking = nullptr;
+            for (std::size_t position = _facesOfSurface.GetOr(claim.point->GetSurface()).first;
+                 position != NoFace && !lacking; position = _faces[position].next) {
+                if (!_cells.IsOnFace(*claim.vertex, *_faces[position].face))
+                    lacking = _faces[position].face;
+            }
+            KEP_TRY(lacking ? _cells.FaceAddVertex(*lacking, *claim.vertex, *claim.point)
+                            : _cells.VertexKeepsPoint(*claim.vertex, *claim.point));
         }
         return S_OK;
     }
@@ -280,7 +315,7 @@ private:
     {
         for (const auto& [place, nbListed] : _nbListings) {
             auto [vertex, point] = place;
-            KEPPolyFace& face = *_facesOfSurface[point->GetSurface()].front();
+            KEPPolyFace& face = *_faces[_facesOfSurface.GetOr(point->GetSurface()).first].face;
             if (!_hasLoops && _cells.HasSideOn(*vertex, face))
                 continue;
             for (int nbMissing = nbListed - _cells.CountListings(*vertex, *point); nbMissing > 0; --nbMissing) {
@@ -306,7 +341,8 @@ private:
 
     Cells& _cells;
     bool _hasLoops;
-    KEPHashMap<const KEPIPolySurface*, std::vector<KEPPolyFace*>> _facesOfSurface;
+    KEPHashMap<const KEPIPolySurface*, FacesOfSurface> _facesOfSurface;
+    std::vector<FaceOnSurface> _faces;
     KEPHashMap<std::pair<const KEPIPolySurface*, int>, std::size_t> _newestClaim;
     std::vector<Claim> _claims;
     /// How many times each point of a surface of one face was listed for its vertex, where it was listed again.

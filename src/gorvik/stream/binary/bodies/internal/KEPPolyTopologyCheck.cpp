@@ -30,18 +30,15 @@ bool IsLoneDartOnAFace(const KEPPolyDart& dart)
 /// would build something else is the reason to refuse the body.
 class MirroredCells {
 public:
-    MirroredCells(const KEPPolyBody& body, bool hasLoops)
-        : _hasLoops(hasLoops), _places(static_cast<int>(body.GetNbFaces()) * 4)
-    {
-        _givenPoints.Reserve(static_cast<int>(body.GetNbVertices()));
-    }
+    explicit MirroredCells(bool hasLoops) : _hasLoops(hasLoops) {}
 
     /// Where the body has a vertex on a face: by which point, whether with sides, and how many lone darts.
     struct Place {
-        const KEPIPolySurfaceVertex* point = nullptr;
+        const KEPPolyFace* face;
+        const KEPIPolySurfaceVertex* point;
         bool hasSide = false;
-        int nbLoneDarts = 0;
         bool isPlaced = false;
+        int nbLoneDarts = 0;
         int nbLoneDartsAdded = 0;
     };
 
@@ -55,33 +52,65 @@ public:
     Refusal reason = Refusal::eNone;
     /// The cell that the reader is about to make or lay, in the order of the stream.
     KEPPolyFace* nextFace = nullptr;
-    KEPPolyVertex* nextVertex = nullptr;
     const KEPPolyEdge* nextWire = nullptr;
     const KEPPolyDart* nextSide = nullptr;
 
-    KEPHashMap<std::pair<const KEPPolyVertex*, const KEPPolyFace*>, Place>& Places() { return _places; }
-    std::vector<LonePoint>& LonePoints() { return _lonePoints; }
+    void Reserve(int nbVertices)
+    {
+        _placesOf.Reserve(nbVertices);
+        _places.reserve(static_cast<std::size_t>(nbVertices) * 4);
+    }
+
+    /// Notes where the vertex has the dart: the places of a vertex are gathered together, before the reader is given
+    /// its points.
+    void StartVertex(KEPPolyVertex& vertex)
+    {
+        _vertex = &vertex;
+        _firstPlace = _places.size();
+        _givenPoints.clear();
+    }
+    void Gather(const KEPPolyDart& dart)
+    {
+        if (const KEPPolyFace* face = dart.GetFace()) {
+            Place* place = FindAmong(_firstPlace, _places.size(), *face);
+            if (!place)
+                place = &_places.emplace_back(Place{face, dart.GetSurfaceVertex()});
+            place->hasSide = place->hasSide || dart.GetEdge();
+            place->nbLoneDarts += IsLoneDartOnAFace(dart) ? 1 : 0;
+        } else if (!dart.GetEdge() && dart.GetSurfaceVertex()) {
+            _lonePoints.push_back({_vertex, dart.GetSurfaceVertex(), false});
+        }
+    }
+    void EndVertex()
+    {
+        if (_places.size() > _firstPlace)
+            _placesOf.Insert(_vertex, {_firstPlace, _places.size()});
+    }
+    const std::vector<Place>& Places() const { return _places; }
 
     KEPPolyFace* MakeFace(KEPIPolySurface&) { return nextFace; }
     KEPPolyVertex* MakeVertex(KEPIPolyPoint& point)
     {
-        _givenPoints.Insert({nextVertex, &point});
-        return nextVertex;
+        _givenPoints.push_back(&point);
+        return _vertex;
     }
 
     KEPStatus FaceAddVertex(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point)
     {
-        Place* place = _places.Find({&vertex, &face});
+        Place* place = Find(vertex, face);
         if (!place || place->isPlaced || !AreAtOneSurfaceVertex(*place->point, point))
             return Refuse(Refusal::eVertexElsewhere);
         place->isPlaced = true;
         return S_OK;
     }
 
-    /// The body gives no second dart to a point that a vertex has.
+    /// The body gives no second dart to a point that a vertex has. The reader gives a vertex its points together.
     KEPStatus VertexAddPoint(KEPPolyVertex& vertex, KEPIPolyPoint& point)
     {
-        return _givenPoints.Insert({&vertex, &point}) == S_OK ? S_OK : Refuse(Refusal::ePointInSeveralFans);
+        if (&vertex != _vertex || std::ranges::find(_givenPoints, &point) != _givenPoints.end())
+            return Refuse(Refusal::ePointInSeveralFans);
+        _givenPoints.push_back(&point);
+        return S_OK;
     }
 
     KEPStatus VertexKeepsPoint(KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point)
@@ -138,15 +167,15 @@ public:
         return S_OK;
     }
 
-    bool IsOnFace(const KEPPolyVertex& vertex, const KEPPolyFace& face) const
+    bool IsOnFace(const KEPPolyVertex& vertex, const KEPPolyFace& face)
     {
-        const Place* place = _places.Find({&vertex, &face});
+        const Place* place = Find(vertex, face);
         return place && place->isPlaced;
     }
 
-    bool HasSideOn(const KEPPolyVertex& vertex, const KEPPolyFace& face) const
+    bool HasSideOn(const KEPPolyVertex& vertex, const KEPPolyFace& face)
     {
-        const Place* place = _places.Find({&vertex, &face});
+        const Place* place = Find(vertex, face);
         return place && place->hasSide;
     }
 
@@ -158,7 +187,7 @@ public:
 
     KEPStatus AddLoneFan(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex&)
     {
-        Place* place = _places.Find({&vertex, &face});
+        Place* place = Find(vertex, face);
         if (!place)
             return Refuse(Refusal::eLoneDarts);
         ++place->nbLoneDartsAdded;
@@ -171,6 +200,25 @@ public:
     KEPStatus Refuse(Refusal why) { return Refuse<KEPStatus>(why, E_FAIL); }
 
 private:
+    Place* FindAmong(std::size_t first, std::size_t end, const KEPPolyFace& face)
+    {
+        for (std::size_t position = end; position > first; --position) {
+            if (_places[position - 1].face == &face)
+                return &_places[position - 1];
+        }
+        return nullptr;
+    }
+
+    /// The steps of a reader name one vertex several times in a row, so the last one found is kept.
+    Place* Find(const KEPPolyVertex& vertex, const KEPPolyFace& face)
+    {
+        if (&vertex != _lastFound) {
+            _lastFound = &vertex;
+            _lastRange = _placesOf.GetOr(&vertex, {0, 0});
+        }
+        return FindAmong(_lastRange.first, _lastRange.second, face);
+    }
+
     template <class Answer>
     Answer Refuse(Refusal why, Answer answer)
     {
@@ -203,9 +251,15 @@ private:
     }
 
     bool _hasLoops;
-    KEPHashMap<std::pair<const KEPPolyVertex*, const KEPPolyFace*>, Place> _places;
+    /// The places of each vertex lie together, from the first to the end that _placesOf gives.
+    std::vector<Place> _places;
+    KEPHashMap<const KEPPolyVertex*, std::pair<std::size_t, std::size_t>> _placesOf;
+    const KEPPolyVertex* _lastFound = nullptr;
+    std::pair<std::size_t, std::size_t> _lastRange{0, 0};
+    KEPPolyVertex* _vertex = nullptr;
+    std::size_t _firstPlace = 0;
+    std::vector<const KEPIPolyPoint*> _givenPoints;
     std::vector<LonePoint> _lonePoints;
-    KEPHashSet<std::pair<const KEPPolyVertex*, const KEPIPolyPoint*>> _givenPoints;
     /// The darts of the sides of edges of several orbits that are laid, and their number on each face.
     KEPHashSet<const KEPPolyDart*> _laidSides;
     KEPHashMap<std::pair<const KEPPolyEdge*, const KEPPolyFace*>, int> _nbSidesLaidOn;
@@ -218,8 +272,11 @@ using Placement = KEPPolyCellPlacement<MirroredCells>;
 class TopologyJudgement {
 public:
     TopologyJudgement(const KEPPolyBody& body, bool hasLoops)
-        : _body(body), _hasLoops(hasLoops), _cells(body, hasLoops), _placement(_cells, hasLoops)
-    {}
+        : _body(body), _hasLoops(hasLoops), _cells(hasLoops), _placement(_cells, hasLoops)
+    {
+        _cells.Reserve(static_cast<int>(body.GetNbVertices()));
+        _placement.Reserve(static_cast<int>(body.GetNbFaces()), static_cast<int>(body.GetNbVertices()));
+    }
 
     Refusal Judge()
     {
@@ -230,11 +287,10 @@ public:
             _placement.MakeFace(face->GetSurface());
         }
         for (KEPPolyVertex* vertex : _body.GetVertices()) {
-            GatherPlaces(*vertex);
-            _cells.nextVertex = vertex;
+            GatherPointsAndPlaces(*vertex);
             KEPPolyVertex* made = nullptr;
-            for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexPointIterator(*vertex))) {
-                if (_placement.AddPoint(made, *dart->GetPoint()) != S_OK)
+            for (KEPIPolyPoint* point : _points) {
+                if (_placement.AddPoint(made, *point) != S_OK)
                     return Reason();
             }
         }
@@ -258,19 +314,18 @@ private:
 
     Refusal Reason() const { return _cells.reason != Refusal::eNone ? _cells.reason : Refusal::eSideElsewhere; }
 
-    void GatherPlaces(const KEPPolyVertex& vertex)
+    /// Lists the points of the vertex as the writer does, and where the body has it, in one walk.
+    void GatherPointsAndPlaces(KEPPolyVertex& vertex)
     {
-        auto& places = _cells.Places();
-        for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(vertex))) {
-            if (const KEPPolyFace* face = dart->GetFace()) {
-                MirroredCells::Place& place = places.FindOrInsert({&vertex, face}, {}).first;
-                place.point = dart->GetSurfaceVertex();
-                place.hasSide = place.hasSide || dart->GetEdge();
-                place.nbLoneDarts += IsLoneDartOnAFace(*dart) ? 1 : 0;
-            } else if (!dart->GetEdge() && dart->GetSurfaceVertex()) {
-                _cells.LonePoints().push_back({&vertex, dart->GetSurfaceVertex(), false});
-            }
+        _points.clear();
+        _cells.StartVertex(vertex);
+        KEPPolyVertexFilters::NewPoint isListed;
+        for (KEPPolyVertexDartIterator dart(vertex); !dart.End(); ++dart) {
+            if (isListed.Accepts(dart))
+                _points.push_back(dart->GetPoint());
+            _cells.Gather(**dart);
         }
+        _cells.EndVertex();
     }
 
     bool LayWiresAndLoops()
@@ -352,7 +407,7 @@ private:
     /// The body has each vertex on each face where the reader puts it, with as many lone darts there.
     Refusal CheckPlaces()
     {
-        for (const auto& [where, place] : _cells.Places()) {
+        for (const MirroredCells::Place& place : _cells.Places()) {
             if (!place.isPlaced)
                 return Refusal::eVertexElsewhere;
             if (place.nbLoneDarts != (place.hasSide ? 0 : 1) + place.nbLoneDartsAdded)
@@ -366,6 +421,7 @@ private:
     MirroredCells _cells;
     Placement _placement;
     std::vector<const KEPPolyDart*> _sides;
+    std::vector<KEPIPolyPoint*> _points;
 };
 
 } // namespace
