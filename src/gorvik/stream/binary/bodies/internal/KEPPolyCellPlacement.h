@@ -25,14 +25,22 @@ int KEPPolyCountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point
 /// that lacks its vertex. Without loops (before 1712) every cell goes to the first face on its surface.
 ///
 /// `Cells` makes the cells, or matches them against a body that has them: it answers MakeFace, MakeVertex,
-/// FaceAddVertex, VertexAddPoint, VertexKeepsPoint, MakeEdge, MakeFaceEdge, FaceAddEdge, IsOnFace, HasSideOn,
-/// CountListings, AddLoneFan and JoinWireEnds as the body's own operations of those names do.
+/// FaceAddVertex, VertexAddPoint, VertexKeepsPoint, MakeEdge, MakeFaceEdge, FaceAddEdge, IsOnFace, IsOnFaceAt,
+/// HasSideOn, CountListings, AddLoneFan and JoinWireEnds as the body's own operations of those names do.
 template <class Cells>
 class KEPPolyCellPlacement {
 public:
     /// An entry of a loop. The ends are those of its line, found on the face.
+    /// An edge that a wire entry or a side made, and the face of the side that made it.
+    struct KnownEdge {
+        KEPPolyEdge* edge = nullptr;
+        KEPPolyFace* firstFace = nullptr;
+    };
+
     struct Side {
         unsigned int cellTag = 0;
+        /// The edge of that cell tag, as FindEnds found it.
+        KnownEdge* known = nullptr;
         bool runsForward = true;
         KEPIPolySurfaceVertexLine* line = nullptr;
         KEPPolyVertex* start = nullptr;
@@ -134,7 +142,9 @@ public:
     /// Finds the ends of a side on the face, by the vertices of its edge when the edge is known already.
     KEPStatus FindEnds(KEPPolyFace& face, KEPIPolyCurve& curve, Side& side)
     {
-        const KEPPolyEdge* edge = _edgeOfCellTag.GetOr(side.cellTag).edge;
+        // The entry stays where it is until the side is laid, since nothing is added to the table before.
+        side.known = &_edgeOfCellTag.FindOrInsert(side.cellTag, {}).first;
+        const KEPPolyEdge* edge = side.known->edge;
         side.line = curve.CastToSurfaceVertexLine();
         if (!side.line)
             return E_FAIL;
@@ -160,7 +170,7 @@ public:
         if ((loop.lastEdge && side.Entry() != loop.previous.Exit()) || (closes && side.Exit() != loop.first.Entry()))
             return E_FAIL;
 
-        KnownEdge& known = _edgeOfCellTag[side.cellTag];
+        KnownEdge& known = side.known ? *side.known : _edgeOfCellTag[side.cellTag];
         KEPPolyFace* partner = known.firstFace;
         if (isMultiLink)
             KEP_TRY(readPartner(partner));
@@ -242,16 +252,14 @@ private:
         std::size_t next;
     };
 
-    struct KnownEdge {
-        KEPPolyEdge* edge = nullptr;
-        KEPPolyFace* firstFace = nullptr;
-    };
-
     /// Among the claims on the face's surface vertex, the oldest whose vertex is on the face already, else the oldest
     /// one still waiting, which is then put on the face. Only the claims of the expected vertex count while it has one
     /// there. Null when none is found or the placing fails.
-    KEPPolyVertex* TakeVertex(KEPPolyFace& face, int surfaceVertex, const KEPPolyVertex* expected)
+    KEPPolyVertex* TakeVertex(KEPPolyFace& face, int surfaceVertex, KEPPolyVertex* expected)
     {
+        // The expected vertex on the face at that surface vertex was put there by a claim on it, which wins.
+        if (expected && _cells.IsOnFaceAt(*expected, face, surfaceVertex))
+            return expected;
         const std::size_t newest = _newestClaim.GetOr({&face.GetSurface(), surfaceVertex}, NoClaim);
         Claim* placed = nullptr;
         Claim* waiting = nullptr;

@@ -1,12 +1,6 @@
-#include "gorvik/stream/binary/bodies/internal/KEPPolyTopologyCheck.h"
-
 #include "gorvik/body/walks/KEPPolyEdgeIterators.h"
-#include "gorvik/body/walks/KEPPolyFaceIterators.h"
-#include "gorvik/body/walks/KEPPolyVertexIterators.h"
-#include "gorvik/stream/binary/KEPPolyStreamVersion.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyCellPlacement.h"
-#include "gorvik/stream/binary/bodies/internal/KEPPolyLoopSides.h"
-#include "gorvik/stream/binary/bodies/internal/KEPPolyTopologySection.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyTopologyJudgement.h"
 
 #include <algorithm>
 #include <utility>
@@ -79,6 +73,9 @@ public:
             place->nbLoneDarts += IsLoneDartOnAFace(dart) ? 1 : 0;
         } else if (!dart.GetEdge() && dart.GetSurfaceVertex()) {
             _lonePoints.push_back({_vertex, dart.GetSurfaceVertex(), false});
+        } else if (dart.GetEdge() && dart.GetEdge()->HasIncidentFaces()) {
+            // Both layouts write the sides of an edge that has faces by their faces, and lose one on no face.
+            Refuse(Refusal::eSideOffItsFaces);
         }
     }
     void EndVertex()
@@ -171,6 +168,12 @@ public:
     {
         const Place* place = Find(vertex, face);
         return place && place->isPlaced;
+    }
+
+    bool IsOnFaceAt(const KEPPolyVertex& vertex, const KEPPolyFace& face, int surfaceVertex)
+    {
+        const Place* place = Find(vertex, face);
+        return place && place->isPlaced && place->point->GetSurfaceVertexIndex() == surfaceVertex;
     }
 
     bool HasSideOn(const KEPPolyVertex& vertex, const KEPPolyFace& face)
@@ -267,164 +270,146 @@ private:
 
 using Placement = KEPPolyCellPlacement<MirroredCells>;
 
-/// Runs the reader's placement over the body, entry by entry in the order in which the writer writes them, and says
-/// why the body would come back otherwise.
-class TopologyJudgement {
+} // namespace
+
+/// Runs the reader's placement over the body, entry by entry in the order in which the writer writes them.
+class KEPPolyTopologyJudgement::Mirror {
 public:
-    TopologyJudgement(const KEPPolyBody& body, bool hasLoops)
-        : _body(body), _hasLoops(hasLoops), _cells(hasLoops), _placement(_cells, hasLoops)
+    Mirror(const KEPPolyBody& judged, bool hasLoops) : body(judged), cells(hasLoops), placement(cells, hasLoops)
     {
-        _cells.Reserve(static_cast<int>(body.GetNbVertices()));
-        _placement.Reserve(static_cast<int>(body.GetNbFaces()), static_cast<int>(body.GetNbVertices()));
+        cells.Reserve(static_cast<int>(body.GetNbVertices()));
+        placement.Reserve(static_cast<int>(body.GetNbFaces()), static_cast<int>(body.GetNbVertices()));
     }
 
-    Refusal Judge()
+    bool Refuse(Refusal why)
     {
-        if (std::ranges::any_of(_body.GetEdges(), HasSideOffItsFaces))
-            return Refusal::eSideOffItsFaces;
-        for (KEPPolyFace* face : _body.GetFaces()) {
-            _cells.nextFace = face;
-            _placement.MakeFace(face->GetSurface());
-        }
-        for (KEPPolyVertex* vertex : _body.GetVertices()) {
-            GatherPointsAndPlaces(*vertex);
-            KEPPolyVertex* made = nullptr;
-            for (KEPIPolyPoint* point : _points) {
-                if (_placement.AddPoint(made, *point) != S_OK)
-                    return Reason();
-            }
-        }
-        if (!(_hasLoops ? LayWiresAndLoops() : LayEdges()) || _placement.Finish() != S_OK)
-            return Reason();
-        return CheckPlaces();
-    }
-
-private:
-    /// Both layouts write the sides of an edge that has faces by their faces, and lose one on no face.
-    static bool HasSideOffItsFaces(const KEPPolyEdge* edge)
-    {
-        if (!edge->HasIncidentFaces())
-            return false;
-        for (const KEPPolyDart* side : KEPEach(KEPPolyEdgeDartIterator(*edge))) {
-            if (!side->GetFace())
-                return true;
-        }
+        cells.Refuse(why);
         return false;
     }
 
-    Refusal Reason() const { return _cells.reason != Refusal::eNone ? _cells.reason : Refusal::eSideElsewhere; }
+    /// The reason that a step gave, or the one that its failure stands for.
+    bool Failed(Refusal otherwise) { return Refuse(cells.reason != Refusal::eNone ? cells.reason : otherwise); }
 
-    /// Lists the points of the vertex as the writer does, and where the body has it, in one walk.
-    void GatherPointsAndPlaces(KEPPolyVertex& vertex)
-    {
-        _points.clear();
-        _cells.StartVertex(vertex);
-        KEPPolyVertexFilters::NewPoint isListed;
-        for (KEPPolyVertexDartIterator dart(vertex); !dart.End(); ++dart) {
-            if (isListed.Accepts(dart))
-                _points.push_back(dart->GetPoint());
-            _cells.Gather(**dart);
-        }
-        _cells.EndVertex();
-    }
-
-    bool LayWiresAndLoops()
-    {
-        for (const KEPPolyEdge* edge : _body.GetEdges()) {
-            // An edge without darts is the writer's to refuse.
-            const KEPPolyDart* first = edge->GetVeryFirstDart();
-            if (edge->HasIncidentFaces() || !first)
-                continue;
-            _cells.nextWire = edge;
-            KEPPolyEdge* made = _placement.MakeWire(edge->GetStartVertex(), edge->GetEndVertex(), first->GetCurve());
-            if (!made)
-                return false;
-            _placement.KnowWire(edge->GetCellTag(), made);
-        }
-        for (KEPPolyFace* face : _body.GetFaces()) {
-            for (const KEPPolyDart* loop : KEPEach(KEPPolyFaceOrbitIterator(*face))) {
-                if (const KEPPolyDart* first = KEPPolyFirstSideOf(*loop); first && !LayLoop(*face, *first, *loop))
-                    return false;
-            }
-        }
-        return true;
-    }
-
-    bool LayLoop(KEPPolyFace& face, const KEPPolyDart& first, const KEPPolyDart& loopDart)
-    {
-        KEPPolyCollectSides(first, _sides);
-        const auto length = static_cast<std::int64_t>(_sides.size());
-        Placement::Loop loop(loopDart.IsFree0() || loopDart.IsFree1() ? -length : length);
-        for (const KEPPolyDart* side : _sides) {
-            const KEPPolyEdge& edge = *side->GetEdge();
-            Placement::Side entry;
-            entry.cellTag = edge.GetCellTag();
-            entry.runsForward = side->GetVertex() == edge.GetStartVertex();
-            if (!side->GetCurve() || _placement.FindEnds(face, *side->GetCurve(), entry) != S_OK)
-                return false;
-            if (entry.start != edge.GetStartVertex() || entry.end != edge.GetEndVertex())
-                return _cells.Refuse(Refusal::eVertexElsewhere), false;
-            _cells.nextSide = side;
-            const auto partnerOf = [side](KEPPolyFace*& partner) {
-                partner = side->IsFree2() ? nullptr : side->GetAlpha2()->GetFace();
-                return S_OK;
-            };
-            bool made = false;
-            if (_placement.LayLoopSide(face, loop, entry, edge.HasMultipleOrbits(), partnerOf, made) != S_OK)
-                return false;
-        }
-        return true;
-    }
-
-    /// The older layout finds the face of a side by the surface of its line.
-    bool LayEdges()
-    {
-        for (const KEPPolyEdge* edge : _body.GetEdges()) {
-            int nbCurves = 0;
-            for (KEPPolyEdgeDartIterator side(*edge); !side.End(); ++side)
-                ++nbCurves;
-            const KEPPolyDart* start = edge->GetVeryFirstDart();
-            if (!start)
-                continue;
-            const auto endsOf = [start] {
-                return std::pair<KEPIPolyPoint*, KEPIPolyPoint*>(start->GetPoint(), start->GetAlpha0()->GetPoint());
-            };
-            KEPPolyEdge* made = nullptr;
-            int rank = 0;
-            _cells.nextWire = edge;
-            for (const KEPPolyDart* side : KEPEach(KEPPolyEdgeDartIterator(*edge))) {
-                _cells.nextSide = side;
-                if (!side->GetCurve() ||
-                    _placement.LayEdgeCurve(*side->GetCurve(), nbCurves, rank, made, endsOf) != S_OK)
-                    return false;
-            }
-            if (made != edge)
-                return _cells.Refuse(Refusal::eSideElsewhere), false;
-        }
-        return true;
-    }
-
-    /// The body has each vertex on each face where the reader puts it, with as many lone darts there.
-    Refusal CheckPlaces()
-    {
-        for (const MirroredCells::Place& place : _cells.Places()) {
-            if (!place.isPlaced)
-                return Refusal::eVertexElsewhere;
-            if (place.nbLoneDarts != (place.hasSide ? 0 : 1) + place.nbLoneDartsAdded)
-                return Refusal::eLoneDarts;
-        }
-        return Refusal::eNone;
-    }
-
-    const KEPPolyBody& _body;
-    bool _hasLoops;
-    MirroredCells _cells;
-    Placement _placement;
-    std::vector<const KEPPolyDart*> _sides;
-    std::vector<KEPIPolyPoint*> _points;
+    const KEPPolyBody& body;
+    MirroredCells cells;
+    Placement placement;
 };
 
-} // namespace
+KEPPolyTopologyJudgement::KEPPolyTopologyJudgement(const KEPPolyBody& body, bool hasLoops)
+    : _mirror(std::make_unique<Mirror>(body, hasLoops))
+{}
+
+KEPPolyTopologyJudgement::~KEPPolyTopologyJudgement() = default;
+
+void KEPPolyTopologyJudgement::Face(KEPPolyFace& face)
+{
+    _mirror->cells.nextFace = &face;
+    _mirror->placement.MakeFace(face.GetSurface());
+}
+
+void KEPPolyTopologyJudgement::StartVertex(KEPPolyVertex& vertex)
+{
+    _mirror->cells.StartVertex(vertex);
+}
+
+void KEPPolyTopologyJudgement::Gather(const KEPPolyDart& dart)
+{
+    _mirror->cells.Gather(dart);
+}
+
+bool KEPPolyTopologyJudgement::EndVertex(std::span<KEPIPolyPoint* const> points)
+{
+    _mirror->cells.EndVertex();
+    if (_mirror->cells.reason != Refusal::eNone)
+        return false;
+    KEPPolyVertex* made = nullptr;
+    for (KEPIPolyPoint* point : points) {
+        if (_mirror->placement.AddPoint(made, *point) != S_OK)
+            return _mirror->Failed(Refusal::eVertexElsewhere);
+    }
+    return true;
+}
+
+bool KEPPolyTopologyJudgement::Wire(const KEPPolyEdge& wire)
+{
+    // An edge without darts is the writer's to refuse.
+    const KEPPolyDart* first = wire.GetVeryFirstDart();
+    if (!first)
+        return true;
+    _mirror->cells.nextWire = &wire;
+    KEPPolyEdge* made = _mirror->placement.MakeWire(wire.GetStartVertex(), wire.GetEndVertex(), first->GetCurve());
+    if (!made)
+        return _mirror->Failed(Refusal::eSideElsewhere);
+    _mirror->placement.KnowWire(wire.GetCellTag(), made);
+    return true;
+}
+
+bool KEPPolyTopologyJudgement::Loop(KEPPolyFace& face, std::span<const KEPPolyDart* const> sides, bool isOpen)
+{
+    const auto length = static_cast<std::int64_t>(sides.size());
+    Placement::Loop loop(isOpen ? -length : length);
+    for (const KEPPolyDart* side : sides) {
+        const KEPPolyEdge& edge = *side->GetEdge();
+        Placement::Side entry;
+        entry.cellTag = edge.GetCellTag();
+        entry.runsForward = side->GetVertex() == edge.GetStartVertex();
+        if (!side->GetCurve() || _mirror->placement.FindEnds(face, *side->GetCurve(), entry) != S_OK)
+            return _mirror->Failed(Refusal::eVertexElsewhere);
+        if (entry.start != edge.GetStartVertex() || entry.end != edge.GetEndVertex())
+            return _mirror->Refuse(Refusal::eVertexElsewhere);
+        _mirror->cells.nextSide = side;
+        const auto partnerOf = [side](KEPPolyFace*& partner) {
+            partner = side->IsFree2() ? nullptr : side->GetAlpha2()->GetFace();
+            return S_OK;
+        };
+        bool made = false;
+        if (_mirror->placement.LayLoopSide(face, loop, entry, edge.HasMultipleOrbits(), partnerOf, made) != S_OK)
+            return _mirror->Failed(Refusal::eSideElsewhere);
+    }
+    return true;
+}
+
+bool KEPPolyTopologyJudgement::Edge(const KEPPolyEdge& edge)
+{
+    const KEPPolyDart* start = edge.GetVeryFirstDart();
+    if (!start)
+        return true;
+    int nbCurves = 0;
+    for (KEPPolyEdgeDartIterator side(edge); !side.End(); ++side)
+        ++nbCurves;
+    const auto endsOf = [start] {
+        return std::pair<KEPIPolyPoint*, KEPIPolyPoint*>(start->GetPoint(), start->GetAlpha0()->GetPoint());
+    };
+    KEPPolyEdge* made = nullptr;
+    int rank = 0;
+    _mirror->cells.nextWire = &edge;
+    for (const KEPPolyDart* side : KEPEach(KEPPolyEdgeDartIterator(edge))) {
+        _mirror->cells.nextSide = side;
+        if (!side->GetCurve() ||
+            _mirror->placement.LayEdgeCurve(*side->GetCurve(), nbCurves, rank, made, endsOf) != S_OK)
+            return _mirror->Failed(Refusal::eSideElsewhere);
+    }
+    return made == &edge || _mirror->Refuse(Refusal::eSideElsewhere);
+}
+
+bool KEPPolyTopologyJudgement::Finish()
+{
+    if (_mirror->placement.Finish() != S_OK)
+        return _mirror->Failed(Refusal::eVertexElsewhere);
+    // The body has each vertex on each face where the reader puts it, with as many lone darts there.
+    for (const MirroredCells::Place& place : _mirror->cells.Places()) {
+        if (!place.isPlaced)
+            return _mirror->Refuse(Refusal::eVertexElsewhere);
+        if (place.nbLoneDarts != (place.hasSide ? 0 : 1) + place.nbLoneDartsAdded)
+            return _mirror->Refuse(Refusal::eLoneDarts);
+    }
+    return true;
+}
+
+KEPPolyTopologyRefusal KEPPolyTopologyJudgement::Reason() const
+{
+    return _mirror->cells.reason;
+}
 
 const char* KEPPolyNameOf(KEPPolyTopologyRefusal reason)
 {
@@ -445,16 +430,4 @@ const char* KEPPolyNameOf(KEPPolyTopologyRefusal reason)
         return "lone darts";
     }
     return "unknown";
-}
-
-KEPStatus KEPPolyCheckTopology(const KEPMathStream& stream, const KEPPolyBody& body, KEPPolyTopologyRefusal& reason)
-{
-    reason = TopologyJudgement(body, Poly::IsVersionSupported(stream, Poly::eLayerLevel)).Judge();
-    return reason == Refusal::eNone ? S_OK : E_FAIL;
-}
-
-KEPStatus KEPPolyCheckTopology(const KEPMathStream& stream, const KEPPolyBody& body)
-{
-    KEPPolyTopologyRefusal reason = Refusal::eNone;
-    return KEPPolyCheckTopology(stream, body, reason);
 }

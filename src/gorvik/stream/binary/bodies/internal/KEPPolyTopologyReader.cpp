@@ -80,6 +80,11 @@ public:
     {
         return KEPPolyGetPoint(&vertex, &face) != nullptr;
     }
+    bool IsOnFaceAt(const KEPPolyVertex& vertex, const KEPPolyFace& face, int surfaceVertex) const
+    {
+        const KEPIPolySurfaceVertex* point = KEPIPolySurfaceVertex::Cast(KEPPolyGetPoint(&vertex, &face));
+        return point && point->GetSurfaceVertexIndex() == surfaceVertex;
+    }
     bool HasSideOn(const KEPPolyVertex& vertex, const KEPPolyFace& face) const
     {
         for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(vertex))) {
