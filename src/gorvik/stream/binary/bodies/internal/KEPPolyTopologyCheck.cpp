@@ -11,7 +11,8 @@ using Refusal = KEPPolyTopologyRefusal;
 
 bool AreAtOneSurfaceVertex(const KEPIPolySurfaceVertex& one, const KEPIPolySurfaceVertex& other)
 {
-    return one.GetSurface() == other.GetSurface() && one.GetSurfaceVertexIndex() == other.GetSurfaceVertexIndex();
+    return &one == &other ||
+           (one.GetSurface() == other.GetSurface() && one.GetSurfaceVertexIndex() == other.GetSurfaceVertexIndex());
 }
 
 bool IsLoneDartOnAFace(const KEPPolyDart& dart)
@@ -30,6 +31,7 @@ public:
     struct Place {
         const KEPPolyFace* face;
         const KEPIPolySurfaceVertex* point;
+        int surfaceVertex;
         bool hasSide = false;
         bool isPlaced = false;
         int nbLoneDarts = 0;
@@ -67,8 +69,10 @@ public:
     {
         if (const KEPPolyFace* face = dart.GetFace()) {
             Place* place = FindAmong(_firstPlace, _places.size(), *face);
-            if (!place)
-                place = &_places.emplace_back(Place{face, dart.GetSurfaceVertex()});
+            if (!place) {
+                const KEPIPolySurfaceVertex* point = dart.GetSurfaceVertex();
+                place = &_places.emplace_back(Place{face, point, point ? point->GetSurfaceVertexIndex() : -1});
+            }
             place->hasSide = place->hasSide || dart.GetEdge();
             place->nbLoneDarts += IsLoneDartOnAFace(dart) ? 1 : 0;
         } else if (!dart.GetEdge() && dart.GetSurfaceVertex()) {
@@ -95,7 +99,7 @@ public:
     KEPStatus FaceAddVertex(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point)
     {
         Place* place = Find(vertex, face);
-        if (!place || place->isPlaced || !AreAtOneSurfaceVertex(*place->point, point))
+        if (!place || place->isPlaced || !place->point || !AreAtOneSurfaceVertex(*place->point, point))
             return Refuse(Refusal::eVertexElsewhere);
         place->isPlaced = true;
         return S_OK;
@@ -147,9 +151,12 @@ public:
     KEPStatus FaceAddEdge(KEPPolyFace& face, KEPPolyEdge*, KEPPolyEdge& edge, KEPPolyEdge*,
                           KEPIPolySurfaceVertexLine& line, KEPPolyFace*)
     {
-        KEP_TRY(FaceAddEdge(face, edge, line));
-        // Before 1712 the reader sews as it can, which the layout loses by design.
-        if (_hasLoops && !SewsAsWritten(*nextSide))
+        if (!_hasLoops)
+            return FaceAddEdge(face, edge, line);
+        // From 1712 the ends of a side are found on the face before it is laid.
+        if (!nextSide || nextSide->GetFace() != &face || nextSide->GetEdge() != &edge)
+            return Refuse(Refusal::eSideElsewhere);
+        if (!SewsAsWritten(*nextSide))
             return Refuse(Refusal::eSewingPartner);
         Lay(*nextSide);
         return S_OK;
@@ -173,7 +180,7 @@ public:
     bool IsOnFaceAt(const KEPPolyVertex& vertex, const KEPPolyFace& face, int surfaceVertex)
     {
         const Place* place = Find(vertex, face);
-        return place && place->isPlaced && place->point->GetSurfaceVertexIndex() == surfaceVertex;
+        return place && place->isPlaced && place->surfaceVertex == surfaceVertex;
     }
 
     bool HasSideOn(const KEPPolyVertex& vertex, const KEPPolyFace& face)
