@@ -1,0 +1,168 @@
+#include "gorvik/platform/io/KEPMathStream.h"
+#include "gorvik/platform/math/KEPMathTransformation.h"
+#include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
+
+#include "tests/stream/bodies/earlier/BodyCounts.h"
+#include "tests/stream/bodies/earlier/EarlierBodies.h"
+#include "tests/support/Bodies.h"
+#include "tests/support/BodyComparison.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+
+// The streams that the library wrote at commit 459e824 read now at the least as that library read them, and some of
+// them as the bodies were built.
+
+namespace {
+
+struct Reading {
+    KEPStatus status;
+    std::optional<BodyCounts> body;
+};
+
+/// A body written at one version, and what became of it then.
+struct EarlierStream {
+    const char* name;
+    int version;
+    unsigned int filter;
+    KEPStatus validity;
+    BodyCounts built;
+    KEPStatus written;
+    /// Only a stream written with S_OK was kept, and read.
+    std::optional<Reading> read;
+};
+
+const EarlierStream AllEarlierStreams[] = {
+#include "tests/stream/bodies/earlier/EarlierReadings.inc"
+};
+
+void PrintTo(const EarlierStream& stream, std::ostream* out)
+{
+    *out << stream.name << " at " << stream.version;
+}
+
+std::vector<unsigned char> BytesOf(const EarlierStream& stream)
+{
+    std::ifstream file(std::string(GORVIK_EARLIER_STREAMS "/") + stream.name + "-" + std::to_string(stream.version) +
+                           ".kep",
+                       std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+KEPStatus Read(const std::vector<unsigned char>& bytes, KEPRef<KEPPolyBody>& body)
+{
+    KEPMathStream stream(bytes);
+    KEPMathTransformation* placement = nullptr;
+    const KEPStatus status = KEPPolyUnstreamPolyBody(stream, body.Out(), placement);
+    delete placement;
+    return status;
+}
+
+KEPRef<KEPPolyBody> Build(const char* name)
+{
+    for (const auto& [bodyName, make] : EarlierBodies()) {
+        if (std::string(bodyName) == name)
+            return make();
+    }
+    return nullptr;
+}
+
+/// What a body may lose in a stream of that version: what the layout before 1712 cannot tell, and how the ends of wires
+/// meet at a vertex, which the reader joins as it can.
+BodyLosses LossesOf(int version)
+{
+    BodyLosses losses = BodyLosses::OfStreamVersion(version);
+    losses.wireJoins = true;
+    return losses;
+}
+
+/// Whether two ends of wires that are the only darts of a vertex off its faces are joined, as the reader joins them.
+testing::AssertionResult AreWireEndsJoined(const KEPPolyBody& body)
+{
+    std::map<const KEPPolyVertex*, std::vector<const KEPPolyDart*>> offFaces;
+    for (const KEPPolyDart* dart : body.GetDarts()) {
+        if (!dart->GetFace())
+            offFaces[dart->GetVertex()].push_back(dart);
+    }
+    for (const auto& [vertex, darts] : offFaces) {
+        if (darts.size() == 2 && darts[0]->GetEdge() && darts[1]->GetEdge() && darts[0]->GetAlpha1() != darts[1])
+            return testing::AssertionFailure()
+                   << "the wire ends at vertex tag " << vertex->GetCellTag() << " are apart";
+    }
+    return testing::AssertionSuccess();
+}
+
+class EarlierStreams : public testing::TestWithParam<EarlierStream> {};
+using EarlierStreamsOfBodiesBuiltNow = EarlierStreams;
+
+std::vector<EarlierStream> StreamsWhere(bool (*keep)(const EarlierStream&))
+{
+    std::vector<EarlierStream> streams;
+    std::ranges::copy_if(AllEarlierStreams, std::back_inserter(streams), keep);
+    return streams;
+}
+
+std::string NameOf(const testing::TestParamInfo<EarlierStream>& info)
+{
+    std::string name = std::string(info.param.name) + "_" + std::to_string(info.param.version);
+    std::ranges::replace(name, '-', '_');
+    return name;
+}
+
+/// The streams that must come back as the body built now, but for what the layout cannot tell: the pinched face, and
+/// wires, which come back joined as the reader joins them.
+bool ComesBackAsBuilt(const EarlierStream& stream)
+{
+    const std::string asBuilt[] = {
+        "pinched-face", "wire-chain",         "wire-ring", "wire-star", "wire-star-less-a-branch",
+        "wires-apart",  "point-at-a-wire-end"};
+    return std::ranges::find(asBuilt, stream.name) != std::end(asBuilt);
+}
+
+TEST_P(EarlierStreamsOfBodiesBuiltNow, AreOfTheBodiesThatTheyWereWrittenFrom)
+{
+    // The table and the bodies built now agree, so that a body read can be held against one built now.
+    const EarlierStream& stream = GetParam();
+    const auto body = Build(stream.name);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(CountsOf(*body), stream.built);
+    EXPECT_TRUE(IsSoundBody(*body));
+    EXPECT_EQ(BytesOf(stream).empty(), stream.written != S_OK);
+}
+
+TEST_P(EarlierStreams, ReadAsTheEarlierReaderReadThemOrAsBuilt)
+{
+    const EarlierStream& stream = GetParam();
+    KEPRef<KEPPolyBody> body;
+    ASSERT_EQ(Read(BytesOf(stream), body), stream.read->status);
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(IsSoundBody(*body));
+    EXPECT_TRUE(AreWireEndsJoined(*body));
+    const auto built = Build(stream.name);
+    if (built && ComesBackAsBuilt(stream)) {
+        EXPECT_EQ(DescribeDifference(*built, *body, LossesOf(stream.version)), "");
+    } else if (!built || !DescribeDifference(*built, *body, LossesOf(stream.version)).empty()) {
+        // Better than the earlier reader is to read the body as it was built.
+        EXPECT_EQ(CountsOf(*body), *stream.read->body);
+    }
+}
+
+// The body whose tags are past 25 bits was built with a tag setter that callers do not have.
+INSTANTIATE_TEST_SUITE_P(, EarlierStreamsOfBodiesBuiltNow,
+                         testing::ValuesIn(StreamsWhere([](const EarlierStream& stream) {
+                             return std::string(stream.name) != "tags-past-25-bits";
+                         })),
+                         NameOf);
+INSTANTIATE_TEST_SUITE_P(, EarlierStreams, testing::ValuesIn(StreamsWhere([](const EarlierStream& stream) {
+                             return stream.read.has_value();
+                         })),
+                         NameOf);
+
+} // namespace
