@@ -37,6 +37,8 @@ struct EarlierStream {
     KEPStatus written;
     /// Only a stream written with S_OK was kept, and read.
     std::optional<Reading> read;
+    /// What was read next from the same stream, where a second body follows the first.
+    std::optional<Reading> next;
 };
 
 const EarlierStream AllEarlierStreams[] = {
@@ -56,22 +58,18 @@ std::vector<unsigned char> BytesOf(const EarlierStream& stream)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-KEPStatus Read(const std::vector<unsigned char>& bytes, KEPRef<KEPPolyBody>& body)
+KEPStatus Read(KEPMathStream& stream, KEPRef<KEPPolyBody>& body)
 {
-    KEPMathStream stream(bytes);
     KEPMathTransformation* placement = nullptr;
     const KEPStatus status = KEPPolyUnstreamPolyBody(stream, body.Out(), placement);
     delete placement;
     return status;
 }
 
-KEPRef<KEPPolyBody> Build(const char* name)
+const EarlierBody& BodyNamed(const char* name)
 {
-    for (const auto& [bodyName, make] : EarlierBodies()) {
-        if (std::string(bodyName) == name)
-            return make();
-    }
-    return nullptr;
+    return *std::ranges::find_if(EarlierBodies(),
+                                 [&](const EarlierBody& body) { return std::string(body.name) == name; });
 }
 
 /// What a body may lose in a stream of that version: what the layout before 1712 cannot tell, and how the ends of wires
@@ -130,28 +128,47 @@ TEST_P(EarlierStreamsOfBodiesBuiltNow, AreOfTheBodiesThatTheyWereWrittenFrom)
 {
     // The table and the bodies built now agree, so that a body read can be held against one built now.
     const EarlierStream& stream = GetParam();
-    const auto body = Build(stream.name);
-    ASSERT_TRUE(body);
+    const auto body = BodyNamed(stream.name).make();
     EXPECT_EQ(CountsOf(*body), stream.built);
     EXPECT_TRUE(IsSoundBody(*body));
     EXPECT_EQ(BytesOf(stream).empty(), stream.written != S_OK);
 }
 
-TEST_P(EarlierStreams, ReadAsTheEarlierReaderReadThemOrAsBuilt)
+/// The body read holds at the least what the earlier reader read, if not the body as it was built; and it is that body
+/// where the stream tells it.
+void ExpectReadAsBefore(KEPMathStream& in, const EarlierStream& stream, const Reading& before,
+                        KEPRef<KEPPolyBody> (*make)())
 {
-    const EarlierStream& stream = GetParam();
     KEPRef<KEPPolyBody> body;
-    ASSERT_EQ(Read(BytesOf(stream), body), stream.read->status);
+    ASSERT_EQ(Read(in, body), before.status);
     ASSERT_TRUE(body);
     EXPECT_TRUE(IsSoundBody(*body));
     EXPECT_TRUE(AreWireEndsJoined(*body));
-    const auto built = Build(stream.name);
+    const auto built = make ? make() : nullptr;
     if (built && ComesBackAsBuilt(stream)) {
         EXPECT_EQ(DescribeDifference(*built, *body, LossesOf(stream.version)), "");
     } else if (!built || !DescribeDifference(*built, *body, LossesOf(stream.version)).empty()) {
-        // Better than the earlier reader is to read the body as it was built.
-        EXPECT_EQ(CountsOf(*body), *stream.read->body);
+        EXPECT_EQ(CountsOf(*body), *before.body);
     }
+}
+
+TEST_P(EarlierStreams, ReadAsTheEarlierReaderReadThemOrAsBuilt)
+{
+    const EarlierStream& stream = GetParam();
+    const std::vector<unsigned char> bytes = BytesOf(stream);
+    KEPMathStream in(bytes);
+    const bool isBuiltNow = std::string(stream.name) != "tags-past-25-bits";
+    const EarlierBody* earlier = isBuiltNow ? &BodyNamed(stream.name) : nullptr;
+    {
+        SCOPED_TRACE("the first body");
+        ExpectReadAsBefore(in, stream, *stream.read, earlier ? earlier->make : nullptr);
+    }
+    if (stream.next) {
+        // The next body reads as before too, whatever became of the first.
+        SCOPED_TRACE("the next body");
+        ExpectReadAsBefore(in, stream, *stream.next, earlier->makeNext);
+    }
+    EXPECT_EQ(in.GetNbBytesLeft(), 0u);
 }
 
 // The body whose tags are past 25 bits was built with a tag setter that callers do not have.

@@ -85,6 +85,7 @@ const std::vector<EarlierBody>& EarlierBodies()
         {"faces-on-one-mesh", MakeTwoFacesOnOneMeshBody},
         {"cube", MakeCubeBody},
         {"grid-with-a-lone-dart", MakeGridWithALoneDartBody},
+        {"grid-with-a-lone-dart-then-a-cube", MakeGridWithALoneDartBody, MakeCubeBody},
         {"cube-after-a-collapse", MakeCubeAfterACollapseBody},
     };
     return bodies;

@@ -12,6 +12,8 @@ struct EarlierBody {
     /// The name of its streams, `<name>-<version>.kep`.
     const char* name;
     KEPRef<KEPPolyBody> (*make)();
+    /// A body written after it in the same stream, if any.
+    KEPRef<KEPPolyBody> (*makeNext)() = nullptr;
 };
 
 /// Three wires from the origin, built as a chain is: the centre is made on the first line's start, and each other end
@@ -30,5 +32,6 @@ KEPRef<KEPPolyBody> MakeGridWithALoneDartBody();
 KEPRef<KEPPolyBody> MakeCubeAfterACollapseBody();
 
 /// Every body above, with the chain, the ring, two wires apart, the pinched face, two faces on one mesh and the cube
-/// of the shared shapes. A body whose tags are past 25 bits is kept too, but it is not built here.
+/// of the shared shapes, and the grid with a lone dart followed by the cube in one stream. A body whose tags are past
+/// 25 bits is kept too, but it is not built here.
 const std::vector<EarlierBody>& EarlierBodies();

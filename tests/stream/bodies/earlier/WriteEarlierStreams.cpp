@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -51,17 +52,22 @@ std::string StatusName(KEPStatus status)
     return found != names.end() ? found->second : std::to_string(status);
 }
 
-/// The reader's status, and the counts of the body that it made, if any.
-std::string Reading(const std::vector<unsigned char>& bytes)
+/// The reader's status and the counts of the body that it made, if any; then the same of the next body in the stream,
+/// or std::nullopt when there is none.
+std::string Readings(const std::vector<unsigned char>& bytes, bool hasNext)
 {
     KEPMathStream stream(bytes);
-    KEPPolyBody* read = nullptr;
-    KEPMathTransformation* placement = nullptr;
-    const KEPStatus status = KEPPolyUnstreamPolyBody(stream, read, placement);
-    delete placement;
-    const auto body = KEPAdopt(read);
-    return "Reading{" + StatusName(status) + ", " + (body ? SourceOf(CountsOf(*body)) : std::string("std::nullopt")) +
-           "}";
+    std::string text;
+    for (int count = hasNext ? 2 : 1; count > 0; --count) {
+        KEPPolyBody* read = nullptr;
+        KEPMathTransformation* placement = nullptr;
+        const KEPStatus status = KEPPolyUnstreamPolyBody(stream, read, placement);
+        delete placement;
+        const auto body = KEPAdopt(read);
+        text += (text.empty() ? "" : ", ") + ("Reading{" + StatusName(status)) + ", " +
+                (body ? SourceOf(CountsOf(*body)) : std::string("std::nullopt")) + "}";
+    }
+    return hasNext ? text : text + ", std::nullopt";
 }
 
 } // namespace
@@ -78,36 +84,38 @@ int main(int argc, char** argv)
 
     std::ofstream table(folder + "/EarlierReadings.inc");
     table
-        << "// Written by WriteEarlierStreams.cpp against the library at commit 459e824: for each body and version, "
-           "the\n"
-           "// filter that it was written with, what KEPPolyIsValid answered, the counts of the body built (faces, "
-           "edges,\n"
-           "// vertices, darts; fans, darts and darts on no edge of each vertex), the writer's status, and what that\n"
-           "// library's reader read back: its status and the counts of what it made. A stream is kept, and read, "
-           "only\n"
-           "// where the writer answered S_OK.\n";
-    for (const auto& [name, make] : bodies) {
+        << R"(// Written by WriteEarlierStreams.cpp against the library at commit 459e824: for each body and version, the filter
+// that it was written with, what KEPPolyIsValid answered, the counts of the body built (faces, edges, vertices, darts;
+// fans, darts and darts on no edge of each vertex), the writer's status, and what that library's reader read back:
+// its status and the counts of what it made, then the same of the body that follows in the stream, where one does. A
+// stream is kept, and read, only where the writer answered S_OK.
+)";
+    for (const auto& [name, make, makeNext] : bodies) {
         for (const int version : Versions) {
             const auto body = make();
+            std::unique_ptr<KEPMathStream> stream;
             unsigned int filter = Options::eDefaultLayerFilter;
-            std::vector<unsigned char> bytes;
             KEPStatus status = S_FALSE;
             // An invalid body is left out with S_FALSE; it is then written with the filter that lets it through.
             for (const unsigned int tried : {filter, filter | Options::eInvalidBodies}) {
-                KEPMathStream stream;
-                stream.SetVersion(version);
+                stream = std::make_unique<KEPMathStream>();
+                stream->SetVersion(version);
                 filter = tried;
-                status = KEPPolyStreamPolyBody(stream, *body, nullptr, false, filter);
-                const auto written = stream.GetBytes();
-                bytes.assign(written.begin(), written.end());
+                status = KEPPolyStreamPolyBody(*stream, *body, nullptr, false, filter);
                 if (status != S_FALSE)
                     break;
             }
+            if (status == S_OK && makeNext &&
+                KEPPolyStreamPolyBody(*stream, *makeNext(), nullptr, false, filter) != S_OK)
+                return 1;
+            const auto written = stream->GetBytes();
+            const std::vector<unsigned char> bytes(written.begin(), written.end());
             char filterText[16];
             std::snprintf(filterText, sizeof filterText, "0x%08X", filter);
             table << "{\"" << name << "\", " << version << ", " << filterText << ", "
                   << StatusName(KEPPolyIsValid(*body)) << ", " << SourceOf(CountsOf(*body)) << ", "
-                  << StatusName(status) << ", " << (status == S_OK ? Reading(bytes) : "std::nullopt") << "},\n";
+                  << StatusName(status) << ", "
+                  << (status == S_OK ? Readings(bytes, makeNext != nullptr) : "std::nullopt, std::nullopt") << "},\n";
             if (status == S_OK) {
                 std::ofstream(folder + "/" + name + "-" + std::to_string(version) + ".kep", std::ios::binary)
                     .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
