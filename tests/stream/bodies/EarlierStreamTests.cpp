@@ -1,3 +1,4 @@
+#include "gorvik/operations/checks/KEPPolyBodyValidity.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/platform/math/KEPMathTransformation.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
@@ -31,7 +32,9 @@ struct Reading {
 struct EarlierStream {
     const char* name;
     int version;
+    /// The filter that it was written with.
     unsigned int filter;
+    /// What KEPPolyIsValid answered of the body built.
     KEPStatus validity;
     BodyCounts built;
     KEPStatus written;
@@ -131,6 +134,7 @@ TEST_P(EarlierStreamsOfBodiesBuiltNow, AreOfTheBodiesThatTheyWereWrittenFrom)
     const auto body = BodyNamed(stream.name).make();
     EXPECT_EQ(CountsOf(*body), stream.built);
     EXPECT_TRUE(IsSoundBody(*body));
+    EXPECT_EQ(KEPPolyIsValid(*body), stream.validity);
     EXPECT_EQ(BytesOf(stream).empty(), stream.written != S_OK);
 }
 
