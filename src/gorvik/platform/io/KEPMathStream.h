@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <span>
 #include <type_traits>
@@ -45,8 +46,10 @@ public:
     KEPMathStream() = default;
     /// Reads from memory, which must outlive the stream.
     explicit KEPMathStream(std::span<const unsigned char> bytes);
-    /// Reads or writes a file. What is written reaches the file at Close.
+    /// Reads or writes a file. What is written reaches the file at Close, whole, or not at all: until then the file
+    /// that was at the path stays as it was.
     KEPMathStream(const KEPUnicodeString& path, KEPZOLStreamType type);
+    /// Closes the stream, but puts nothing in its file when it is left through an exception.
     virtual ~KEPMathStream();
     KEPMathStream(const KEPMathStream&) = delete;
     KEPMathStream& operator=(const KEPMathStream&) = delete;
@@ -63,6 +66,8 @@ public:
     void SetFailed() { _failed = true; }
     /// Finishes a writing stream and answers its status. The destructor does so too, but cannot tell of a failure.
     KEPStatus Close();
+    /// Finishes a writing stream without putting anything in its file, whose earlier content stays; the stream fails.
+    void Discard();
 
     /// The whole stream, header included. Asking a writing stream fixes its version.
     std::span<const unsigned char> GetBytes();
@@ -179,6 +184,8 @@ private:
     bool _isReading = false;
     bool _isClosed = false;
     bool _failed = false;
+    /// Those in flight when the stream was made: a destructor that sees more runs for an exception.
+    int _nbUncaughtExceptions = std::uncaught_exceptions();
 
     std::span<const unsigned char> _input;
     std::string _fileContent;
@@ -189,6 +196,8 @@ private:
         void operator()(unsigned char* bytes) const { std::free(bytes); }
     };
     std::unique_ptr<unsigned char[], FreeBytes> _output;
-    std::size_t _capacity = 0; ///< 0 whenever a write needs more than a copy: not started, reading or closed.
+    std::size_t _allocated = 0;
+    /// _allocated, or 0 whenever a write needs more than a copy: not started, reading or closed.
+    std::size_t _capacity = 0;
     std::unique_ptr<KEPOutputFile> _file;
 };
