@@ -88,6 +88,7 @@ std::span<const unsigned char> KEPMathStream::GetBytes()
         return _input;
     if (!_impl._isFixed && !MakeRoom(0))
         return {};
+    _areBytesGiven = true;
     return {_output.get(), _position};
 }
 
@@ -99,6 +100,11 @@ void KEPMathStream::Truncate(std::int64_t position)
         return;
     }
     _position = static_cast<std::size_t>(position);
+    // Nothing that is left depends on the version, so it may be set again; the next write puts it in the header.
+    if (_position == HeaderSize && !_areBytesGiven) {
+        _impl._isFixed = false;
+        _capacity = 0;
+    }
 }
 
 KEPStatus KEPMathStream::Close()

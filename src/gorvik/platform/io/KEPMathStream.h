@@ -75,6 +75,7 @@ public:
     std::int64_t GetCurrentPosition() const { return static_cast<std::int64_t>(_position); }
     /// Takes back what was written from that position on, which GetCurrentPosition gave, so that a writer that refuses
     /// a record half-way leaves none of it. A stream that is reading or closed, or a position past the end, fails it.
+    /// Taking back everything frees the version again, as on a new stream, unless the bytes were asked for.
     void Truncate(std::int64_t position);
     std::size_t GetNbBytesLeft() const { return _failed || !_isReading ? 0 : _input.size() - _position; }
     /// Whether that many items, of at least that size, can follow; the stream fails when not. Ask before reserving.
@@ -184,6 +185,7 @@ private:
     bool _isReading = false;
     bool _isClosed = false;
     bool _failed = false;
+    bool _areBytesGiven = false; ///< Whether GetBytes handed out the header, and with it the version.
     /// Those in flight when the stream was made: a destructor that sees more runs for an exception.
     int _nbUncaughtExceptions = std::uncaught_exceptions();
 
@@ -197,7 +199,7 @@ private:
     };
     std::unique_ptr<unsigned char[], FreeBytes> _output;
     std::size_t _allocated = 0;
-    /// _allocated, or 0 whenever a write needs more than a copy: not started, reading or closed.
+    /// _allocated, or 0 whenever a write needs more than a copy: reading, closed, or with the version still free.
     std::size_t _capacity = 0;
     std::unique_ptr<KEPOutputFile> _file;
 };
