@@ -11,11 +11,11 @@ KEP_EXPORT KEPStatus KEPReadFile(const KEPUnicodeString& path, std::string& cont
 /// A file being written. A failure to open, write, sync or place it is remembered.
 ///
 /// A save goes to a new file beside the path, which takes the path's place at Close only when every byte is on the
-/// disk. Until then, whatever stops the writer (a refusal, a full disk, a size limit, an exception, the end of the
-/// process), the file that was at the path stays as it was and no other file is left. Where the file system allows it
-/// the new file has no name until it is complete, so that even a process that is killed leaves nothing; elsewhere it
-/// has a hidden name beside the path. A save replaces the file that a symbolic link names, keeps the permissions of the
-/// file that it replaces, and writes in place to a device or a pipe.
+/// disk. Until then, whatever stops the writer (a refusal, a full disk, a size limit, an exception, a kill), the file
+/// that was at the path stays as it was, and no other file is left. Where the file system allows it the new file has no
+/// name until it is complete, so that even a killed process leaves none; elsewhere it has a hidden name beside the
+/// path, which only a killed process can leave. A save replaces the file that a symbolic link names, keeps the
+/// permissions of the file that it replaces, and writes in place to a device or a pipe.
 class KEP_EXPORT KEPOutputFile {
 public:
     enum Mode : int {
