@@ -1,9 +1,11 @@
 #include "gorvik/platform/io/KEPFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -184,7 +186,7 @@ bool KEPOutputFile::PutInPlace()
     if (!isOnDisk || !isClosed || renameat(_folder, _newFileName.c_str(), _folder, _name.c_str()) != 0)
         return false;
     _isNamed = false;
-    // The new entry of the folder lasts too; a folder that cannot be synced still holds it.
+    // Syncing the folder makes the rename last; where it cannot be synced, the file is in place all the same.
     fsync(_folder);
     close(std::exchange(_folder, -1));
     return true;
@@ -192,9 +194,9 @@ bool KEPOutputFile::PutInPlace()
 
 bool KEPOutputFile::NameNewFile(int descriptor)
 {
-    char link[32] = "/proc/self/fd/";
-    const std::size_t prefixLength = std::char_traits<char>::length(link);
-    *std::to_chars(link + prefixLength, std::end(link) - 1, descriptor).ptr = '\0';
+    constexpr std::string_view Descriptors = "/proc/self/fd/";
+    char link[Descriptors.size() + std::numeric_limits<int>::digits10 + 2] = {};
+    std::to_chars(std::ranges::copy(Descriptors, link).out, std::end(link) - 1, descriptor);
     _isNamed = TakeFreshName(_newFileName, _nameStemLength, [&](const char* name) {
         return linkat(AT_FDCWD, link, _folder, name, AT_SYMLINK_FOLLOW) == 0;
     });

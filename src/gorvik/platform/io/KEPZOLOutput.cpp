@@ -81,5 +81,5 @@ KEPStatus KEPZOLOutput::Flush()
 
 KEPStatus KEPZOLOutput::Close()
 {
-    return _file && !_redirection ? _file->Close() : Flush();
+    return _file ? _file->Close() : Flush();
 }
