@@ -19,6 +19,25 @@ bool CanLoseVertices(const KEPIPolyCurve& curve)
            KEPPolyCurveTypeVisitor::Type(curve) != KEPPolyCurveTypeVisitor::eCompactSurfaceVertexLine;
 }
 
+/// Whether the surface can merge the two vertices and then remove the second. Of the library's own surfaces only the
+/// editable meshes and their overlays can; the views, the compact meshes and the other read-only ones refuse every
+/// edit. A surface of another class is taken at its word.
+bool TakesVertexMerges(const KEPIPolySurface& surface, int kept, int removed)
+{
+    using Meshes = KEPPolyMeshTypeVisitor;
+    switch (Meshes::Type(surface)) {
+    case Meshes::eMeshImpl:
+    case Meshes::eEditableMesh: {
+        const KEPIPolyMesh& mesh = *surface.CastToTriMesh();
+        return mesh.IsVertexDefined(kept) && mesh.IsVertexDefined(removed);
+    }
+    case Meshes::eUnknown:
+        return surface.IsEditable() && !surface.CastToTriQuadMesh();
+    default:
+        return false;
+    }
+}
+
 int EndAt(const KEPIPolyCurve& curve, const KEPPolyEdge& edge, const KEPPolyVertex& vertex)
 {
     return edge.GetStartVertex() == &vertex ? curve.GetStartVertex() : curve.GetEndVertex();
@@ -60,10 +79,11 @@ public:
         }
     }
 
-    /// A second edge between the two vertices would end where it starts, which no edge may.
+    /// A second edge between the two vertices would end where it starts, which no edge may. The surfaces are merged
+    /// last, once the body is whole again, so what would refuse then is asked first: a refusal changes nothing.
     bool IsPossible() const
     {
-        return std::ranges::all_of(KEPPolyDartsOf(_emptied), [this](const KEPPolyDart* dart) {
+        const bool canMoveEveryDart = std::ranges::all_of(KEPPolyDartsOf(_emptied), [this](const KEPPolyDart* dart) {
             if (WouldPinchFace(*dart))
                 return false;
             if (!dart->GetEdge())
@@ -73,6 +93,9 @@ public:
             return dart->GetAlpha0()->GetVertex() != &_kept &&
                    (!MustMoveEnd(*dart->GetEdge()) || CanLoseVertices(*dart->GetCurve()));
         });
+        return canMoveEveryDart && std::ranges::all_of(_merges, [](const Merge& merge) {
+                   return TakesVertexMerges(*merge.surface, merge.kept, merge.removed);
+               });
     }
 
     KEPStatus Run(KEPPolyEdge*& edge)
