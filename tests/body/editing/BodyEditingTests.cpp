@@ -17,10 +17,12 @@
 #include "gorvik/geometry/layers/texture/KEPPolyTextureVertexCoords2DLayer.h"
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMeshConst.h"
+#include "gorvik/geometry/points/KEPPolyCurveVertex.h"
 #include "gorvik/geometry/points/KEPPolyPoint.h"
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
+#include "tests/support/BodyComparison.h"
 #include "tests/support/Bodies.h"
 
 #include <algorithm>
@@ -472,4 +474,46 @@ TEST(BodyEditing, AddsTextureLayersOfEachKind)
         ASSERT_EQ(Poly::AddNewTextureVertexLayer(*mesh, classID, 1, "set", layer.Out()), S_OK);
         EXPECT_TRUE(layer->GetClassID() == classID && mesh->HasLayer(classID));
     }
+}
+
+namespace {
+
+/// A read-only line through the positions.
+KEPRef<KEPPolyLineConst> MakeReadOnlyLine(const std::vector<KEPMathPoint>& positions)
+{
+    const auto line = KEPAdopt(KEPPolyLineConst::New());
+    KEPPolyLine* builder = line->Initialize(KEPIPolyObject::eDoublePrecision, false, false);
+    for (int vertex = 0; const KEPMathPoint& position : positions)
+        EXPECT_EQ(builder->AppendVertex(position, vertex), S_OK);
+    EXPECT_EQ(line->Finalize(builder), S_OK);
+    return line;
+}
+
+/// Two wires apart at the middle vertex, as MakeTwoWiresEndToEnd(true) makes them, the second on a read-only line.
+KEPRef<KEPPolyBody> MakeWiresOneReadOnly()
+{
+    const auto body = KEPAdopt(KEPPolyBody::NewNative());
+    const auto first = MakeFreeLine({{0, 0, 0}, {1, 0, 0}});
+    const auto second = MakeReadOnlyLine({{1, 0, 0}, {2, 0, 0}});
+    KEPPolyVertex* start = Poly::MakeVertex(*body, *first, first->GetStartVertex());
+    KEPPolyVertex* middle = Poly::MakeVertex(*body, *first, first->GetEndVertex());
+    const auto secondStart = KEPAdopt(KEPPolyCurveVertex::New(*second, second->GetStartVertex()));
+    EXPECT_EQ(body->VertexAddPoint(*middle, *secondStart), S_OK);
+    KEPPolyVertex* end = Poly::MakeVertex(*body, *second, second->GetEndVertex());
+    EXPECT_TRUE(body->MakeEdge(*start, *middle, *first));
+    EXPECT_TRUE(body->MakeEdge(*middle, *end, *second));
+    return body;
+}
+
+} // namespace
+
+TEST(BodyEditing, ACollapseThatCannotMoveAPointMovesNone)
+{
+    // The middle vertex's point on the second line refuses the move, which the first line's end has taken by then.
+    const auto body = MakeWiresOneReadOnly();
+    KEPPolyEdge* edge = body->GetEdge(1);
+    EXPECT_LT(body->CollapseEdge(edge->GetStartVertex(), edge), 0);
+    EXPECT_EQ(edge, body->GetEdge(1));
+    EXPECT_EQ(DescribeDifference(*MakeWiresOneReadOnly(), *body), "");
+    EXPECT_TRUE(IsWhole(*body));
 }

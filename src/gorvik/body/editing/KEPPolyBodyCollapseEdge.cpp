@@ -100,7 +100,7 @@ public:
 
     KEPStatus Run(KEPPolyEdge*& edge)
     {
-        KEP_TRY(Poly::ReconcilePosition(_kept, _emptied));
+        KEP_TRY(MoveEmptied());
         for (Side& side : _sides)
             KEP_TRY(Remove(side));
         if (_body.DeleteEdge(edge) != S_OK)
@@ -125,6 +125,38 @@ private:
         int kept;
         int removed;
     };
+
+    /// Brings the emptied vertex to the kept one, or else leaves it where it was: a point or a curve that refuses the
+    /// move may come after others that took it.
+    KEPStatus MoveEmptied() const
+    {
+        std::vector<std::pair<KEPIPolyPoint*, KEPMathPoint>> points;
+        std::vector<std::tuple<KEPIPolyCurve*, int, KEPMathPoint>> curveEnds;
+        for (const KEPPolyDart* dart : KEPPolyDartsOf(_emptied)) {
+            if (KEPMathPoint position; dart->GetPoint() && dart->GetPoint()->GetPosition(position) == S_OK)
+                points.emplace_back(dart->GetPoint(), position);
+            KEPIPolyCurve* curve = dart->GetEdge() ? dart->GetCurve() : nullptr;
+            const int end = curve ? EndAt(*curve, *dart->GetEdge(), _emptied) : 0;
+            if (KEPMathPoint position; curve && curve->GetVertexPosition(end, position) == S_OK)
+                curveEnds.emplace_back(curve, end, position);
+        }
+        const KEPStatus status = Poly::ReconcilePosition(_kept, _emptied);
+        if (KEPSucceeded(status))
+            return status;
+
+        const KEPPolyCellSuspension suspension(_emptied);
+        for (const auto& [point, position] : points) {
+            if (KEPMathPoint now; point->GetPosition(now) == S_OK && now != position)
+                point->SetPosition(position);
+        }
+        for (const auto& [curve, end, position] : curveEnds) {
+            KEPRef<KEPIPolyCurveVertexPositionLayer> positions;
+            curve->GetVertexPositionLayer(positions.Out());
+            if (KEPMathPoint now; positions && positions->Get(end, now) == S_OK && now != position)
+                positions->Set(end, position);
+        }
+        return status;
+    }
 
     const Merge* FindMerge(const KEPIPolySurface* surface, int removed) const
     {
