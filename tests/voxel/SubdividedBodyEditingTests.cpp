@@ -1,4 +1,6 @@
+#include "gorvik/body/editing/KEPPolyBodyContent.h"
 #include "gorvik/body/editing/KEPPolyEditableBodies.h"
+#include "gorvik/body/walks/KEPPolyCellQueries.h"
 #include "gorvik/operations/checks/KEPPolyBodyValidity.h"
 #include "gorvik/voxel/subdivision/KEPPolySurfaceSubdividor.h"
 
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <random>
 
 // Bodies that the subdividor cuts lie on sub-meshes, which refuse every edit: an edit of such a body that would have to
 // change a face's mesh is refused before it changes anything.
@@ -24,9 +27,14 @@ struct SideDefiner final : KEPPolyTrianglePartitionDefiner {
 /// A body whose faces are the pieces that the values cut the mesh into, each on a sub-mesh of it.
 struct CutBody {
     CutBody(const std::vector<KEPMathPoint>& points, const std::vector<Corners>& triangles, std::vector<int> values)
+        : CutBody(
+              [&](KEPIPolyMesh& filled) { FillMesh(filled, points, triangles); }, std::move(values))
+    {}
+
+    CutBody(const std::function<void(KEPIPolyMesh&)>& fill, std::vector<int> values)
         : mesh(MakeMesh()), body(KEPAdopt(KEPPolyBody::NewNative()))
     {
-        FillMesh(*mesh, points, triangles);
+        fill(*mesh);
         const SideDefiner definer(std::move(values));
         KEPPolySurfaceSubdividor subdividor(*mesh, definer);
         EXPECT_EQ(subdividor.Run(body.Get()), S_OK);
@@ -140,6 +148,66 @@ TEST(SubdividedBodyEditing, CollapsesOnceTheFacesLieOnEditableMeshes)
         });
         EXPECT_EQ(nbDone, nbCollapsible);
     }
+}
+
+/// One edit: a collapse of an edge of one bar, else a split at its curve's second vertex. The edge and the kept end
+/// are given by position, so that the edit can be made again on a twin of the body.
+KEPStatus Edit(KEPPolyBody& body, int position, bool keepsStart, KEPPolyVertex*& emptied)
+{
+    KEPPolyEdge* edge = body.GetEdge(position);
+    KEPPolyVertex* kept = keepsStart ? edge->GetStartVertex() : edge->GetEndVertex();
+    emptied = keepsStart ? edge->GetEndVertex() : edge->GetStartVertex();
+    if (Poly::GetNbCurveVertices(*edge) == 2)
+        return body.CollapseEdge(kept, edge);
+    emptied = nullptr;
+    KEPPolyVertex* middle = nullptr;
+    KEPPolyEdge *first = nullptr, *second = nullptr;
+    return body.SplitEdge(edge, KEPPolyGetACurve(edge)->GetNextVertex(edge->GetStartPoint()), middle, first, second);
+}
+
+TEST(SubdividedBodyEditing, RandomEditsOfCutToriChangeNothingWhenRefused)
+{
+    std::mt19937 random(3);
+    std::array<int, 2> nbCollapses{};
+    for (int round = 0; round < 8; ++round) {
+        const bool isEditable = round % 2 == 1;
+        std::vector<int> values(2 * 9 * 7);
+        for (int& value : values)
+            value = random() % (2 + round % 3) == 0 ? 1 + random() % 2 : 0;
+        // The twin takes the edits that succeed, and so stays what the body was before each step.
+        const auto make = [&] {
+            CutBody cut([](KEPIPolyMesh& mesh) { FillTorus(mesh, 9, 7); }, values);
+            EXPECT_EQ(isEditable ? Poly::SubstituteWithEditableGeometry(*cut.body) : S_OK, S_OK);
+            return cut;
+        };
+        const CutBody cut = make();
+        const CutBody twin = make();
+        KEPPolyBody& body = *cut.body;
+        for (int step = 0; step < 30 && body.GetNbEdges() != 0; ++step) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", step " << step);
+            const int position = 1 + static_cast<int>(random() % body.GetNbEdges());
+            const bool keepsStart = random() % 2 == 0;
+            KEPPolyVertex* emptied = nullptr;
+            const KEPStatus status = Edit(body, position, keepsStart, emptied);
+            ASSERT_TRUE(status == S_OK || status == S_FALSE) << status;
+            if (status == S_FALSE) {
+                ASSERT_EQ(DescribeDifference(*twin.body, body), "");
+                continue;
+            }
+            if (emptied) {
+                ++nbCollapses[isEditable];
+                ASSERT_EQ(body.DeleteVertex(emptied), S_OK);
+            }
+            ASSERT_TRUE(IsSoundBody(body));
+            ASSERT_TRUE(IsGeometryTogether(body));
+            ASSERT_EQ(Edit(*twin.body, position, keepsStart, emptied), S_OK);
+            if (emptied)
+                twin.body->DeleteVertex(emptied);
+        }
+    }
+    // A collapse merges two vertices of a face's mesh, which a sub-mesh refuses.
+    EXPECT_EQ(nbCollapses[0], 0);
+    EXPECT_GT(nbCollapses[1], 10);
 }
 
 } // namespace
