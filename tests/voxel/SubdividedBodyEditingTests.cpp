@@ -4,8 +4,8 @@
 #include "gorvik/operations/checks/KEPPolyBodyValidity.h"
 #include "gorvik/voxel/subdivision/KEPPolySurfaceSubdividor.h"
 
-#include "tests/support/BodyComparison.h"
 #include "tests/support/Bodies.h"
+#include "tests/support/BodyComparison.h"
 
 #include <cmath>
 #include <functional>
@@ -27,8 +27,7 @@ struct SideDefiner final : KEPPolyTrianglePartitionDefiner {
 /// A body whose faces are the pieces that the values cut the mesh into, each on a sub-mesh of it.
 struct CutBody {
     CutBody(const std::vector<KEPMathPoint>& points, const std::vector<Corners>& triangles, std::vector<int> values)
-        : CutBody(
-              [&](KEPIPolyMesh& filled) { FillMesh(filled, points, triangles); }, std::move(values))
+        : CutBody([&](KEPIPolyMesh& filled) { FillMesh(filled, points, triangles); }, std::move(values))
     {}
 
     CutBody(const std::function<void(KEPIPolyMesh&)>& fill, std::vector<int> values)
@@ -48,8 +47,18 @@ struct CutBody {
 CutBody MakeCutCube()
 {
     return CutBody({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
-                   {{1, 3, 2}, {1, 4, 3}, {5, 6, 7}, {5, 7, 8}, {1, 2, 6}, {1, 6, 5},
-                    {3, 4, 8}, {3, 8, 7}, {1, 5, 8}, {1, 8, 4}, {2, 3, 7}, {2, 7, 6}},
+                   {{1, 3, 2},
+                    {1, 4, 3},
+                    {5, 6, 7},
+                    {5, 7, 8},
+                    {1, 2, 6},
+                    {1, 6, 5},
+                    {3, 4, 8},
+                    {3, 8, 7},
+                    {1, 5, 8},
+                    {1, 8, 4},
+                    {2, 3, 7},
+                    {2, 7, 6}},
                    {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6});
 }
 

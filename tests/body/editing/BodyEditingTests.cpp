@@ -22,8 +22,8 @@
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
-#include "tests/support/BodyComparison.h"
 #include "tests/support/Bodies.h"
+#include "tests/support/BodyComparison.h"
 
 #include <algorithm>
 #include <random>
