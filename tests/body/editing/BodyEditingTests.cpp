@@ -489,19 +489,14 @@ KEPRef<KEPPolyLineConst> MakeReadOnlyLine(const std::vector<KEPMathPoint>& posit
     return line;
 }
 
-/// Two wires apart at the middle vertex, as MakeTwoWiresEndToEnd(true) makes them, the second on a read-only line.
-KEPRef<KEPPolyBody> MakeWiresOneReadOnly()
+/// Two wires end to end, whose middle vertex also holds a point of a read-only line.
+KEPRef<KEPPolyBody> MakeWiresWithAFixedPoint()
 {
-    const auto body = KEPAdopt(KEPPolyBody::NewNative());
-    const auto first = MakeFreeLine({{0, 0, 0}, {1, 0, 0}});
-    const auto second = MakeReadOnlyLine({{1, 0, 0}, {2, 0, 0}});
-    KEPPolyVertex* start = Poly::MakeVertex(*body, *first, first->GetStartVertex());
-    KEPPolyVertex* middle = Poly::MakeVertex(*body, *first, first->GetEndVertex());
-    const auto secondStart = KEPAdopt(KEPPolyCurveVertex::New(*second, second->GetStartVertex()));
-    EXPECT_EQ(body->VertexAddPoint(*middle, *secondStart), S_OK);
-    KEPPolyVertex* end = Poly::MakeVertex(*body, *second, second->GetEndVertex());
-    EXPECT_TRUE(body->MakeEdge(*start, *middle, *first));
-    EXPECT_TRUE(body->MakeEdge(*middle, *end, *second));
+    auto body = MakeTwoWiresEndToEnd();
+    const auto fixed = MakeReadOnlyLine({{1, 0, 0}, {2, 0, 0}});
+    EXPECT_EQ(
+        body->VertexAddPoint(*body->GetVertex(2), *KEPAdopt(KEPPolyCurveVertex::New(*fixed, fixed->GetStartVertex()))),
+        S_OK);
     return body;
 }
 
@@ -509,11 +504,11 @@ KEPRef<KEPPolyBody> MakeWiresOneReadOnly()
 
 TEST(BodyEditing, ACollapseThatCannotMoveAPointMovesNone)
 {
-    // The middle vertex's point on the second line refuses the move, which the first line's end has taken by then.
-    const auto body = MakeWiresOneReadOnly();
+    // The middle vertex's point on the read-only line refuses the move, which the first line's end has taken by then.
+    const auto body = MakeWiresWithAFixedPoint();
     KEPPolyEdge* edge = body->GetEdge(1);
     EXPECT_LT(body->CollapseEdge(edge->GetStartVertex(), edge), 0);
     EXPECT_EQ(edge, body->GetEdge(1));
-    EXPECT_EQ(DescribeDifference(*MakeWiresOneReadOnly(), *body), "");
+    EXPECT_EQ(DescribeDifference(*MakeWiresWithAFixedPoint(), *body), "");
     EXPECT_TRUE(IsWhole(*body));
 }
