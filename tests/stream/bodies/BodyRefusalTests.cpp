@@ -9,6 +9,7 @@
 #include "gorvik/stream/binary/bodies/KEPPolyBodyAnyStreamers.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
+#include "gorvik/stream/binary/objects/KEPPolyObjectStreamers.h"
 #include "gorvik/stream/binary/records/KEPPolyStreamRecord.h"
 
 #include "tests/support/Assertions.h"
@@ -17,6 +18,7 @@
 #include "tests/support/RandomBodyEditor.h"
 
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -388,6 +390,71 @@ TEST(BodyStreamRefusal, ABodyWrittenAfterARefusedOneReadsInItsPlace)
                 EXPECT_EQ(copy->GetFace(1)->GetSurface().GetNbVertices(), 4);
             }
         }
+    }
+}
+
+TEST(BodyStreamRefusal, ARefusedFirstWriteLeavesTheVersionFree)
+{
+    const auto refused = Judged(MakeVertexOnAnotherMesh());
+    const auto good = Judged(MakeCubeBody());
+    for (const Door& door : Doors) {
+        SCOPED_TRACE(door.name);
+        KEPMathStream stream;
+        ASSERT_TRUE(stream.SetVersion(999));
+        EXPECT_EQ(door.write(stream, *refused, Options::eDefaultLayerFilter, nullptr), E_FAIL);
+        ASSERT_TRUE(stream.SetVersion(1715));
+        ASSERT_EQ(door.write(stream, *good, Options::eDefaultLayerFilter, nullptr), S_OK);
+        EXPECT_FALSE(stream.SetVersion(999));
+
+        KEPMathStream input(stream.GetBytes());
+        EXPECT_EQ(input.GetVersion(), 1715);
+        KEPRef<KEPPolyBody> copy;
+        ASSERT_EQ(door.read(input, copy, Options::eDefaultLayerFilter, nullptr), S_OK);
+        EXPECT_EQ(DescribeDifference(*good, *copy, LossesAt(1715, Options::eDefaultLayerFilter)), "");
+    }
+}
+
+/// Writes each surface as this library does, and stops the whole write with an exception after the one of that rank.
+class StoppingSurfaceWriter final : public KEPPolySurfaceDefaultStreamer {
+public:
+    explicit StoppingSurfaceWriter(int stoppingRank) : _stoppingRank(stoppingRank) {}
+
+    using KEPPolySurfaceDefaultStreamer::Stream;
+    KEPStatus Stream(KEPMathStream& stream, const KEPIPolySurface& surface, KEPPolyStreamRecord* record) override
+    {
+        const KEPStatus status = KEPPolySurfaceDefaultStreamer::Stream(stream, surface, record);
+        if (++_nbWritten == _stoppingRank)
+            throw std::runtime_error("stopped");
+        return status;
+    }
+
+private:
+    int _stoppingRank;
+    int _nbWritten = 0;
+};
+
+TEST(BodyStreamRefusal, AWriteLeftThroughAnExceptionLeavesTheStreamAndTheRecordAsTheyWere)
+{
+    const auto body = Judged(MakeCubeBody());
+    for (const int stoppingRank : {1, 3, body->GetNbFaces()}) {
+        SCOPED_TRACE(testing::Message() << "stopped after surface " << stoppingRank);
+        KEPPolyStreamRecord record;
+        const auto stream = StartStream(1715);
+        const Bytes before = BytesOf(*stream);
+        StoppingSurfaceWriter surfaces(stoppingRank);
+        KEPPolyBodyDefaultStreamer writer;
+        EXPECT_THROW(writer.Stream(*stream, *body, &surfaces, nullptr, nullptr, &record), std::runtime_error);
+        EXPECT_EQ(BytesOf(*stream), before);
+        EXPECT_EQ(record.GetCurrentTag(), 0u);
+        unsigned int tag = 0;
+        EXPECT_FALSE(record.Find(&body->GetFace(1)->GetSurface(), tag));
+
+        // The next write on the same record writes the surfaces in full.
+        ASSERT_EQ(writer.Stream(*stream, *body, &record), S_OK);
+        KEPMathStream input(stream->GetBytes());
+        KEPRef<KEPPolyBody> copy;
+        ASSERT_EQ(ReadAfterMarker(Doors[2], input, copy, Options::eDefaultLayerFilter, nullptr), S_OK);
+        EXPECT_EQ(DescribeDifference(*body, *copy, LossesAt(1715, Options::eDefaultLayerFilter)), "");
     }
 }
 
