@@ -110,6 +110,7 @@ protected:
     KEPPolyDartLink* FindLink(const KEPPolyDart& dart) const;
 
 private:
+    friend class KEPPolyBody;
     template <class>
     friend class KEPPolyBodyList;
     friend class KEPPolyBodyTags;
