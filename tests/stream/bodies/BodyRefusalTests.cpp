@@ -1,7 +1,10 @@
 #include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
 #include "gorvik/body/building/KEPPolyBodyBuilder.h"
+#include "gorvik/body/editing/KEPPolyBodyDeletions.h"
 #include "gorvik/body/walks/KEPPolyCellQueries.h"
 #include "gorvik/body/walks/KEPPolyFaceIterators.h"
+#include "gorvik/geometry/meshes/overlay/KEPPolyEditableMesh.h"
+#include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
 #include "gorvik/geometry/points/KEPPolyCurveVertex.h"
 #include "gorvik/geometry/points/KEPPolyPoint.h"
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
@@ -265,6 +268,30 @@ KEPRef<KEPPolyBody> MakeLoneDartBesideAFan(bool keepsTheFirstEdge)
     return body;
 }
 
+/// A chain of three wires of one bar each whose middle edge was collapsed, which leaves its far end without darts.
+KEPRef<KEPPolyBody> MakeCollapsedWire()
+{
+    auto body = MakeWireBody(3);
+    for (const KEPPolyEdge* wire : body->GetEdges()) {
+        KEPIPolyCurve& curve = *KEPPolyGetACurve(wire);
+        curve.MergeVertices(curve.GetStartVertex(), curve.GetNextVertex(curve.GetStartVertex()));
+    }
+    KEPPolyEdge* middle = body->GetEdge(2);
+    EXPECT_EQ(body->CollapseEdge(body->GetVertex(2), middle), S_OK);
+    EXPECT_FALSE(body->GetVertex(3)->HasDarts());
+    return body;
+}
+
+/// Two wires end to end, the second deleted, whose end vertex stays on the end of its line, a curve of no edge.
+KEPRef<KEPPolyBody> MakeDeletedWire()
+{
+    auto body = MakeTwoWiresEndToEnd();
+    KEPPolyEdge* second = body->GetEdge(2);
+    EXPECT_EQ(Poly::DeleteEdge(*body, second), S_OK);
+    EXPECT_TRUE(KEPPolyGetAPoint(body->GetVertex(3))->CastToCurveVertex());
+    return body;
+}
+
 TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
 {
     constexpr int Never = 0;
@@ -289,6 +316,9 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
         {"two faces on one mesh", MakeTwoFacesOnOneMeshBody(), 1712},
         {"a lone dart beside a fan of sides on a face", MakeLoneDartBesideAFan(true), 1712},
         {"two lone darts of a vertex on a face", MakeLoneDartBesideAFan(false), 999},
+        // Before 1700 the end of the deleted wire comes back free.
+        {"a vertex that a collapse left without darts", MakeCollapsedWire(), 999},
+        {"the vertices of a deleted wire", MakeDeletedWire(), 999},
     };
     for (const auto& [name, body, firstVersionThatTells] : cases) {
         Judged(body);
@@ -314,6 +344,35 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
                     EXPECT_EQ(DescribeDifference(*body, *copy, LossesAt(version, filter)), "");
                 }
             }
+        }
+    }
+}
+
+TEST(BodyStreamRefusal, RefusesIdsThatAReaderWouldNotMakeWithEFail)
+{
+    // A face on an overlay of a sub-mesh of two far-apart triangles: kept as they are, its ids have more holes than a
+    // reader makes, until 1715 writes the overlay as its differences from its parent.
+    const auto parent = MakeMesh();
+    FillGrid(*parent, 200, 200);
+    const auto part = KEPAdopt(KEPPolySubMesh::New(*parent));
+    ASSERT_EQ(part->AddParentTriangle(1), S_OK);
+    ASSERT_EQ(part->AddParentTriangle(parent->GetNbFacets()), S_OK);
+    const auto overlay = KEPAdopt(KEPPolyEditableMesh::New(*part));
+    const auto body = Judged(MakeFacesOnlyBody(0));
+    ASSERT_TRUE(body->MakeFace(*overlay));
+    for (const int version : Versions) {
+        for (const Door& door : Doors) {
+            SCOPED_TRACE(testing::Message() << "version " << version << ", " << door.name);
+            KEPPolyStreamRecord record;
+            const auto stream = StartStream(version);
+            const Bytes before = BytesOf(*stream);
+            const KEPStatus status = door.write(*stream, *body, Filters[1], &record);
+            if (version == 999 || version == 1715) {
+                EXPECT_EQ(status, S_OK);
+                continue;
+            }
+            EXPECT_EQ(status, E_FAIL);
+            EXPECT_EQ(BytesOf(*stream), before);
         }
     }
 }

@@ -33,15 +33,17 @@ KEPStatus CheckCorners(const KEPPolyEditableMesh& overlay)
     return S_OK;
 }
 
-/// New ids descend from the bound; the ones that are skipped are holes.
+/// New ids descend from the bound; the ones that are skipped are holes. Too many of them are refused with E_FAIL by a
+/// writer and E_OUTOFMEMORY by a reader.
 template <class Element>
-KEPStatus CheckNewIds(const std::vector<Element>& elements, int bound)
+KEPStatus CheckNewIds(const std::vector<Element>& elements, int bound, bool isWriting)
 {
     if (elements.empty())
         return S_OK;
     if (elements.front().id > bound || std::ranges::adjacent_find(elements, {}, &Element::id) != elements.end())
         return E_FAIL;
-    return CheckFillers(std::int64_t(bound) - elements.back().id + 1, std::ssize(elements));
+    const std::int64_t nbMade = std::int64_t(bound) - elements.back().id + 1;
+    return isWriting ? CheckFillersToWrite(nbMade, std::ssize(elements)) : CheckFillers(nbMade, std::ssize(elements));
 }
 
 template <class Value>
@@ -69,7 +71,7 @@ KEPStatus WriteVertexChanges(KEPMathStream& stream, const KEPPolyEditableMesh& o
     }
     WriteList(stream, removed);
     WriteList(stream, added);
-    return CheckNewIds(added, overlay.ApplyVertexOffset(0));
+    return CheckNewIds(added, overlay.ApplyVertexOffset(0), true);
 }
 
 KEPStatus WriteTriangleChanges(KEPMathStream& stream, const KEPPolyEditableMesh& overlay)
@@ -83,7 +85,7 @@ KEPStatus WriteTriangleChanges(KEPMathStream& stream, const KEPPolyEditableMesh&
     }
     WriteList(stream, removed);
     WriteList(stream, added);
-    return CheckNewIds(added, overlay.ApplyTriangleOffset(0));
+    return CheckNewIds(added, overlay.ApplyTriangleOffset(0), true);
 }
 
 /// Writes every vertex's value, or only those that are not the parent's when that is shorter.
@@ -122,7 +124,7 @@ template <class Element, class Add, class Remove>
 KEPStatus RebuildNewIds(std::vector<Element> elements, int bound, Add add, Remove remove)
 {
     std::ranges::sort(elements, std::greater(), &Element::id);
-    KEP_TRY(CheckNewIds(elements, bound));
+    KEP_TRY(CheckNewIds(elements, bound, false));
     std::vector<int> holes;
     int added = bound + 1;
     for (const Element& element : elements) {
