@@ -40,11 +40,12 @@ KEPRef<KEPPolyBody> Judged(KEPRef<KEPPolyBody> body)
 }
 
 /// What the layout does not keep of a body written at that version and with that filter. A mesh keeps the ids of its
-/// vertices when the filter asks, and these meshes, which have no holes, keep them anyway until they are edited.
+/// vertices when the filter asks, from 1686, and these meshes, which have no holes, keep them anyway until they are
+/// edited.
 BodyLosses LossesAt(int version, unsigned int filter, bool isEdited = false)
 {
     BodyLosses losses = BodyLosses::OfStreamVersion(version);
-    losses.vertexIds = isEdited && (filter & Options::eKeepVertexIndices) == 0;
+    losses.vertexIds = isEdited && (version < 1686 || (filter & Options::eKeepVertexIndices) == 0);
     return losses;
 }
 
@@ -268,17 +269,19 @@ KEPRef<KEPPolyBody> MakeLoneDartBesideAFan(bool keepsTheFirstEdge)
     return body;
 }
 
-/// A chain of three wires of one bar each whose middle edge was collapsed, which leaves its far end without darts.
-KEPRef<KEPPolyBody> MakeCollapsedWire()
+/// The cube, with an edge split at its middle and the first half collapsed onto its start, which leaves the middle
+/// vertex without darts.
+KEPRef<KEPPolyBody> MakeCubeAfterACollapse()
 {
-    auto body = MakeWireBody(3);
-    for (const KEPPolyEdge* wire : body->GetEdges()) {
-        KEPIPolyCurve& curve = *KEPPolyGetACurve(wire);
-        curve.MergeVertices(curve.GetStartVertex(), curve.GetNextVertex(curve.GetStartVertex()));
-    }
-    KEPPolyEdge* middle = body->GetEdge(2);
-    EXPECT_EQ(body->CollapseEdge(body->GetVertex(2), middle), S_OK);
-    EXPECT_FALSE(body->GetVertex(3)->HasDarts());
+    auto body = MakeCubeBody();
+    KEPPolyEdge* edge = body->GetEdge(1);
+    KEPPolyVertex* start = edge->GetStartVertex();
+    KEPPolyVertex* middle = nullptr;
+    KEPPolyEdge *first = nullptr, *second = nullptr;
+    EXPECT_EQ(body->SplitEdge(edge, KEPPolyGetACurve(edge)->GetNextVertex(edge->GetStartPoint()), middle, first, second),
+              S_OK);
+    EXPECT_EQ(body->CollapseEdge(start, first), S_OK);
+    EXPECT_FALSE(middle->HasDarts());
     return body;
 }
 
@@ -299,6 +302,8 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
         const char* name;
         KEPRef<KEPPolyBody> body;
         int firstVersionThatTells;
+        /// Whether its meshes were edited, which may renumber their vertices.
+        bool isEdited = false;
     } cases[] = {
         {"a lone face vertex on the second face of a mesh", MakeLoneVertexOnFace(2), Never},
         {"a lone vertex at a vertex of a face's mesh", MakeLoneVertexAtAMeshVertex(), Never},
@@ -317,10 +322,10 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
         {"a lone dart beside a fan of sides on a face", MakeLoneDartBesideAFan(true), 1712},
         {"two lone darts of a vertex on a face", MakeLoneDartBesideAFan(false), 999},
         // Before 1700 the end of the deleted wire comes back free.
-        {"a vertex that a collapse left without darts", MakeCollapsedWire(), 999},
+        {"a vertex that a collapse left without darts", MakeCubeAfterACollapse(), 999, true},
         {"the vertices of a deleted wire", MakeDeletedWire(), 999},
     };
-    for (const auto& [name, body, firstVersionThatTells] : cases) {
+    for (const auto& [name, body, firstVersionThatTells, isEdited] : cases) {
         Judged(body);
         for (const int version : Versions) {
             for (const Door& door : Doors) {
@@ -341,7 +346,7 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
                     KEPMathStream input(stream->GetBytes());
                     KEPRef<KEPPolyBody> copy;
                     ASSERT_EQ(ReadAfterMarker(door, input, copy, filter, nullptr), S_OK);
-                    EXPECT_EQ(DescribeDifference(*body, *copy, LossesAt(version, filter)), "");
+                    EXPECT_EQ(DescribeDifference(*body, *copy, LossesAt(version, filter, isEdited)), "");
                 }
             }
         }
