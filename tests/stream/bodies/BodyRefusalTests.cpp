@@ -278,8 +278,9 @@ KEPRef<KEPPolyBody> MakeCubeAfterACollapse()
     KEPPolyVertex* start = edge->GetStartVertex();
     KEPPolyVertex* middle = nullptr;
     KEPPolyEdge *first = nullptr, *second = nullptr;
-    EXPECT_EQ(body->SplitEdge(edge, KEPPolyGetACurve(edge)->GetNextVertex(edge->GetStartPoint()), middle, first, second),
-              S_OK);
+    EXPECT_EQ(
+        body->SplitEdge(edge, KEPPolyGetACurve(edge)->GetNextVertex(edge->GetStartPoint()), middle, first, second),
+        S_OK);
     EXPECT_EQ(body->CollapseEdge(start, first), S_OK);
     EXPECT_FALSE(middle->HasDarts());
     return body;

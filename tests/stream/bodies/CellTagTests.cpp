@@ -1,6 +1,7 @@
 #include "gorvik/body/building/KEPPolyBodyBuilder.h"
 #include "gorvik/body/cells/internal/KEPPolyBodyTags.h"
 #include "gorvik/body/editing/KEPPolyBodyDeletions.h"
+#include "gorvik/body/editing/KEPPolyEditableBodies.h"
 #include "gorvik/body/walks/KEPPolyCellQueries.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
@@ -164,6 +165,13 @@ TEST(CellTags, PastTheLastTagTheMakersTakeTheTagsThatNoCellHolds)
     EXPECT_FALSE(TagsOf(*body).contains(tagOfSplitEdge));
     EXPECT_EQ(TagsOf(*body).size(), held.size() + 2);
     EXPECT_TRUE(IsSoundBody(*body));
+
+    // An editable copy has the same tags, and goes on alike.
+    const auto copy = KEPAdopt(Poly::NewEditableBody(*body));
+    ASSERT_TRUE(copy);
+    for (KEPPolyBody* each : {body.Get(), copy.Get()})
+        ASSERT_TRUE(Poly::MakeVertex(*each, {9, 9, 9}));
+    EXPECT_EQ(TagsOf(*copy), TagsOf(*body));
 }
 
 TEST(CellTags, TheCounterGoesRoundTheTagsOfCellsMadeAndDeleted)

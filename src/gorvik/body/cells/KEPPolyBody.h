@@ -163,11 +163,12 @@ private:
     }
     /// The tag of a new cell. The caller has checked HasCellTags.
     unsigned int TakeCellTag();
-    /// From now on the tags that cells hold are known, so that new cells skip them.
+    /// From now on the tags that cells hold are known, so that new cells skip them. Two cells of one tag, as a read
+    /// that was cut short may leave, are told apart first.
     void HoldCellTags();
     /// Whether a cell of the body holds the tag. Known only while the tags are held, and false otherwise.
     bool HoldsCellTag(unsigned int tag) const { return _heldTags && _heldTags->Contains(tag); }
-    /// A vertex without darts, as an edit may leave one; null once the tags have run out.
+    /// A vertex without darts, as an edit may leave one; null when the body has no tag left.
     KEPPolyVertex* MakeVertexWithoutDarts();
 
     bool Owns(const KEPPolyVertex& vertex) const { return _vertices.Contains(vertex); }

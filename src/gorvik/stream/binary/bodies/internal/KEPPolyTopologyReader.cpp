@@ -107,8 +107,8 @@ private:
         return S_OK;
     }
 
-    /// A counter below 2^25 numbers the new cells from there, so it must be above every tag read. One past that may be
-    /// any value, since the body then skips the tags that its cells hold, as it does once it has made 2^25 cells.
+    /// A counter below 2^25 numbers the new cells from there, so it must be above every tag read. Any other value will
+    /// do, since the body then skips the tags that its cells hold, as it does once it has made 2^25 cells.
     KEPStatus ReadNextTag()
     {
         const unsigned int nextTag = _stream.ReadULong();
