@@ -90,22 +90,11 @@ inline constexpr int MaxParents = 128;
 /// The deepest nesting of dependency records: such a chain, under a curve, under a point.
 inline constexpr int MaxNesting = MaxParents + 2;
 
-/// Whether too many of the ids that a reader would have to make are holes.
-constexpr bool HasTooManyFillers(std::int64_t nbMade, std::int64_t nbKept)
+/// The refusal when too many of the ids that a reader would have to make are holes: E_OUTOFMEMORY from a reader, which
+/// will not make them, and E_FAIL from a writer, which refuses what a reader would not take.
+constexpr KEPStatus CheckFillers(std::int64_t nbMade, std::int64_t nbKept, KEPStatus refusal = E_OUTOFMEMORY)
 {
-    return nbMade - nbKept > MaxFillers + FillersPerKept * nbKept;
-}
-
-/// What a reader answers to such ids: E_OUTOFMEMORY, since it will not make them.
-constexpr KEPStatus CheckFillers(std::int64_t nbMade, std::int64_t nbKept)
-{
-    return HasTooManyFillers(nbMade, nbKept) ? E_OUTOFMEMORY : S_OK;
-}
-
-/// What a writer answers to such ids: E_FAIL, the refusal of what a reader would not take.
-constexpr KEPStatus CheckFillersToWrite(std::int64_t nbMade, std::int64_t nbKept)
-{
-    return HasTooManyFillers(nbMade, nbKept) ? E_FAIL : S_OK;
+    return nbMade - nbKept > MaxFillers + FillersPerKept * nbKept ? refusal : S_OK;
 }
 
 /// The mesh under a sub-mesh, a proxy or an overlay; null for any other.
