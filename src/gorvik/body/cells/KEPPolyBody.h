@@ -7,6 +7,7 @@
 #include "gorvik/platform/interfaces/KEPIPolyBodyAttributes.h"
 
 #include <atomic>
+#include <cstdint>
 #include <optional>
 
 class KEPMutex;
