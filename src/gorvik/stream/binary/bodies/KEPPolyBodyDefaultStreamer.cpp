@@ -118,7 +118,7 @@ KEPStatus KEPPolyBodyDefaultStreamer::Stream(KEPMathStream& stream, const KEPPol
                                              KEPIPolySurfaceStreamer* surfaces, KEPIPolyCurveStreamer* curves,
                                              KEPIPolyPointStreamer* points, KEPPolyStreamRecord* record)
 {
-    const KEPPolyWriteCheckpoint checkpoint(stream, record);
+    KEPPolyWriteCheckpoint checkpoint(stream, record);
     return checkpoint.Settle(StreamPrivate(stream, body, surfaces, curves, points, record));
 }
 
@@ -175,7 +175,7 @@ KEPStatus KEPPolyBodyDefaultStreamer::GetPolyPointStreamer(KEPIPolyPointStreamer
 KEPStatus KEPPolyBodyDefaultStreamer::StreamPolyBody(KEPMathStream& stream, const KEPPolyBody& body,
                                                      KEPPolyStreamRecord& record) const
 {
-    const KEPPolyWriteCheckpoint checkpoint(stream, &record);
+    KEPPolyWriteCheckpoint checkpoint(stream, &record);
     return checkpoint.Settle(StreamCheckedPolyBody(stream, body, record));
 }
 

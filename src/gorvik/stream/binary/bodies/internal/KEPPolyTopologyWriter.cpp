@@ -137,8 +137,6 @@ private:
     {
         _sink.WriteLong(_body.GetNbVertices());
         for (KEPPolyVertex* vertex : _body.GetVertices()) {
-            if (!vertex->HasDarts())
-                return E_FAIL;
             ListPoints(*vertex);
             if (!_judgement.EndVertex(_points))
                 return E_FAIL;
