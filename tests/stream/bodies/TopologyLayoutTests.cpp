@@ -135,22 +135,9 @@ KEPRef<KEPPolyMeshImpl> MeshOfTriangles(const std::vector<KEPMathPoint>& points,
     return mesh;
 }
 
-/// The four sides of a pyramid round its apex: the opposite triangles on one face, each of the two others a face of
-/// its own, so that the apex's one closed fan passes the first face twice.
-KEPRef<KEPPolyBody> MakePinchedFace()
-{
-    const KEPMathPoint apex{0, 0, 1}, a{1, 0, 0}, b{0, 1, 0}, c{-1, 0, 0}, d{0, -1, 0};
-    FaceBuilder builder;
-    builder.AddFace(*MeshOfTriangles({apex, a, b, c, d}, {{1, 2, 3}, {1, 4, 5}}),
-                    {{{1, 2}, {2, 3}, {3, 1}}, {{1, 4}, {4, 5}, {5, 1}}});
-    builder.AddFace(*MeshOfTriangles({apex, b, c}, {{1, 2, 3}}), {{{1, 2}, {2, 3}, {3, 1}}});
-    builder.AddFace(*MeshOfTriangles({apex, d, a}, {{1, 2, 3}}), {{{1, 2}, {2, 3}, {3, 1}}});
-    return builder.body;
-}
-
 TEST(TopologyLayout, APinchedFaceComesBackAsBuilt)
 {
-    const auto body = MakePinchedFace();
+    const auto body = Judged(MakePinchedFaceBody());
     ASSERT_TRUE(IsSoundBody(*body));
     KEPPolyVertex& apex = *body->GetVertex(1);
     ASSERT_EQ(apex.GetNbPseudoManifoldVertices(), 1u);
@@ -267,19 +254,25 @@ KEPRef<KEPPolyBody> MakeLoneDartAndPointOffTheFace()
     return body;
 }
 
-TEST(TopologyLayout, RefusesTwoPointsOfAVertexOnTheSurfaceOfOneFace)
+TEST(TopologyLayout, AVertexOnAFaceByOneOfTwoPointsOfItsSurfaceComesBack)
 {
-    // The vertex is listed from the point off the face, which a reader would put on the face: which of the two points
-    // the face has, the layout cannot tell.
+    // The vertex is listed from the point off the face: the face takes the point that its sides need. Before 1712 a
+    // lone dart beside a fan of sides is what the layout cannot tell.
     const auto body = MakeLoneDartAndPointOffTheFace();
     ASSERT_TRUE(IsSoundBody(*body));
     for (const int version : Versions) {
         SCOPED_TRACE(testing::Message() << "version " << version);
+        if (version >= 1712) {
+            const auto copy = RoundTrip(*body, version);
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(DescribeDifference(*body, *copy, BodyLosses::OfStreamVersion(version)), "");
+            continue;
+        }
         KEPMathStream output;
         output.SetVersion(version);
         KEPPolyTopologyRefusal reason = KEPPolyTopologyRefusal::eNone;
         EXPECT_EQ(KEPPolyCheckTopology(output, *body, reason), E_FAIL);
-        EXPECT_EQ(reason, KEPPolyTopologyRefusal::eVertexElsewhere);
+        EXPECT_EQ(reason, KEPPolyTopologyRefusal::eLoneDarts);
         EXPECT_EQ(Write(output, *body), E_FAIL);
     }
 }

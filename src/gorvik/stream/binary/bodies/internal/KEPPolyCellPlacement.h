@@ -19,10 +19,10 @@ int KEPPolyCountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point
 /// The rules by which a body reader lays the cells of a topology section, kept in one place because the writer runs
 /// them too, over the body's own cells, before it writes: whatever a reader would build otherwise, the writer refuses.
 ///
-/// The stream names a vertex's points but not its faces. A point on the surface of one face puts the vertex there; a
-/// point on a surface that several faces share waits for the first side of a loop that needs a vertex at that surface
-/// vertex, which takes the oldest point waiting there, and what no loop takes goes to the first face on its surface
-/// that lacks its vertex. Without loops (before 1712) every cell goes to the first face on its surface.
+/// The stream names a vertex's points but not its faces. A point on the surface of a face waits for the first side of
+/// a loop that needs a vertex at that surface vertex, which takes the oldest point waiting there, and what no loop
+/// takes goes to the first face on its surface that lacks its vertex, or stays off the faces. Without loops (before
+/// 1712) every side goes to the first face on the surface of its line.
 ///
 /// `Cells` makes the cells, or matches them against a body that has them: it answers MakeFace, MakeVertex,
 /// FaceAddVertex, VertexAddPoint, VertexKeepsPoint, MakeEdge, MakeFaceEdge, FaceAddEdge, IsOnFace, IsOnFaceAt,
@@ -118,11 +118,11 @@ public:
                 ++_nbListings.FindOrInsert({vertex, onSurface}, 1).first;
             return S_OK;
         }
-        KEPPolyFace& firstFace = *_faces[faces->first].face;
-        const bool waits = faces->count > 1 || _cells.IsOnFace(*vertex, firstFace);
-        _claims.push_back({vertex, onSurface, waits, newest});
+        // Every point waits for a loop that needs it, even on a surface of one face: a vertex that has two points
+        // there is on the face by the one that its sides take.
+        _claims.push_back({vertex, onSurface, true, newest});
         newest = _claims.size() - 1;
-        return waits ? S_OK : _cells.FaceAddVertex(firstFace, *vertex, *onSurface);
+        return S_OK;
     }
 
     /// The vertex that the layout before 1712 names by one of its points: the first that was given it.
