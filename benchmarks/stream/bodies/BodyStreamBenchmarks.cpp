@@ -126,7 +126,8 @@ KEPRef<KEPPolyBody> MakeSubdividedTorus(const benchmark::State& state, const KEP
     return KnownToBeValid(body);
 }
 
-/// Each triangle a face: 90,000 of them, each of whose vertices lies on six.
+/// Each triangle a face, on a sub-mesh of its own: 90,000 faces sewn along 135,000 edges, and each vertex on six of
+/// them.
 void BodyStreamWriteTorusOfTriangleFaces(benchmark::State& state)
 {
     const KEPPolyTriangleDisconnection eachTriangle;
@@ -134,24 +135,6 @@ void BodyStreamWriteTorusOfTriangleFaces(benchmark::State& state)
     SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(BodyStreamWriteTorusOfTriangleFaces);
-
-/// Patches of 5 x 5 squares of the torus grid, 1,800 faces of 50 triangles.
-void BodyStreamWriteTorusOfPatches(benchmark::State& state)
-{
-    struct Patches final : KEPPolyTrianglePartitionDefiner {
-        int across;
-        explicit Patches(int nbAcross) : across(nbAcross) {}
-        int GetPartitionValue(int triangle) const override
-        {
-            const int square = (triangle - 1) / 2;
-            return (square / across / 5) * across + (square % across) / 5;
-        }
-    };
-    const Patches patches(ScaledSide(state, 150));
-    TimeWriting(state, *MakeSubdividedTorus(state, patches));
-    SetLinearGrowth(state);
-}
-GORVIK_BENCHMARK(BodyStreamWriteTorusOfPatches);
 
 void BodyStreamReadGrid(benchmark::State& state)
 {

@@ -26,7 +26,8 @@ int KEPPolyCountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point
 ///
 /// `Cells` makes the cells, or matches them against a body that has them: it answers MakeFace, MakeVertex,
 /// FaceAddVertex, VertexAddPoint, VertexKeepsPoint, MakeEdge, MakeFaceEdge, FaceAddEdge, IsOnFace, IsOnFaceAt,
-/// HasSideOn, CountListings, AddLoneFan and JoinWireEnds as the body's own operations of those names do.
+/// HasSideOn, CountListings, AddLoneFan and JoinWireEnds as the body's own operations of those names do;
+/// JoinsWireEnds says whether the joins of wire ends matter to it.
 template <class Cells>
 class KEPPolyCellPlacement {
 public:
@@ -131,7 +132,7 @@ public:
     KEPPolyEdge* MakeWire(KEPPolyVertex* start, KEPPolyVertex* end, KEPIPolyCurve* curve)
     {
         KEPPolyEdge* edge = start && end && curve ? _cells.MakeEdge(*start, *end, *curve) : nullptr;
-        if (edge)
+        if (edge && Cells::JoinsWireEnds)
             _wires.push_back(edge);
         return edge;
     }

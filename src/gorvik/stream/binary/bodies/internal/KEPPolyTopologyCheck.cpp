@@ -205,6 +205,7 @@ public:
     }
 
     /// How wire ends are joined at a vertex is what a layout may lose.
+    static constexpr bool JoinsWireEnds = false;
     void JoinWireEnds(KEPPolyVertex&) {}
 
     KEPStatus Refuse(Refusal why) { return Refuse<KEPStatus>(why, E_FAIL); }
@@ -344,11 +345,9 @@ bool KEPPolyTopologyJudgement::Wire(const KEPPolyEdge& wire)
     if (!first)
         return true;
     _mirror->cells.nextWire = &wire;
-    KEPPolyEdge* made = _mirror->placement.MakeWire(wire.GetStartVertex(), wire.GetEndVertex(), first->GetCurve());
-    if (!made)
-        return _mirror->Failed(Refusal::eSideElsewhere);
-    _mirror->placement.KnowWire(wire.GetCellTag(), made);
-    return true;
+    // No side names a wire, which has no faces, so the reader's table of edges by tag need not know it.
+    return _mirror->placement.MakeWire(wire.GetStartVertex(), wire.GetEndVertex(), first->GetCurve()) ||
+           _mirror->Failed(Refusal::eSideElsewhere);
 }
 
 bool KEPPolyTopologyJudgement::Loop(KEPPolyFace& face, std::span<const KEPPolyDart* const> sides, bool isOpen)

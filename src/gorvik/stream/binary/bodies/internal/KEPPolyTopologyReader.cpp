@@ -38,6 +38,8 @@ std::array<KEPPolyDart*, 2> FindOnlyTwoDartsOffFaces(const KEPPolyVertex& vertex
 /// The cells that a reader lays, made in the body.
 class BodyCells {
 public:
+    static constexpr bool JoinsWireEnds = true;
+
     explicit BodyCells(KEPPolyBody& body) : _body(body) {}
 
     KEPPolyFace* MakeFace(KEPIPolySurface& surface) { return _body.MakeFace(surface); }
