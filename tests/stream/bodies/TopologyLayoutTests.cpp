@@ -135,25 +135,6 @@ KEPRef<KEPPolyMeshImpl> MeshOfTriangles(const std::vector<KEPMathPoint>& points,
     return mesh;
 }
 
-TEST(TopologyLayout, APinchedFaceComesBackAsBuilt)
-{
-    const auto body = Judged(MakePinchedFaceBody());
-    ASSERT_TRUE(IsSoundBody(*body));
-    KEPPolyVertex& apex = *body->GetVertex(1);
-    ASSERT_EQ(apex.GetNbPseudoManifoldVertices(), 1u);
-    ASSERT_EQ(KEPPolyIsValid(*body), S_OK);
-    for (const int version : Versions) {
-        SCOPED_TRACE(testing::Message() << "version " << version);
-        const auto copy = RoundTrip(*body, version);
-        ASSERT_TRUE(copy);
-        EXPECT_EQ(DescribeDifference(*body, *copy, BodyLosses::OfStreamVersion(version)), "");
-        // Before 1712 the joins of a face's sides at a vertex of four side ends are lost by design.
-        if (version >= 1712) {
-            EXPECT_EQ(copy->GetVertex(1)->GetNbPseudoManifoldVertices(), 1u);
-        }
-    }
-}
-
 struct Definer final : KEPPolyTrianglePartitionDefiner {
     explicit Definer(std::function<int(int)> function) : valueOf(std::move(function)) {}
     int GetPartitionValue(int triangle) const override { return valueOf(triangle); }
@@ -188,16 +169,30 @@ KEPRef<KEPPolyBody> MakeSubdividedHalfDisc()
     return body;
 }
 
-TEST(TopologyLayout, AFaceThatTheSubdividorPinchesComesBack)
+TEST(TopologyLayout, FacesThatAFanPassesTwiceComeBackAsBuilt)
 {
-    const auto body = MakeSubdividedHalfDisc();
-    ASSERT_TRUE(IsSoundBody(*body));
-    ASSERT_EQ(KEPPolyIsValid(*body), S_OK);
-    for (const int version : Versions) {
-        SCOPED_TRACE(testing::Message() << "version " << version);
-        const auto copy = RoundTrip(*body, version);
-        ASSERT_TRUE(copy);
-        EXPECT_EQ(DescribeDifference(*body, *copy, BodyLosses::OfStreamVersion(version)), "");
+    const struct {
+        const char* name;
+        KEPRef<KEPPolyBody> body;
+    } cases[] = {
+        {"a pinched face, in a closed fan", Judged(MakePinchedFaceBody())},
+        {"a face that the subdividor pinches, in an open fan", MakeSubdividedHalfDisc()},
+    };
+    for (const auto& [name, body] : cases) {
+        ASSERT_TRUE(IsSoundBody(*body));
+        ASSERT_EQ(KEPPolyIsValid(*body), S_OK);
+        for (const int version : Versions) {
+            SCOPED_TRACE(testing::Message() << name << ", version " << version);
+            const auto copy = RoundTrip(*body, version);
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(DescribeDifference(*body, *copy, BodyLosses::OfStreamVersion(version)), "");
+            // The fans come back one for one; before 1712 the joins of a face's sides at a vertex of four side ends
+            // are lost by design.
+            if (version >= 1712) {
+                EXPECT_EQ(copy->GetVertex(1)->GetNbPseudoManifoldVertices(),
+                          body->GetVertex(1)->GetNbPseudoManifoldVertices());
+            }
+        }
     }
 }
 
