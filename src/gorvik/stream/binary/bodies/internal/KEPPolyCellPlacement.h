@@ -140,8 +140,9 @@ public:
     /// The edge that a wire entry of that cell tag made, which a side of the same tag names.
     void KnowWire(unsigned int cellTag, KEPPolyEdge* edge) { _edgeOfCellTag.Insert(cellTag, {edge, nullptr}); }
 
-    /// Finds the ends of a side on the face, by the vertices of its edge when the edge is known already.
-    KEPStatus FindEnds(KEPPolyFace& face, KEPIPolyCurve& curve, Side& side)
+    /// Finds the ends of a side on the face, by the vertices of its edge when the edge is known already, and where
+    /// the loop comes from and goes back to otherwise.
+    KEPStatus FindEnds(KEPPolyFace& face, KEPIPolyCurve& curve, const Loop& loop, Side& side)
     {
         // The entry stays where it is until the side is laid, since nothing is added to the table before.
         side.known = &_edgeOfCellTag.FindOrInsert(side.cellTag, {}).first;
@@ -149,10 +150,15 @@ public:
         side.line = curve.CastToSurfaceVertexLine();
         if (!side.line)
             return E_FAIL;
-        side.start = TakeVertex(face, side.line->GetSurfaceVertex(curve.GetStartVertex()),
-                                edge ? edge->GetStartVertex() : nullptr);
+        KEPPolyVertex* entry = loop.lastEdge ? loop.previous.Exit() : nullptr;
+        KEPPolyVertex* exit = loop.isClosed && loop.nbLeft == 1 ? loop.first.Entry() : nullptr;
+        side.start = edge
+                         ? TakeVertex(face, side.line->GetSurfaceVertex(curve.GetStartVertex()), edge->GetStartVertex())
+                         : FindVertex(face, side.line->GetSurfaceVertex(curve.GetStartVertex()),
+                                      side.runsForward ? entry : exit);
         side.end =
-            TakeVertex(face, side.line->GetSurfaceVertex(curve.GetEndVertex()), edge ? edge->GetEndVertex() : nullptr);
+            edge ? TakeVertex(face, side.line->GetSurfaceVertex(curve.GetEndVertex()), edge->GetEndVertex())
+                 : FindVertex(face, side.line->GetSurfaceVertex(curve.GetEndVertex()), side.runsForward ? exit : entry);
         return side.start && side.end ? S_OK : E_FAIL;
     }
 
@@ -253,9 +259,18 @@ private:
         std::size_t next;
     };
 
-    /// Among the claims on the face's surface vertex, the oldest whose vertex is on the face already, else the oldest
-    /// one still waiting, which is then put on the face. Only the claims of the expected vertex count while it has one
-    /// there. Null when none is found or the placing fails.
+    /// The vertex at the face's surface vertex, the one where a neighbouring side of the loop ends when that is there
+    /// already, as it is whenever a face has one vertex at a surface vertex; else as TakeVertex finds it.
+    KEPPolyVertex* FindVertex(KEPPolyFace& face, int surfaceVertex, KEPPolyVertex* neighbour)
+    {
+        if (neighbour && _cells.IsOnFaceAt(*neighbour, face, surfaceVertex))
+            return neighbour;
+        return TakeVertex(face, surfaceVertex, nullptr);
+    }
+
+    /// Among the claims on the face's surface vertex, the oldest whose vertex is on the face there already, else the
+    /// oldest one still waiting whose vertex is on no other place of the face, which is then put on the face. Only the
+    /// claims of the expected vertex count while it has one there. Null when none is found or the placing fails.
     KEPPolyVertex* TakeVertex(KEPPolyFace& face, int surfaceVertex, KEPPolyVertex* expected)
     {
         // The expected vertex on the face at that surface vertex was put there by a claim on it, which wins.
@@ -268,9 +283,9 @@ private:
             Claim& claim = _claims[index];
             if (expected && claim.vertex != expected)
                 continue;
-            if (_cells.IsOnFace(*claim.vertex, face))
+            if (_cells.IsOnFaceAt(*claim.vertex, face, surfaceVertex))
                 placed = &claim;
-            else if (claim.isWaiting)
+            else if (claim.isWaiting && !_cells.IsOnFace(*claim.vertex, face))
                 waiting = &claim;
         }
         if (placed)

@@ -359,7 +359,7 @@ bool KEPPolyTopologyJudgement::Loop(KEPPolyFace& face, std::span<const KEPPolyDa
         Placement::Side entry;
         entry.cellTag = edge.GetCellTag();
         entry.runsForward = side->GetVertex() == edge.GetStartVertex();
-        if (!side->GetCurve() || _mirror->placement.FindEnds(face, *side->GetCurve(), entry) != S_OK)
+        if (!side->GetCurve() || _mirror->placement.FindEnds(face, *side->GetCurve(), loop, entry) != S_OK)
             return _mirror->Failed(Refusal::eVertexElsewhere);
         if (entry.start != edge.GetStartVertex() || entry.end != edge.GetEndVertex())
             return _mirror->Refuse(Refusal::eVertexElsewhere);

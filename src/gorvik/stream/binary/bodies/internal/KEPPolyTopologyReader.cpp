@@ -279,21 +279,21 @@ private:
         };
         return Repeat(loop.nbLeft, [&] {
             Side side;
-            KEP_TRY(ReadSide(face, side));
+            KEP_TRY(ReadSide(face, loop, side));
             bool made = false;
             KEP_TRY(_cells.LayLoopSide(face, loop, side, _multiLinkTags.Contains(side.cellTag), readPartner, made));
             return made ? Adopt(loop.lastEdge, side.cellTag) : S_OK;
         });
     }
 
-    KEPStatus ReadSide(KEPPolyFace& face, Side& side)
+    KEPStatus ReadSide(KEPPolyFace& face, const Placement::Loop& loop, Side& side)
     {
         side.cellTag = ReadCellTag();
         const int curveTag = _stream.ReadLong();
         side.runsForward = curveTag > 0;
         KEPIPolyCurve* curve =
             curveTag != std::numeric_limits<int>::min() ? Find<KEPIPolyCurve>(std::abs(curveTag)) : nullptr;
-        return curve ? _cells.FindEnds(face, *curve, side) : E_FAIL;
+        return curve ? _cells.FindEnds(face, *curve, loop, side) : E_FAIL;
     }
 
     KEPStatus ReadEdgeWithoutLoops()
