@@ -23,6 +23,9 @@ void FillGrid(KEPIPolyMesh& mesh, int columns, int rows);
 void FillFan(KEPIPolyMesh& mesh, int count);
 /// A closed torus round the z axis, of radii 100 and 30, with that many vertices each way (at least 3).
 void FillTorus(KEPIPolyMesh& mesh, int around, int across);
+/// A closed sphere of radius 50 round the origin: the poles, vertices 1 and 2, and rings of that many vertices round
+/// the z axis, that many rings from pole to pole (at least 3 and 1).
+void FillSphere(KEPIPolyMesh& mesh, int around, int rings);
 /// The origin and the ends of the three unit vectors, as vertices 1 to 4.
 void FillTetrahedron(KEPIPolyMesh& mesh);
 
