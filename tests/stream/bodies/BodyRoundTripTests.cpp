@@ -13,6 +13,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <string_view>
 
 // Whatever a writer answers with success must read back as the body it wrote, at every version and with either layer
 // filter, but for what the layout cannot carry; and what it refuses, it must leave out of the stream altogether.
@@ -98,6 +99,16 @@ std::string RefusalRule()
     return "refused";
 }
 
+/// The number of failures that the running test has reported so far.
+int NbFailuresSoFar()
+{
+    const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+    int count = 0;
+    for (int part = 0; part < result.total_part_count(); ++part)
+        count += result.GetTestPartResult(part).failed() ? 1 : 0;
+    return count;
+}
+
 /// How often each layout wrote and refused the bodies of a family, and by which rule.
 class Tally {
 public:
@@ -106,27 +117,31 @@ public:
     void CountFaceMeetingItself() { ++_nbFacesMeetingThemselves; }
     int GetNbFacesMeetingThemselves() const { return _nbFacesMeetingThemselves; }
 
-    int Sum(bool hasLoops, const std::string& outcome) const
+    /// The tries of one layout or the other whose outcome begins so.
+    int Sum(bool hasLoops, std::string_view outcomeStart) const
     {
         int sum = 0;
         for (const auto& [version, counts] : _counts) {
-            const auto found = counts.find(outcome);
-            sum += (version >= 1712) == hasLoops && found != counts.end() ? found->second : 0;
+            for (const auto& [outcome, count] : counts)
+                sum += (version >= 1712) == hasLoops && outcome.starts_with(outcomeStart) ? count : 0;
         }
         return sum;
     }
 
-    /// A line for each version: how many tries of the family were written, refused by each rule, and read back but
-    /// refused when written again.
+    /// A line for each version: how many tries of the family were written, refused by each rule, read back but
+    /// refused when written again, or came back otherwise than written; each with its share of the tries.
     void Print(const char* family, int nbBodies) const
     {
         std::cout << family << ": " << nbBodies << " bodies, " << _nbDropped << " dropped, "
                   << _nbFacesMeetingThemselves << " with a face meeting itself; each tried with " << std::size(Filters)
                   << " filters\n";
         for (const auto& [version, counts] : _counts) {
+            int nbTries = 0;
+            for (const auto& [outcome, count] : counts)
+                nbTries += count;
             std::cout << "  " << version << ":";
             for (const auto& [outcome, count] : counts)
-                std::cout << " " << outcome << " " << count << ";";
+                std::cout << " " << outcome << " " << count << " (" << 100.0 * count / nbTries << "%);";
             std::cout << "\n";
         }
     }
@@ -147,9 +162,11 @@ unsigned int NbSeeds(RandomBodyFamily family)
 
 class BodyRoundTrip : public testing::TestWithParam<RandomBodyFamily> {};
 
-// Setting GORVIK_ROUND_TRIP_TABLE prints how many bodies of the family each version wrote and refused.
+// Setting GORVIK_ROUND_TRIP_TABLE prints how the bodies of the family fared at each version, and goes on past a body
+// that did not come back.
 TEST_P(BodyRoundTrip, RandomBodiesComeBackAsTheyWereWritten)
 {
+    const bool isTabled = std::getenv("GORVIK_ROUND_TRIP_TABLE") != nullptr;
     Tally tally;
     const unsigned int nbSeeds = NbSeeds(GetParam());
     for (unsigned int seed = 1; seed <= nbSeeds; ++seed) {
@@ -165,18 +182,21 @@ TEST_P(BodyRoundTrip, RandomBodiesComeBackAsTheyWereWritten)
             tally.CountFaceMeetingItself();
         for (const int version : Versions) {
             for (const unsigned int filter : Filters) {
+                const int nbFailuresBefore = NbFailuresSoFar();
                 const auto copy = ExpectRoundTrip(*body, version, filter);
-                if (!copy)
+                if (NbFailuresSoFar() != nbFailuresBefore)
+                    tally.Count(version, "came back otherwise");
+                else if (!copy)
                     tally.Count(version, RefusalRule());
-                else if (*copy)
-                    tally.Count(version,
-                                IsWrittenAgain(**copy, version, filter) ? "written" : "read back, then refused");
+                else
+                    tally.Count(version, *copy && IsWrittenAgain(**copy, version, filter) ? "written"
+                                                                                          : "read back, then refused");
             }
         }
-        if (HasFailure())
+        if (HasFailure() && !isTabled)
             return;
     }
-    if (std::getenv("GORVIK_ROUND_TRIP_TABLE"))
+    if (isTabled)
         tally.Print(NameOf(GetParam()), static_cast<int>(nbSeeds));
     if (GetParam() == RandomBodyFamily::ePinched) {
         // Deletions and edits may part a face from itself now and then.
@@ -186,8 +206,8 @@ TEST_P(BodyRoundTrip, RandomBodiesComeBackAsTheyWereWritten)
         // The property must hold of many. Edited bodies are refused most often.
         for (const bool hasLoops : {false, true}) {
             SCOPED_TRACE(testing::Message() << (hasLoops ? "with loops" : "without loops"));
-            const int written = tally.Sum(hasLoops, "written") + tally.Sum(hasLoops, "read back, then refused");
-            EXPECT_GT(3 * written, written + tally.Sum(hasLoops, RefusalRule()));
+            const int written = tally.Sum(hasLoops, "written") + tally.Sum(hasLoops, "read back");
+            EXPECT_GT(3 * written, written + tally.Sum(hasLoops, "refused"));
         }
     }
 }
