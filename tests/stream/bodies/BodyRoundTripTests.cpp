@@ -172,8 +172,9 @@ TEST_P(BodyRoundTrip, RandomBodiesComeBackAsTheyWereWritten)
     for (unsigned int seed = 1; seed <= nbSeeds; ++seed) {
         SCOPED_TRACE(testing::Message() << NameOf(GetParam()) << ", seed " << seed);
         const AssertionRecorder refusedEditsMayAssert;
+        const int nbFailuresBeforeMaking = NbFailuresSoFar();
         const auto body = MakeRandomBody(GetParam(), seed);
-        ASSERT_FALSE(HasFailure());
+        ASSERT_EQ(NbFailuresSoFar(), nbFailuresBeforeMaking);
         if (!body) {
             tally.Drop();
             continue;
