@@ -4,6 +4,7 @@
 #include "gorvik/body/building/KEPPolyBodyBuilder.h"
 #include "gorvik/body/cells/internal/KEPPolyBodyTags.h"
 #include "gorvik/body/editing/KEPPolyBodyContent.h"
+#include "gorvik/body/walks/KEPPolyEdgeIterators.h"
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
 #include "gorvik/geometry/meshes/overlay/KEPPolyEditableMesh.h"
 #include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
@@ -20,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <numbers>
 #include <random>
 
@@ -246,8 +248,7 @@ private:
     KEPRef<KEPPolyBody> MakeMixed()
     {
         body = Base();
-        // Each extra comes to one body in so many, in this order.
-        const std::pair<unsigned int, std::function<void()>> extras[] = {
+        AddSome({
             {3, [&] { AddLoneVertices(); }},
             {3, [&] { AddLoneFaceVertex(); }},
             {3,
@@ -267,11 +268,7 @@ private:
             {10, [&] { AddPointAtAWireEnd(); }},
             {4, [&] { DeleteAnyFace(); }},
             {2, [&] { Edit(); }},
-        };
-        for (const auto& [oneIn, add] : extras) {
-            if (Chance(oneIn))
-                add();
-        }
+        });
         return body;
     }
 
@@ -320,7 +317,7 @@ private:
         body = Chance(2) ? Base() : KEPAdopt(KEPPolyBody::NewNative());
         for (int count = 1 + Below(2); count > 0; --count)
             AddStarLessABranch();
-        const std::pair<unsigned int, std::function<void()>> extras[] = {
+        AddSome({
             {3, [&] { AddStar(); }},
             {3, [&] { AddWiresApart(); }},
             {3, [&] { AddPointAtAWireEnd(); }},
@@ -329,11 +326,7 @@ private:
                  AddWires(*body, {Point(), Point(), Point()}, true);
              }},
             {4, [&] { Edit(); }},
-        };
-        for (const auto& [oneIn, add] : extras) {
-            if (Chance(oneIn))
-                add();
-        }
+        });
         return body;
     }
 
@@ -481,7 +474,7 @@ private:
                     return false;
                 break;
             case 2:
-                body->DeleteEdge(edge);
+                DeleteSide(edge);
                 break;
             case 3:
                 DeleteAnyVertex();
@@ -506,7 +499,28 @@ private:
         EXPECT_GE(body->SplitEdge(edge, 2 + Below(nbCurveVertices - 2), vertex, first, second), S_OK);
     }
 
-    /// Most often one that a collapse left without darts.
+    /// Takes a side of the edge off its face, and deletes the edge once it has none; a wire is deleted at once.
+    void DeleteSide(KEPPolyEdge* edge)
+    {
+        const KEPPolyDart* side = nullptr;
+        unsigned int nbSides = 0;
+        if (edge) {
+            for (const KEPPolyDart* dart : KEPEach(KEPPolyEdgeDartIterator(*edge)))
+                side = dart->GetFace() && Chance(++nbSides) ? dart : side;
+        }
+        if (!side) {
+            EXPECT_GE(body->DeleteEdge(edge), S_OK);
+            return;
+        }
+        // The side's line goes with the side.
+        const KEPRef<KEPIPolySurfaceVertexLine> line = KEPShare(side->GetLine());
+        if (line) {
+            EXPECT_GE(body->DeleteFaceEdge(*side->GetFace(), edge, *line), S_OK);
+        }
+    }
+
+    /// Most often one that a collapse left without darts; else a vertex is taken off a face where it has no edge, or
+    /// deleted when it can be.
     void DeleteAnyVertex()
     {
         KEPPolyVertex* chosen = nullptr;
@@ -516,7 +530,14 @@ private:
         }
         if (!chosen || Chance(4))
             chosen = body->GetNbVertices() > 0 ? body->GetVertex(1 + Below(body->GetNbVertices())) : nullptr;
-        body->DeleteVertex(chosen);
+        const KEPPolyDart* dart = chosen && chosen->HasDarts() ? chosen->GetVeryFirstDart() : nullptr;
+        const KEPRef<KEPIPolySurfaceVertex> point =
+            KEPShare(dart && dart->GetFace() && !dart->GetEdge() ? dart->GetSurfaceVertex() : nullptr);
+        if (point) {
+            EXPECT_GE(body->DeleteFaceVertex(*dart->GetFace(), chosen, *point), S_OK);
+        } else {
+            EXPECT_GE(body->DeleteVertex(chosen), S_OK);
+        }
     }
 
     /// Three or four wires out of one vertex, the first made on its start, as callers build a chain; then one of
@@ -544,6 +565,15 @@ private:
     KEPRef<KEPPolyBody> body;
 
     bool Chance(unsigned int oneIn) { return _random() % oneIn == 0; }
+
+    /// Each extra comes to one body in so many, in their order.
+    void AddSome(std::initializer_list<std::pair<unsigned int, std::function<void()>>> extras)
+    {
+        for (const auto& [oneIn, add] : extras) {
+            if (Chance(oneIn))
+                add();
+        }
+    }
     int Below(int count) { return static_cast<int>(_random() % static_cast<unsigned int>(count)); }
     double Unit() { return Below(1000) / 1000.0; }
 
