@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <iomanip>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -141,7 +142,8 @@ public:
                 nbTries += count;
             std::cout << "  " << version << ":";
             for (const auto& [outcome, count] : counts)
-                std::cout << " " << outcome << " " << count << " (" << 100.0 * count / nbTries << "%);";
+                std::cout << " " << outcome << " " << count << " (" << std::fixed << std::setprecision(1)
+                          << 100.0 * count / nbTries << "%);";
             std::cout << "\n";
         }
     }
