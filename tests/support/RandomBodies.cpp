@@ -263,7 +263,7 @@ private:
             {4, [&] { AddSubMeshFace(); }},
             {4, [&] { AddFaceWithUniqueNormal(); }},
             {8, [&] { AddVertexAtAFaceSurfaceVertex(); }},
-            {4, [&] { AddStar(); }},
+            {4, [&] { AddStar(2, 3); }},
             {10, [&] { AddWiresApart(); }},
             {10, [&] { AddPointAtAWireEnd(); }},
             {4, [&] { DeleteAnyFace(); }},
@@ -318,7 +318,7 @@ private:
         for (int count = 1 + Below(2); count > 0; --count)
             AddStarLessABranch();
         AddSome({
-            {3, [&] { AddStar(); }},
+            {3, [&] { AddStar(2, 3); }},
             {3, [&] { AddWiresApart(); }},
             {3, [&] { AddPointAtAWireEnd(); }},
             {3,
@@ -544,19 +544,9 @@ private:
     /// them is deleted with its far end.
     void AddStarLessABranch()
     {
-        const KEPMathPoint centre = Point();
-        KEPPolyVertex* middle = nullptr;
-        std::vector<std::pair<KEPPolyEdge*, KEPPolyVertex*>> branches;
-        for (int count = 3 + Below(2); count > 0; --count) {
-            const auto line = FreeLine(centre, Point());
-            if (!middle)
-                middle = Poly::MakeVertex(*body, *line, line->GetStartVertex());
-            KEPPolyVertex* end = Poly::MakeVertex(*body, *line, line->GetEndVertex());
-            ASSERT_TRUE(middle && end);
-            KEPPolyEdge* edge = body->MakeEdge(*middle, *end, *line);
-            ASSERT_TRUE(edge);
-            branches.emplace_back(edge, end);
-        }
+        Branches branches;
+        AddStar(3, 2, &branches);
+        ASSERT_FALSE(branches.empty());
         auto [edge, end] = branches[Below(static_cast<int>(branches.size()))];
         ASSERT_EQ(body->DeleteEdge(edge), S_OK);
         ASSERT_EQ(body->DeleteVertex(end), S_OK);
@@ -645,16 +635,24 @@ private:
     }
 
     /// Two to four wires out of the start of the first, as callers build them.
-    void AddStar()
+    /// The wires of a star and their far ends.
+    using Branches = std::vector<std::pair<KEPPolyEdge*, KEPPolyVertex*>>;
+
+    /// The fewest wires and up to that many more out of the start of the first, as callers build them.
+    void AddStar(int nbFewest, int nbMore, Branches* branches = nullptr)
     {
         const KEPMathPoint centre = Point();
         KEPPolyVertex* middle = nullptr;
-        for (int count = 2 + Below(3); count > 0; --count) {
+        for (int count = nbFewest + Below(nbMore); count > 0; --count) {
             const auto line = FreeLine(centre, Point());
             if (!middle)
                 middle = Poly::MakeVertex(*body, *line, line->GetStartVertex());
             KEPPolyVertex* end = Poly::MakeVertex(*body, *line, line->GetEndVertex());
-            ASSERT_TRUE(middle && end && body->MakeEdge(*middle, *end, *line));
+            ASSERT_TRUE(middle && end);
+            KEPPolyEdge* edge = body->MakeEdge(*middle, *end, *line);
+            ASSERT_TRUE(edge);
+            if (branches)
+                branches->emplace_back(edge, end);
         }
     }
 
