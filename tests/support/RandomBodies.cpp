@@ -776,29 +776,18 @@ std::span<const RandomBodyFamily> AllRandomBodyFamilies()
 
 const char* NameOf(RandomBodyFamily family)
 {
-    switch (family) {
-    case RandomBodyFamily::eMixed:
-        return "mixed";
-    case RandomBodyFamily::ePinched:
-        return "pinched faces";
-    case RandomBodyFamily::eStarsLessABranch:
-        return "stars less a branch";
-    case RandomBodyFamily::ePastTheTagLimit:
-        return "past the tag limit";
-    case RandomBodyFamily::eCutByOctant:
-        return "cut by octant";
-    case RandomBodyFamily::eCutBySilhouette:
-        return "cut by silhouette";
-    case RandomBodyFamily::eCutAtRandom:
-        return "cut at random";
-    case RandomBodyFamily::eEditedCutByOctant:
-        return "cut by octant, edited";
-    case RandomBodyFamily::eEditedCutBySilhouette:
-        return "cut by silhouette, edited";
-    case RandomBodyFamily::eEditedCutAtRandom:
-        return "cut at random, edited";
-    }
-    return "";
+    // In the order of the enumeration.
+    static constexpr const char* Names[] = {"mixed",
+                                            "pinched faces",
+                                            "stars less a branch",
+                                            "past the tag limit",
+                                            "cut by octant",
+                                            "cut by silhouette",
+                                            "cut at random",
+                                            "cut by octant, edited",
+                                            "cut by silhouette, edited",
+                                            "cut at random, edited"};
+    return Names[static_cast<int>(family)];
 }
 
 KEPRef<KEPPolyBody> MakeRandomBody(RandomBodyFamily family, unsigned int seed)
