@@ -12,6 +12,8 @@
 #include "gorvik/geometry/points/KEPPolyPoint.h"
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
 #include "gorvik/geometry/tools/splitting/KEPPolyTrianglePartitionDefiners.h"
+#include "gorvik/platform/interfaces/KEPPolyQueries.h"
+#include "gorvik/platform/math/KEPMathBox.h"
 #include "gorvik/voxel/subdivision/KEPPolySurfaceSubdividor.h"
 
 #include "tests/support/Bodies.h"
@@ -179,17 +181,12 @@ private:
     std::map<int, int> _values;
 };
 
-/// The box of a mesh's vertices: its lowest corner and its size.
-std::pair<KEPMathPoint, KEPMathVector> BoxOf(const KEPIPolyMesh& mesh)
+/// The box of a mesh's vertices.
+KEPMathBox BoxOf(const KEPIPolyMesh& mesh)
 {
-    KEPMathPoint low(HUGE_VAL, HUGE_VAL, HUGE_VAL);
-    KEPMathPoint high(-HUGE_VAL, -HUGE_VAL, -HUGE_VAL);
-    for (int vertex = 1; vertex <= mesh.GetNbVertices(); ++vertex) {
-        const KEPMathPoint position = PositionOf(mesh, vertex);
-        low = {std::min(low.x, position.x), std::min(low.y, position.y), std::min(low.z, position.z)};
-        high = {std::max(high.x, position.x), std::max(high.y, position.y), std::max(high.z, position.z)};
-    }
-    return {low, {high.x - low.x, high.y - low.y, high.z - low.z}};
+    KEPMathBox box;
+    EXPECT_EQ(KEPPolyGetVertexBox(mesh, box), S_OK);
+    return box;
 }
 
 /// Half a disc round vertex 1, the centre: four triangles round it, and a ring of eight outside them.
@@ -379,7 +376,7 @@ private:
     /// that a cut zigzags between the triangles.
     void Roughen(KEPPolyMeshImpl& mesh)
     {
-        const auto [low, size] = BoxOf(mesh);
+        const KEPMathVector size = BoxOf(mesh).GetSize();
         const double step = 0.4 * std::max({size.x, size.y, size.z}) / std::sqrt(mesh.GetNbTriangles());
         for (int vertex = 1; vertex <= mesh.GetNbVertices(); ++vertex) {
             const KEPMathVector offset(step * (Unit() - 0.5), step * (Unit() - 0.5), step * (Unit() - 0.5));
@@ -391,10 +388,11 @@ private:
     Partition ByOctant()
     {
         return [this](const KEPIPolyMesh& mesh) {
-            const auto [low, size] = BoxOf(mesh);
+            const KEPMathBox box = BoxOf(mesh);
+            const KEPMathVector size = box.GetSize();
             const KEPMathVector shift(size.x * (0.35 + 0.3 * Unit()), size.y * (0.35 + 0.3 * Unit()),
                                       size.z * (0.35 + 0.3 * Unit()));
-            const KEPMathPoint centre = low + shift;
+            const KEPMathPoint centre = box.GetLow() + shift;
             const std::array<KEPMathVector, 3> axes = TurnedFrame();
             return std::make_unique<TriangleValues>(mesh, [centre, axes](const std::array<KEPMathPoint, 3>& corners) {
                 const KEPMathVector offset =
@@ -427,14 +425,16 @@ private:
     Partition BySilhouette()
     {
         return [this](const KEPIPolyMesh& mesh) {
-            const auto [low, size] = BoxOf(mesh);
+            const KEPMathBox box = BoxOf(mesh);
+            const KEPMathVector size = box.GetSize();
             const bool isPerspective = Chance(2);
             const double reach = isPerspective ? 2 * std::max({size.x, size.y, size.z}) : 1;
             std::array<double, 3> view{};
             for (double& coordinate : view)
                 coordinate = reach * (2 * Unit() - 1);
             if (isPerspective) {
-                view = {view[0] + low.x + size.x / 2, view[1] + low.y + size.y / 2, view[2] + low.z + size.z / 2};
+                const KEPMathPoint centre = box.GetBoxCenter();
+                view = {view[0] + centre.x, view[1] + centre.y, view[2] + centre.z};
             }
             return std::make_unique<KEPPolySilhouettePartition>(mesh, view.data(), isPerspective, 0.05 * Below(3));
         };

@@ -18,8 +18,7 @@ enum class RandomBodyFamily {
     ePastTheTagLimit,
     /// Tori, spheres, grids and half discs cut into faces by the surface subdividor: by octant, by whether a triangle
     /// faces a viewer, or by the nearest of a few random vertices with a little noise; then, for the edited ones,
-    /// split, collapsed and
-    /// partly deleted.
+    /// split, collapsed and partly deleted.
     eCutByOctant,
     eCutBySilhouette,
     eCutAtRandom,
@@ -33,5 +32,5 @@ std::span<const RandomBodyFamily> AllRandomBodyFamilies();
 const char* NameOf(RandomBodyFamily family);
 
 /// The same body for the same family and seed, on every run. Null when an edit that made it failed: see the source.
-/// Test assertions may fail inside, which the caller checks with HasFailure.
+/// Test assertions may fail inside.
 KEPRef<KEPPolyBody> MakeRandomBody(RandomBodyFamily family, unsigned int seed);
