@@ -2,7 +2,12 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-jobs=${GORVIK_JOBS:-$(nproc)}
+# GORVIK_JOBS, else CMake's own CMAKE_BUILD_PARALLEL_LEVEL, else one job a core.
+jobs=${GORVIK_JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}
+
+# What every build needs. A script names all that it needs in one call to need, so that a newcomer learns of every
+# missing package at once.
+build_tools=(g++ cmake ninja-build)
 
 # need PACKAGE...: installs the Debian packages that are missing, or names them and stops.
 need() {
@@ -32,7 +37,7 @@ need() {
 build() {
     local preset=$1
     shift
-    need g++ cmake ninja-build
+    need "${build_tools[@]}"
     [[ -f build/$preset/build.ninja ]] || cmake --preset "$preset" --log-level=WARNING >/dev/null
     cmake --build --preset "$preset" --parallel "$jobs" ${1:+--target "$@"}
 }

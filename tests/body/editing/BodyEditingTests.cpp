@@ -17,11 +17,13 @@
 #include "gorvik/geometry/layers/texture/KEPPolyTextureVertexCoords2DLayer.h"
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMesh.h"
 #include "gorvik/geometry/meshes/compact/KEPPolyCompactMeshConst.h"
+#include "gorvik/geometry/points/KEPPolyCurveVertex.h"
 #include "gorvik/geometry/points/KEPPolyPoint.h"
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
 #include "tests/support/Bodies.h"
+#include "tests/support/BodyComparison.h"
 
 #include <algorithm>
 #include <random>
@@ -472,4 +474,41 @@ TEST(BodyEditing, AddsTextureLayersOfEachKind)
         ASSERT_EQ(Poly::AddNewTextureVertexLayer(*mesh, classID, 1, "set", layer.Out()), S_OK);
         EXPECT_TRUE(layer->GetClassID() == classID && mesh->HasLayer(classID));
     }
+}
+
+namespace {
+
+/// A read-only line through the positions.
+KEPRef<KEPPolyLineConst> MakeReadOnlyLine(const std::vector<KEPMathPoint>& positions)
+{
+    const auto line = KEPAdopt(KEPPolyLineConst::New());
+    KEPPolyLine* builder = line->Initialize(KEPIPolyObject::eDoublePrecision, false, false);
+    for (int vertex = 0; const KEPMathPoint& position : positions)
+        EXPECT_EQ(builder->AppendVertex(position, vertex), S_OK);
+    EXPECT_EQ(line->Finalize(builder), S_OK);
+    return line;
+}
+
+/// Two wires end to end, whose middle vertex also holds a point of a read-only line.
+KEPRef<KEPPolyBody> MakeWiresWithAFixedPoint()
+{
+    auto body = MakeTwoWiresEndToEnd();
+    const auto fixed = MakeReadOnlyLine({{1, 0, 0}, {2, 0, 0}});
+    EXPECT_EQ(
+        body->VertexAddPoint(*body->GetVertex(2), *KEPAdopt(KEPPolyCurveVertex::New(*fixed, fixed->GetStartVertex()))),
+        S_OK);
+    return body;
+}
+
+} // namespace
+
+TEST(BodyEditing, ACollapseThatCannotMoveAPointMovesNone)
+{
+    // The middle vertex's point on the read-only line refuses the move, which the first line's end has taken by then.
+    const auto body = MakeWiresWithAFixedPoint();
+    KEPPolyEdge* edge = body->GetEdge(1);
+    EXPECT_LT(body->CollapseEdge(edge->GetStartVertex(), edge), 0);
+    EXPECT_EQ(edge, body->GetEdge(1));
+    EXPECT_EQ(DescribeDifference(*MakeWiresWithAFixedPoint(), *body), "");
+    EXPECT_TRUE(IsWhole(*body));
 }

@@ -19,6 +19,25 @@ bool CanLoseVertices(const KEPIPolyCurve& curve)
            KEPPolyCurveTypeVisitor::Type(curve) != KEPPolyCurveTypeVisitor::eCompactSurfaceVertexLine;
 }
 
+/// Whether the surface can merge the two vertices and then remove the second. Of the library's own surfaces only the
+/// editable meshes and their overlays can; the views, the compact meshes and the other read-only ones refuse every
+/// edit. A surface of another class is taken at its word.
+bool TakesVertexMerges(const KEPIPolySurface& surface, int kept, int removed)
+{
+    using Meshes = KEPPolyMeshTypeVisitor;
+    switch (Meshes::Type(surface)) {
+    case Meshes::eMeshImpl:
+    case Meshes::eEditableMesh: {
+        const KEPIPolyMesh& mesh = *surface.CastToTriMesh();
+        return mesh.IsVertexDefined(kept) && mesh.IsVertexDefined(removed);
+    }
+    case Meshes::eUnknown:
+        return surface.IsEditable() && !surface.CastToTriQuadMesh();
+    default:
+        return false;
+    }
+}
+
 int EndAt(const KEPIPolyCurve& curve, const KEPPolyEdge& edge, const KEPPolyVertex& vertex)
 {
     return edge.GetStartVertex() == &vertex ? curve.GetStartVertex() : curve.GetEndVertex();
@@ -60,10 +79,11 @@ public:
         }
     }
 
-    /// A second edge between the two vertices would end where it starts, which no edge may.
+    /// A second edge between the two vertices would end where it starts, which no edge may. The surfaces are merged
+    /// last, once the body is whole again, so what would refuse then is asked first: a refusal changes nothing.
     bool IsPossible() const
     {
-        return std::ranges::all_of(KEPPolyDartsOf(_emptied), [this](const KEPPolyDart* dart) {
+        const bool canMoveEveryDart = std::ranges::all_of(KEPPolyDartsOf(_emptied), [this](const KEPPolyDart* dart) {
             if (WouldPinchFace(*dart))
                 return false;
             if (!dart->GetEdge())
@@ -73,11 +93,14 @@ public:
             return dart->GetAlpha0()->GetVertex() != &_kept &&
                    (!MustMoveEnd(*dart->GetEdge()) || CanLoseVertices(*dart->GetCurve()));
         });
+        return canMoveEveryDart && std::ranges::all_of(_merges, [](const Merge& merge) {
+                   return TakesVertexMerges(*merge.surface, merge.kept, merge.removed);
+               });
     }
 
     KEPStatus Run(KEPPolyEdge*& edge)
     {
-        KEP_TRY(Poly::ReconcilePosition(_kept, _emptied));
+        KEP_TRY(MoveEmptied());
         for (Side& side : _sides)
             KEP_TRY(Remove(side));
         if (_body.DeleteEdge(edge) != S_OK)
@@ -102,6 +125,38 @@ private:
         int kept;
         int removed;
     };
+
+    /// Brings the emptied vertex to the kept one, or else leaves it where it was: a point or a curve that refuses the
+    /// move may come after others that took it.
+    KEPStatus MoveEmptied() const
+    {
+        std::vector<std::pair<KEPIPolyPoint*, KEPMathPoint>> points;
+        std::vector<std::tuple<KEPIPolyCurve*, int, KEPMathPoint>> curveEnds;
+        for (const KEPPolyDart* dart : KEPPolyDartsOf(_emptied)) {
+            if (KEPMathPoint position; dart->GetPoint() && dart->GetPoint()->GetPosition(position) == S_OK)
+                points.emplace_back(dart->GetPoint(), position);
+            KEPIPolyCurve* curve = dart->GetEdge() ? dart->GetCurve() : nullptr;
+            const int end = curve ? EndAt(*curve, *dart->GetEdge(), _emptied) : 0;
+            if (KEPMathPoint position; curve && curve->GetVertexPosition(end, position) == S_OK)
+                curveEnds.emplace_back(curve, end, position);
+        }
+        const KEPStatus status = Poly::ReconcilePosition(_kept, _emptied);
+        if (KEPSucceeded(status))
+            return status;
+
+        const KEPPolyCellSuspension suspension(_emptied);
+        for (const auto& [point, position] : points) {
+            if (KEPMathPoint now; point->GetPosition(now) == S_OK && now != position)
+                point->SetPosition(position);
+        }
+        for (const auto& [curve, end, position] : curveEnds) {
+            KEPRef<KEPIPolyCurveVertexPositionLayer> positions;
+            curve->GetVertexPositionLayer(positions.Out());
+            if (KEPMathPoint now; positions && positions->Get(end, now) == S_OK && now != position)
+                positions->Set(end, position);
+        }
+        return status;
+    }
 
     const Merge* FindMerge(const KEPIPolySurface* surface, int removed) const
     {
