@@ -346,8 +346,7 @@ private:
         return body;
     }
 
-    /// A torus, a sphere, a grid or a half disc cut into faces by the surface subdividor, and then edited or not; null
-    /// when an edit failed.
+    /// A torus, a sphere, a grid or a half disc cut into faces by the surface subdividor, and then edited or not.
     KEPRef<KEPPolyBody> MakeCut(const Partition& partition, bool isEdited)
     {
         const auto mesh = MakeMesh();
@@ -369,7 +368,9 @@ private:
         body = KEPAdopt(KEPPolyBody::NewNative());
         KEPPolySurfaceSubdividor subdividor(*mesh, *definer);
         EXPECT_EQ(subdividor.Run(body.Get()), S_OK);
-        return !isEdited || EditCut() ? body : nullptr;
+        if (isEdited)
+            EditCut();
+        return body;
     }
 
     /// Moves each vertex a little, as a scanned or modelled shape is uneven, and lifts a flat one off its plane: so
@@ -458,9 +459,8 @@ private:
         };
     }
 
-    /// Splits, collapses and deletions, as a caller edits a cut model. False when a collapse failed: it may then have
-    /// changed the body part-way, which leaves it corrupted, and such a body is not for writing.
-    bool EditCut()
+    /// Splits, collapses and deletions, as a caller edits a cut model. Each is done or refused whole.
+    void EditCut()
     {
         for (int steps = 1 + Below(8); steps > 0; --steps) {
             const int nbEdges = body->GetNbEdges();
@@ -470,8 +470,7 @@ private:
                 SplitAnyPoint(edge);
                 break;
             case 1:
-                if (edge && body->CollapseEdge(Chance(2) ? edge->GetStartVertex() : edge->GetEndVertex(), edge) < 0)
-                    return false;
+                CollapseAtAnyEnd(edge);
                 break;
             case 2:
                 DeleteSide(edge);
@@ -484,7 +483,15 @@ private:
             }
         }
         KEPPolyBodyGeoServicesHelper::GetFlags(*body->GetNativeAttributes()).SetValidityFlag(KEPPolyBodyFlags::eTrue);
-        return true;
+    }
+
+    /// Onto one of its ends or the other. A face whose mesh cannot merge the bar's vertices, as a sub-mesh of the cut,
+    /// refuses it.
+    void CollapseAtAnyEnd(KEPPolyEdge* edge)
+    {
+        if (edge) {
+            EXPECT_GE(body->CollapseEdge(Chance(2) ? edge->GetStartVertex() : edge->GetEndVertex(), edge), S_OK);
+        }
     }
 
     /// At an inner vertex of the edge's curve.

@@ -31,6 +31,5 @@ enum class RandomBodyFamily {
 std::span<const RandomBodyFamily> AllRandomBodyFamilies();
 const char* NameOf(RandomBodyFamily family);
 
-/// The same body for the same family and seed, on every run. Null when an edit that made it failed: see the source.
-/// Test assertions may fail inside.
+/// The same body for the same family and seed, on every run. Test assertions may fail inside.
 KEPRef<KEPPolyBody> MakeRandomBody(RandomBodyFamily family, unsigned int seed);

@@ -114,7 +114,6 @@ int NbFailuresSoFar()
 class Tally {
 public:
     void Count(int version, const std::string& outcome) { ++_counts[version][outcome]; }
-    void Drop() { ++_nbDropped; }
     void CountFaceMeetingItself() { ++_nbFacesMeetingThemselves; }
     int GetNbFacesMeetingThemselves() const { return _nbFacesMeetingThemselves; }
 
@@ -133,9 +132,8 @@ public:
     /// refused when written again, or came back otherwise than written; each with its share of the tries.
     void Print(const char* family, int nbBodies) const
     {
-        std::cout << family << ": " << nbBodies << " bodies, " << _nbDropped << " dropped, "
-                  << _nbFacesMeetingThemselves << " with a face meeting itself; each tried with " << std::size(Filters)
-                  << " filters\n";
+        std::cout << family << ": " << nbBodies << " bodies, " << _nbFacesMeetingThemselves
+                  << " with a face meeting itself; each tried with " << std::size(Filters) << " filters\n";
         for (const auto& [version, counts] : _counts) {
             int nbTries = 0;
             for (const auto& [outcome, count] : counts)
@@ -150,7 +148,6 @@ public:
 
 private:
     std::map<int, std::map<std::string, int>> _counts;
-    int _nbDropped = 0;
     int _nbFacesMeetingThemselves = 0;
 };
 
@@ -177,10 +174,6 @@ TEST_P(BodyRoundTrip, RandomBodiesComeBackAsTheyWereWritten)
         const int nbFailuresBeforeMaking = NbFailuresSoFar();
         const auto body = MakeRandomBody(GetParam(), seed);
         ASSERT_EQ(NbFailuresSoFar(), nbFailuresBeforeMaking);
-        if (!body) {
-            tally.Drop();
-            continue;
-        }
         if (HasFaceMeetingItself(*body))
             tally.CountFaceMeetingItself();
         for (const int version : Versions) {
