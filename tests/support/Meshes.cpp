@@ -108,6 +108,26 @@ void FillSphere(KEPIPolyMesh& mesh, int around, int rings)
     FillMesh(mesh, points, triangles);
 }
 
+void FillHalfDisc(KEPIPolyMesh& mesh)
+{
+    // The inner rim is 2 to 6 and the outer rim 7 to 11, each from angle 0 to a half turn.
+    std::vector<KEPMathPoint> points = {{0, 0, 0}};
+    for (const double radius : {1.0, 2.0}) {
+        for (int step = 0; step <= 4; ++step) {
+            const double angle = std::numbers::pi * step / 4;
+            points.emplace_back(radius * std::cos(angle), radius * std::sin(angle), 0);
+        }
+    }
+    std::vector<Corners> triangles;
+    for (int step = 0; step < 4; ++step)
+        triangles.push_back({1, 2 + step, 3 + step});
+    for (int step = 0; step < 4; ++step) {
+        triangles.push_back({2 + step, 7 + step, 8 + step});
+        triangles.push_back({2 + step, 8 + step, 3 + step});
+    }
+    FillMesh(mesh, points, triangles);
+}
+
 void FillTetrahedron(KEPIPolyMesh& mesh)
 {
     FillMesh(mesh, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{1, 3, 2}, {1, 2, 4}, {2, 3, 4}, {3, 1, 4}});
