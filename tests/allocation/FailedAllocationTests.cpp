@@ -7,6 +7,7 @@
 #include "gorvik/operations/checks/KEPPolyBodyValidity.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
+#include "gorvik/stream/binary/records/KEPPolyStreamRecord.h"
 #include "gorvik/stream/obj/KEPPolyBodyFromOBJReader.h"
 
 #include "examples/inspect/SampleBody.h"
@@ -181,6 +182,8 @@ protected:
 
     /// Travels the road with the allocation of that rank failing, none for 0.
     RoadRun TravelRoadFailing(std::int64_t failingRank) const;
+    /// What the road's folder holds: a save that fails leaves no file of its own.
+    std::vector<std::string> ListFiles() const { return _folder.List(); }
 
 private:
     TemporaryFolder _folder;
@@ -219,12 +222,14 @@ TEST_P(FailedAllocations, LeaveNothingBehindAlongTheRoad)
                                             .comparison = 0,
                                             .nbLeaves = nbTriangles}));
     ASSERT_GT(undisturbed.nbAllocations, 100);
+    const std::vector<std::string> files = ListFiles();
 
     for (std::int64_t rank = 1; rank <= undisturbed.nbAllocations; ++rank) {
         const RoadRun run = TravelRoadFailing(rank);
         SCOPED_TRACE(testing::Message() << "allocation " << rank << " of " << undisturbed.nbAllocations);
         EXPECT_TRUE(run.hasFailed);
         EXPECT_EQ(run.nbLive, 0);
+        EXPECT_EQ(ListFiles(), files);
         if (!run.threw && run.status >= 0) {
             EXPECT_EQ(run.outcome, undisturbed.outcome);
         }
@@ -240,6 +245,47 @@ std::string NameOf(const testing::TestParamInfo<Road>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(, FailedAllocations, testing::Values(Road::Builder, Road::Factory, Road::OBJ), NameOf);
+
+TEST(FailedAllocationsInsideABodyWrite, LeaveTheStreamAndTheRecordAsTheyWere)
+{
+    // Whether the write fails or lets the exception out, what the stream and the record held stays, and nothing else.
+    KEPRef<KEPPolyBody> first;
+    KEPRef<KEPPolyBody> second;
+    ASSERT_EQ(BuildTetrahedron(first), S_OK);
+    ASSERT_EQ(MakeNativeFaces(second), S_OK);
+    for (std::int64_t rank = 1;; ++rank) {
+        SCOPED_TRACE(testing::Message() << "allocation " << rank);
+        KEPPolyStreamRecord record;
+        KEPMathStream stream;
+        ASSERT_EQ(KEPPolyStreamPolyBody(stream, *first, false, KEPPolyStreamOptions::eDefaultLayerFilter, &record),
+                  S_OK);
+        const std::vector<unsigned char> before(stream.GetBytes().begin(), stream.GetBytes().end());
+        const KEPPolyStreamRecord::Mark mark = record.GetMark();
+
+        KEPStatus status = S_OK;
+        bool threw = false;
+        BeginCountedAllocations(rank);
+        try {
+            status = KEPPolyStreamPolyBody(stream, *second, false, KEPPolyStreamOptions::eDefaultLayerFilter, &record);
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        const bool hasFailed = HasFailedAllocation();
+        EndCountedAllocations();
+
+        if (threw || KEPFailed(status)) {
+            EXPECT_TRUE(std::ranges::equal(stream.GetBytes(), before));
+            const KEPPolyStreamRecord::Mark after = record.GetMark();
+            EXPECT_EQ(after.nbTags, mark.nbTags);
+            EXPECT_EQ(after.nbNumberings, mark.nbNumberings);
+            EXPECT_EQ(after.currentTag, mark.currentTag);
+        } else {
+            EXPECT_EQ(status, S_OK);
+        }
+        if (!hasFailed || testing::Test::HasFailure())
+            break;
+    }
+}
 
 TEST(FailedAllocationsOfAVertexList, LeaveItWholeWhenItIsRenumbered)
 {

@@ -22,6 +22,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Compares a body with one that should be the same, such as its copy through a stream, walk by walk: the cells in their
@@ -42,13 +43,19 @@ struct BodyLosses {
     /// The ids of the vertices of surfaces, which a mesh may renumber when it is written without them: a vertex of a
     /// surface is then matched by its position, one to one.
     bool vertexIds = true;
+    /// That a point is a vertex of a curve that no edge runs along, as the end of a deleted wire is: it comes back
+    /// free.
+    bool curvesOfNoEdge = false;
 
     /// The layout before 1712 keeps no cell tags and no loops: its reader joins the sides of a face and sews the sides
-    /// of an edge as it can.
+    /// of an edge as it can. Before 1700 a record rests only on one that the stream holds already.
     static BodyLosses OfStreamVersion(int version)
     {
         const bool isEarlier = version < 1712;
-        return {.cellTags = isEarlier, .faceJoins = isEarlier, .sewingPartners = isEarlier};
+        return {.cellTags = isEarlier,
+                .faceJoins = isEarlier,
+                .sewingPartners = isEarlier,
+                .curvesOfNoEdge = version < 1700};
     }
 };
 
@@ -117,7 +124,12 @@ class Comparison {
 public:
     Comparison(const KEPPolyBody& expected, const KEPPolyBody& actual, BodyLosses losses)
         : _expected(expected), _actual(actual), _losses(losses)
-    {}
+    {
+        for (const KEPPolyDart* dart : expected.GetDarts()) {
+            if (dart->GetEdge() && dart->GetCurve())
+                _curvesOfEdges.insert(dart->GetCurve());
+        }
+    }
 
     std::string Run()
     {
@@ -241,8 +253,8 @@ private:
             const KEPIPolySurface* surface = onSurface->GetSurface();
             host = isExpected ? MappedSurface(surface) : (_surfaces.FindBack(surface) ? surface : nullptr);
             id = _losses.vertexIds ? 0 : onSurface->GetSurfaceVertexIndex();
-        } else if (point.CastToCurveVertex()) {
-            kind = 2;
+        } else if (const KEPIPolyCurveVertex* onCurve = point.CastToCurveVertex()) {
+            kind = !isExpected || !_losses.curvesOfNoEdge || _curvesOfEdges.contains(onCurve->GetCurve()) ? 2 : 0;
         }
         return {kind, host, id, PositionOf(point)};
     }
@@ -555,6 +567,7 @@ private:
     const KEPPolyBody& _expected;
     const KEPPolyBody& _actual;
     BodyLosses _losses;
+    std::unordered_set<const KEPIPolyCurve*> _curvesOfEdges;
     std::string _difference;
     std::unordered_map<Cell, std::string> _nameOf;
     std::unordered_map<Cell, Cell> _cells;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// A folder of its own for one test, removed with everything in it.
 class TemporaryFolder {
@@ -15,7 +18,17 @@ public:
     /// Writes a file and answers its path.
     std::string Write(std::string_view name, std::string_view content) const;
     std::string Read(std::string_view name) const;
+    /// The names of what the folder holds, hidden ones included, in alphabetical order.
+    std::vector<std::string> List() const;
 
 private:
     std::string _path;
 };
+
+/// Runs the write in a child process whose files may not grow past the limit, and that goes on when a write reaches it
+/// (as SIGXFSZ is ignored), and answers whether the write reported a failure there. The test process keeps its limits.
+bool FailsUnderFileSizeLimit(std::size_t limit, const std::function<bool()>& write);
+
+/// Runs the write, which must not end by itself, in a child process, and kills that with SIGKILL once the write has
+/// told through its argument, which it calls once, that it is under way.
+void KillWhileWriting(const std::function<void(const std::function<void()>& isUnderWay)>& write);

@@ -59,6 +59,17 @@ TEST(VoxelText, ReadsBackPlainFittedAndGrownTrees)
         }
     }
     EXPECT_EQ(MakeTree(box, 2)->WriteTreeToFile(folder.Path("absent/tree.txt").c_str()), 1);
+
+    // A tree that cannot be written whole leaves the file that was there.
+    const auto small = MakeTree(box, 2);
+    ASSERT_EQ(small->WriteTreeToFile(path.c_str()), 0);
+    const std::string earlier = folder.Read("tree.txt");
+    const auto large = MakeTree(box, 3, {3, 2, 3});
+    for (int id = 0; id < 50; ++id)
+        large->AddElement(AsId(id), BoxAround(RandomShape(random, 2, box)), 0, true);
+    EXPECT_TRUE(FailsUnderFileSizeLimit(earlier.size(), [&] { return large->WriteTreeToFile(path.c_str()) == 0; }));
+    EXPECT_EQ(folder.Read("tree.txt"), earlier);
+    EXPECT_THAT(folder.List(), testing::ElementsAre("tree.txt"));
     EXPECT_EQ(KEPPolyVoxelTree::ReadTreeFromFile(folder.Path("absent.txt").c_str(), false, false), nullptr);
 }
 

@@ -32,7 +32,9 @@ struct TorusFile {
                 KEPAppendInteger(text += ' ', vertex);
             text += '\n';
         }
-        KEPOutputFile(path).Write(text);
+        KEPOutputFile file(path);
+        file.Write(text);
+        file.Close();
     }
     ~TorusFile() { std::filesystem::remove(path); }
 

@@ -107,6 +107,28 @@ TEST(MathStream, TakesBackWhatWasWrittenFromAPosition)
     EXPECT_TRUE(input.HasFailed());
 }
 
+TEST(MathStream, FreesItsVersionWhenEverythingIsTakenBack)
+{
+    KEPMathStream stream;
+    const std::int64_t start = stream.GetCurrentPosition();
+    stream.WriteLong(1);
+    EXPECT_FALSE(stream.SetVersion(1700));
+    stream.Truncate(start);
+    EXPECT_TRUE(stream.SetVersion(1700));
+    stream.WriteLong(2);
+    EXPECT_FALSE(stream.SetVersion(1712));
+    {
+        KEPMathStream input(stream.GetBytes());
+        EXPECT_EQ(input.GetVersion(), 1700);
+        EXPECT_EQ(input.ReadLong(), 2);
+        EXPECT_EQ(input.GetNbBytesLeft(), 0U);
+    }
+    // Bytes that were handed out keep the version that they hold.
+    stream.Truncate(start);
+    EXPECT_FALSE(stream.SetVersion(1712));
+    EXPECT_EQ(KEPMathStream(stream.GetBytes()).GetVersion(), 1700);
+}
+
 TEST(MathStream, TellsOfFilesThatCannotBeUsed)
 {
     const TemporaryFolder folder;

@@ -1,7 +1,10 @@
 #include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
 #include "gorvik/body/building/KEPPolyBodyBuilder.h"
+#include "gorvik/body/editing/KEPPolyBodyDeletions.h"
 #include "gorvik/body/walks/KEPPolyCellQueries.h"
 #include "gorvik/body/walks/KEPPolyFaceIterators.h"
+#include "gorvik/geometry/meshes/overlay/KEPPolyEditableMesh.h"
+#include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
 #include "gorvik/geometry/points/KEPPolyCurveVertex.h"
 #include "gorvik/geometry/points/KEPPolyPoint.h"
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
@@ -9,6 +12,7 @@
 #include "gorvik/stream/binary/bodies/KEPPolyBodyAnyStreamers.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
+#include "gorvik/stream/binary/objects/KEPPolyObjectStreamers.h"
 #include "gorvik/stream/binary/records/KEPPolyStreamRecord.h"
 
 #include "tests/support/Assertions.h"
@@ -17,6 +21,7 @@
 #include "tests/support/RandomBodyEditor.h"
 
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -37,11 +42,12 @@ KEPRef<KEPPolyBody> Judged(KEPRef<KEPPolyBody> body)
 }
 
 /// What the layout does not keep of a body written at that version and with that filter. A mesh keeps the ids of its
-/// vertices when the filter asks, and these meshes, which have no holes, keep them anyway until they are edited.
+/// vertices when the filter asks, from 1686, and these meshes, which have no holes, keep them anyway until they are
+/// edited.
 BodyLosses LossesAt(int version, unsigned int filter, bool isEdited = false)
 {
     BodyLosses losses = BodyLosses::OfStreamVersion(version);
-    losses.vertexIds = isEdited && (filter & Options::eKeepVertexIndices) == 0;
+    losses.vertexIds = isEdited && (version < 1686 || (filter & Options::eKeepVertexIndices) == 0);
     return losses;
 }
 
@@ -265,6 +271,33 @@ KEPRef<KEPPolyBody> MakeLoneDartBesideAFan(bool keepsTheFirstEdge)
     return body;
 }
 
+/// The cube, with an edge split at its middle and the first half collapsed onto its start, which leaves the middle
+/// vertex without darts.
+KEPRef<KEPPolyBody> MakeCubeAfterACollapse()
+{
+    auto body = MakeCubeBody();
+    KEPPolyEdge* edge = body->GetEdge(1);
+    KEPPolyVertex* start = edge->GetStartVertex();
+    KEPPolyVertex* middle = nullptr;
+    KEPPolyEdge *first = nullptr, *second = nullptr;
+    EXPECT_EQ(
+        body->SplitEdge(edge, KEPPolyGetACurve(edge)->GetNextVertex(edge->GetStartPoint()), middle, first, second),
+        S_OK);
+    EXPECT_EQ(body->CollapseEdge(start, first), S_OK);
+    EXPECT_FALSE(middle->HasDarts());
+    return body;
+}
+
+/// Two wires end to end, the second deleted, whose end vertex stays on the end of its line, a curve of no edge.
+KEPRef<KEPPolyBody> MakeDeletedWire()
+{
+    auto body = MakeTwoWiresEndToEnd();
+    KEPPolyEdge* second = body->GetEdge(2);
+    EXPECT_EQ(Poly::DeleteEdge(*body, second), S_OK);
+    EXPECT_TRUE(KEPPolyGetAPoint(body->GetVertex(3))->CastToCurveVertex());
+    return body;
+}
+
 TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
 {
     constexpr int Never = 0;
@@ -272,6 +305,8 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
         const char* name;
         KEPRef<KEPPolyBody> body;
         int firstVersionThatTells;
+        /// Whether its meshes were edited, which may renumber their vertices.
+        bool isEdited = false;
     } cases[] = {
         {"a lone face vertex on the second face of a mesh", MakeLoneVertexOnFace(2), Never},
         {"a lone vertex at a vertex of a face's mesh", MakeLoneVertexAtAMeshVertex(), Never},
@@ -289,8 +324,11 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
         {"two faces on one mesh", MakeTwoFacesOnOneMeshBody(), 1712},
         {"a lone dart beside a fan of sides on a face", MakeLoneDartBesideAFan(true), 1712},
         {"two lone darts of a vertex on a face", MakeLoneDartBesideAFan(false), 999},
+        // Before 1700 the end of the deleted wire comes back free.
+        {"a vertex that a collapse left without darts", MakeCubeAfterACollapse(), 999, true},
+        {"the vertices of a deleted wire", MakeDeletedWire(), 999},
     };
-    for (const auto& [name, body, firstVersionThatTells] : cases) {
+    for (const auto& [name, body, firstVersionThatTells, isEdited] : cases) {
         Judged(body);
         for (const int version : Versions) {
             for (const Door& door : Doors) {
@@ -311,9 +349,38 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
                     KEPMathStream input(stream->GetBytes());
                     KEPRef<KEPPolyBody> copy;
                     ASSERT_EQ(ReadAfterMarker(door, input, copy, filter, nullptr), S_OK);
-                    EXPECT_EQ(DescribeDifference(*body, *copy, LossesAt(version, filter)), "");
+                    EXPECT_EQ(DescribeDifference(*body, *copy, LossesAt(version, filter, isEdited)), "");
                 }
             }
+        }
+    }
+}
+
+TEST(BodyStreamRefusal, RefusesIdsThatAReaderWouldNotMakeWithEFail)
+{
+    // A face on an overlay of a sub-mesh of two far-apart triangles: kept as they are, its ids have more holes than a
+    // reader makes, until 1715 writes the overlay as its differences from its parent.
+    const auto parent = MakeMesh();
+    FillGrid(*parent, 200, 200);
+    const auto part = KEPAdopt(KEPPolySubMesh::New(*parent));
+    ASSERT_EQ(part->AddParentTriangle(1), S_OK);
+    ASSERT_EQ(part->AddParentTriangle(parent->GetNbFacets()), S_OK);
+    const auto overlay = KEPAdopt(KEPPolyEditableMesh::New(*part));
+    const auto body = Judged(MakeFacesOnlyBody(0));
+    ASSERT_TRUE(body->MakeFace(*overlay));
+    for (const int version : Versions) {
+        for (const Door& door : Doors) {
+            SCOPED_TRACE(testing::Message() << "version " << version << ", " << door.name);
+            KEPPolyStreamRecord record;
+            const auto stream = StartStream(version);
+            const Bytes before = BytesOf(*stream);
+            const KEPStatus status = door.write(*stream, *body, Filters[1], &record);
+            if (version == 999 || version == 1715) {
+                EXPECT_EQ(status, S_OK);
+                continue;
+            }
+            EXPECT_EQ(status, E_FAIL);
+            EXPECT_EQ(BytesOf(*stream), before);
         }
     }
 }
@@ -388,6 +455,71 @@ TEST(BodyStreamRefusal, ABodyWrittenAfterARefusedOneReadsInItsPlace)
                 EXPECT_EQ(copy->GetFace(1)->GetSurface().GetNbVertices(), 4);
             }
         }
+    }
+}
+
+TEST(BodyStreamRefusal, ARefusedFirstWriteLeavesTheVersionFree)
+{
+    const auto refused = Judged(MakeVertexOnAnotherMesh());
+    const auto good = Judged(MakeCubeBody());
+    for (const Door& door : Doors) {
+        SCOPED_TRACE(door.name);
+        KEPMathStream stream;
+        ASSERT_TRUE(stream.SetVersion(999));
+        EXPECT_EQ(door.write(stream, *refused, Options::eDefaultLayerFilter, nullptr), E_FAIL);
+        ASSERT_TRUE(stream.SetVersion(1715));
+        ASSERT_EQ(door.write(stream, *good, Options::eDefaultLayerFilter, nullptr), S_OK);
+        EXPECT_FALSE(stream.SetVersion(999));
+
+        KEPMathStream input(stream.GetBytes());
+        EXPECT_EQ(input.GetVersion(), 1715);
+        KEPRef<KEPPolyBody> copy;
+        ASSERT_EQ(door.read(input, copy, Options::eDefaultLayerFilter, nullptr), S_OK);
+        EXPECT_EQ(DescribeDifference(*good, *copy, LossesAt(1715, Options::eDefaultLayerFilter)), "");
+    }
+}
+
+/// Writes each surface as this library does, and stops the whole write with an exception after the one of that rank.
+class StoppingSurfaceWriter final : public KEPPolySurfaceDefaultStreamer {
+public:
+    explicit StoppingSurfaceWriter(int stoppingRank) : _stoppingRank(stoppingRank) {}
+
+    using KEPPolySurfaceDefaultStreamer::Stream;
+    KEPStatus Stream(KEPMathStream& stream, const KEPIPolySurface& surface, KEPPolyStreamRecord* record) override
+    {
+        const KEPStatus status = KEPPolySurfaceDefaultStreamer::Stream(stream, surface, record);
+        if (++_nbWritten == _stoppingRank)
+            throw std::runtime_error("stopped");
+        return status;
+    }
+
+private:
+    int _stoppingRank;
+    int _nbWritten = 0;
+};
+
+TEST(BodyStreamRefusal, AWriteLeftThroughAnExceptionLeavesTheStreamAndTheRecordAsTheyWere)
+{
+    const auto body = Judged(MakeCubeBody());
+    for (const int stoppingRank : {1, 3, body->GetNbFaces()}) {
+        SCOPED_TRACE(testing::Message() << "stopped after surface " << stoppingRank);
+        KEPPolyStreamRecord record;
+        const auto stream = StartStream(1715);
+        const Bytes before = BytesOf(*stream);
+        StoppingSurfaceWriter surfaces(stoppingRank);
+        KEPPolyBodyDefaultStreamer writer;
+        EXPECT_THROW(writer.Stream(*stream, *body, &surfaces, nullptr, nullptr, &record), std::runtime_error);
+        EXPECT_EQ(BytesOf(*stream), before);
+        EXPECT_EQ(record.GetCurrentTag(), 0u);
+        unsigned int tag = 0;
+        EXPECT_FALSE(record.Find(&body->GetFace(1)->GetSurface(), tag));
+
+        // The next write on the same record writes the surfaces in full.
+        ASSERT_EQ(writer.Stream(*stream, *body, &record), S_OK);
+        KEPMathStream input(stream->GetBytes());
+        KEPRef<KEPPolyBody> copy;
+        ASSERT_EQ(ReadAfterMarker(Doors[2], input, copy, Options::eDefaultLayerFilter, nullptr), S_OK);
+        EXPECT_EQ(DescribeDifference(*body, *copy, LossesAt(1715, Options::eDefaultLayerFilter)), "");
     }
 }
 

@@ -10,6 +10,9 @@
 
 #include "tests/support/Assertions.h"
 #include "tests/support/Bodies.h"
+#include "tests/support/Files.h"
+
+#include <gmock/gmock.h>
 
 #include <set>
 #include <sstream>
@@ -200,6 +203,34 @@ TEST(BodyStream, CarriesThePlacementAndTheAttributes)
     EXPECT_EQ(KEPPolyIsSolidBody(*copy), S_OK);
 
     EXPECT_EQ(KEPPolyStreamPolyBody(KEPUnicodeString("/dev/full"), *body), E_FAIL);
+}
+
+TEST(BodyStream, ASaveThatIsRefusedOrCutShortLeavesTheEarlierFile)
+{
+    const TemporaryFolder folder;
+    const std::string path = folder.Path("body.kep");
+    const auto cube = Judged(MakeCubeBody());
+    ASSERT_EQ(KEPPolyStreamPolyBody(path, *cube), S_OK);
+    const std::string earlier = folder.Read("body.kep");
+    const auto unchanged = [&] {
+        EXPECT_EQ(folder.Read("body.kep"), earlier);
+        EXPECT_THAT(folder.List(), testing::ElementsAre("body.kep"));
+    };
+
+    // Without attributes, nothing names a writer.
+    EXPECT_EQ(KEPPolyStreamPolyBody(path, *KEPAdopt(KEPPolyBody::New())), E_FAIL);
+    unchanged();
+
+    const auto grid = Judged(MakeGridBody(8));
+    ASSERT_GT(Write(*grid).size(), earlier.size());
+    EXPECT_TRUE(FailsUnderFileSizeLimit(earlier.size(), [&] { return KEPPolyStreamPolyBody(path, *grid) == S_OK; }));
+    unchanged();
+    EXPECT_FALSE(FailsUnderFileSizeLimit(earlier.size(), [&] { return KEPPolyStreamPolyBody(path, *cube) == S_OK; }));
+    unchanged();
+
+    KEPRef<KEPPolyBody> copy;
+    ASSERT_EQ(KEPPolyUnstreamPolyBody(path, copy.Out()), S_OK);
+    EXPECT_EQ(Describe(*copy), Describe(*cube));
 }
 
 TEST(BodyStream, TheLabelsOfAReadBodyGoAtItsFirstDeletion)

@@ -1,14 +1,22 @@
 #include "gorvik/body/building/KEPPolyBodyBuilder.h"
+#include "gorvik/body/cells/internal/KEPPolyBodyTags.h"
+#include "gorvik/body/editing/KEPPolyBodyDeletions.h"
+#include "gorvik/body/editing/KEPPolyEditableBodies.h"
 #include "gorvik/body/walks/KEPPolyCellQueries.h"
 #include "gorvik/platform/io/KEPMathStream.h"
+#include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
+#include "gorvik/stream/binary/records/KEPPolyStreamRecord.h"
 
 #include "tests/support/Bodies.h"
+#include "tests/support/BodyComparison.h"
 
+#include <limits>
+#include <random>
 #include <set>
 
 // A cell keeps 25 bits of its tag, and no two cells of a body may have one tag: the reader refuses a stream that would
-// break either, and a body whose tags have run out makes no more cells.
+// break either, and a body whose counter has gone past 2^25 goes on with the tags that no cell holds.
 
 namespace {
 
@@ -60,7 +68,29 @@ int MiddleOf(const KEPPolyEdge& edge)
     return KEPPolyGetACurve(&edge)->GetNextVertex(edge.GetStartPoint());
 }
 
-TEST(CellTags, TheReaderRefusesATagThatACellCannotKeepOrThatAnotherCellHas)
+std::set<unsigned int> TagsOf(const KEPPolyBody& body)
+{
+    std::set<unsigned int> tags;
+    const auto addTags = [&](const auto& cells) {
+        for (const KEPPolyCell* cell : cells)
+            EXPECT_TRUE(tags.insert(cell->GetCellTag()).second) << "two cells with the tag " << cell->GetCellTag();
+    };
+    addTags(body.GetFaces());
+    addTags(body.GetVertices());
+    addTags(body.GetEdges());
+    return tags;
+}
+
+/// The tag that a body whose counter stands there gives a new cell: the next one that no cell holds, in 25 bits.
+unsigned int NextFreeTag(unsigned int counter, const std::set<unsigned int>& held)
+{
+    for (;; counter = counter == std::numeric_limits<unsigned int>::max() ? KEPPolyCell::NbCellTags : counter + 1) {
+        if (const unsigned int tag = counter & LastTag; !held.contains(tag))
+            return tag;
+    }
+}
+
+TEST(CellTags, TheReaderRefusesATagThatACellCannotKeepOrThatTwoCellsHave)
 {
     const Words written = WireStream();
     ASSERT_EQ(written[written.size() - StartVertexTag], 0u);
@@ -77,71 +107,160 @@ TEST(CellTags, TheReaderRefusesATagThatACellCannotKeepOrThatAnotherCellHas)
         {"an edge tag beyond 25 bits", WireTag, 0x08000002, E_FAIL},
         {"a vertex tag of 2^25", EndVertexTag, KEPPolyCell::NbCellTags, E_FAIL},
         {"the tag of another cell", WireTag, 0, E_FAIL},
+        // Below 2^25 the body numbers new cells from the next tag on, which must then be above every tag read.
         {"a next tag that a cell has", NextTag, 2, E_FAIL},
         {"a next tag below a cell's", NextTag, 0, E_FAIL},
-        {"a next tag beyond the last", NextTag, KEPPolyCell::NbCellTags + 1, E_FAIL},
-        {"a next tag of all ones", NextTag, 0xFFFFFFFF, E_FAIL},
         {"a tag above the next tag", StartVertexTag, 7, E_FAIL},
         {"the last tag, above the next tag", WireTag, LastTag, E_FAIL},
         {"a next tag with every tag used", NextTag, KEPPolyCell::NbCellTags, S_OK},
         {"the last next tag", NextTag, LastTag, S_OK},
+        // Past 2^25 any will do: the body skips the tags that its cells hold.
+        {"a next tag past the last", NextTag, KEPPolyCell::NbCellTags + 1, S_OK},
+        {"a next tag of all ones", NextTag, 0xFFFFFFFF, S_OK},
+        {"a next tag past the last, below a cell's tag", StartVertexTag, LastTag, S_OK},
     };
     for (const auto& [name, place, tag, status] : cases) {
         SCOPED_TRACE(name);
         Words damaged = written;
         damaged[damaged.size() - place] = tag;
+        if (place == StartVertexTag && status == S_OK)
+            damaged[damaged.size() - NextTag] = KEPPolyCell::NbCellTags + 7;
         KEPRef<KEPPolyBody> body;
         EXPECT_EQ(Read(damaged, body), status);
     }
 }
 
-TEST(CellTags, ABodyWhoseTagsHaveRunOutMakesNoMoreCells)
+TEST(CellTags, PastTheLastTagTheMakersTakeTheTagsThatNoCellHolds)
 {
-    const auto body = ReadWithNextTag(LastTag);
+    const auto body = ReadWithNextTag(LastTag, *MakeGridBody(1));
     ASSERT_TRUE(body);
     const auto mesh = MakeMesh();
     FillGrid(*mesh, 1, 1);
     KEPPolyFace* face = body->MakeFace(*mesh);
     ASSERT_TRUE(face);
     EXPECT_EQ(face->GetCellTag(), LastTag);
-
     KEPPolyVertex& start = *body->GetVertex(1);
     KEPPolyVertex& end = *body->GetVertex(2);
     ASSERT_EQ(Poly::CustomFaceAddVertex(*body, *face, 1, start), S_OK);
     ASSERT_EQ(Poly::CustomFaceAddVertex(*body, *face, 2, end), S_OK);
-    const int nbCells = body->GetNbCells();
-    EXPECT_FALSE(body->MakeFace(*mesh));
-    EXPECT_FALSE(Poly::MakeVertex(*body, {5, 5, 5}));
-    EXPECT_FALSE(Poly::MakeFaceVertex(*body, *face, 4));
-    EXPECT_FALSE(body->MakeEdge(end, start, *MakeFreeLine({{1, 1, 0}, {0, 0, 0}})));
-    EXPECT_FALSE(body->MakeFaceEdge(*face, start, end, *MakeLineOn(*mesh, {1, 2})));
-    EXPECT_EQ(body->GetNbCells(), nbCells);
+
+    // Each maker, then a split, which makes three cells and deletes one; each new cell takes the tag that the counter
+    // comes to first that no cell holds.
+    std::set<unsigned int> held = TagsOf(*body);
+    const auto takesNextFreeTag = [&](const KEPPolyCell* cell) {
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->GetCellTag(), NextFreeTag(KEPPolyCell::NbCellTags, held));
+        held = TagsOf(*body);
+    };
+    takesNextFreeTag(body->MakeFace(*mesh));
+    takesNextFreeTag(Poly::MakeVertex(*body, {5, 5, 5}));
+    takesNextFreeTag(Poly::MakeFaceVertex(*body, *face, 4));
+    takesNextFreeTag(body->MakeEdge(end, start, *MakeFreeLine({{1, 0, 0}, {0, 0, 0}})));
+    takesNextFreeTag(body->MakeFaceEdge(*face, start, end, *MakeLineOn(*mesh, {1, 2})));
+    KEPPolyEdge* edge = body->GetEdge(1);
+    KEPPolyVertex* middle = nullptr;
+    KEPPolyEdge *first = nullptr, *second = nullptr;
+    const unsigned int tagOfSplitEdge = edge->GetCellTag();
+    ASSERT_EQ(body->SplitEdge(edge, MiddleOf(*edge), middle, first, second), S_OK);
+    EXPECT_FALSE(TagsOf(*body).contains(tagOfSplitEdge));
+    EXPECT_EQ(TagsOf(*body).size(), held.size() + 2);
     EXPECT_TRUE(IsSoundBody(*body));
 
-    std::set<unsigned int> tags;
-    const auto addTags = [&](const auto& cells) {
-        for (const KEPPolyCell* cell : cells)
-            EXPECT_TRUE(tags.insert(cell->GetCellTag()).second) << cell->GetCellTag();
-    };
-    addTags(body->GetFaces());
-    addTags(body->GetVertices());
-    addTags(body->GetEdges());
+    // An editable copy has the same tags, and goes on alike.
+    const auto copy = KEPAdopt(Poly::NewEditableBody(*body));
+    ASSERT_TRUE(copy);
+    for (KEPPolyBody* each : {body.Get(), copy.Get()})
+        ASSERT_TRUE(Poly::MakeVertex(*each, {9, 9, 9}));
+    EXPECT_EQ(TagsOf(*copy), TagsOf(*body));
 }
 
-TEST(CellTags, ABodyWithTagsLeftSplitsAnEdgeOnlyWhenThreeAre)
+TEST(CellTags, TheCounterGoesRoundTheTagsOfCellsMadeAndDeleted)
 {
-    for (const unsigned int nextTag : {LastTag - 1, KEPPolyCell::NbCellTags - 3}) {
-        const auto body = ReadWithNextTag(nextTag, *MakeGridBody(1));
-        ASSERT_TRUE(body);
-        KEPPolyEdge* edge = body->GetEdge(1);
-        KEPPolyVertex* middle = nullptr;
-        KEPPolyEdge *first = nullptr, *second = nullptr;
-        const int nbCells = body->GetNbCells();
-        const bool hasTags = nextTag != LastTag - 1;
-        EXPECT_EQ(body->SplitEdge(edge, MiddleOf(*edge), middle, first, second), hasTags ? S_OK : S_FALSE);
-        EXPECT_EQ(body->GetNbCells(), nbCells + (hasTags ? 2 : 0));
+    // A model of the tags held, against the body as cells are made and deleted at random with the counter set near
+    // 2^25 and near the end of its 32 bits.
+    std::mt19937 random(7);
+    for (const unsigned int start : {LastTag - 20, 0xFFFFFFFF - 20, KEPPolyCell::NbCellTags + 3}) {
+        const auto body = MakeGridBody(2);
+        KEPPolyBodyTags::SetNextTag(*body, start);
+        std::set<unsigned int> held = TagsOf(*body);
+        unsigned int counter = start;
+        for (int step = 0; step < 300; ++step) {
+            SCOPED_TRACE(testing::Message() << "start " << start << ", step " << step);
+            if (random() % 3 == 0 && body->GetNbVertices() > 0) {
+                KEPPolyVertex* vertex = body->GetVertex(1 + static_cast<int>(random() % body->GetNbVertices()));
+                const unsigned int tag = vertex->GetCellTag();
+                if (Poly::DeleteVertex(*body, vertex) == S_OK)
+                    held.erase(tag);
+                continue;
+            }
+            const unsigned int expected = NextFreeTag(counter, held);
+            const KEPPolyVertex* vertex = Poly::MakeVertex(*body, {double(step), 0, 9});
+            ASSERT_TRUE(vertex);
+            ASSERT_EQ(vertex->GetCellTag(), expected);
+            held.insert(expected);
+            // The counter is where the tag was found, plus one.
+            while ((counter & LastTag) != expected)
+                counter = counter == 0xFFFFFFFF ? KEPPolyCell::NbCellTags : counter + 1;
+            counter = counter == 0xFFFFFFFF ? KEPPolyCell::NbCellTags : counter + 1;
+        }
+        EXPECT_EQ(TagsOf(*body), held);
         EXPECT_TRUE(IsSoundBody(*body));
     }
+}
+
+TEST(CellTags, ABodyPastTheLastTagComesBackWithItsTagsAndCounter)
+{
+    for (const int version : {1712, 1715}) {
+        SCOPED_TRACE(version);
+        const auto body = MakeGridBody(2);
+        KEPPolyBodyTags::SetNextTag(*body, KEPPolyCell::NbCellTags + 40);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(Poly::MakeVertex(*body, {double(i), 5, 0}));
+        KEPMathStream stream;
+        stream.SetVersion(version);
+        ASSERT_EQ(KEPPolyStreamPolyBody(stream, *body, false, Options::eDefaultLayerFilter | Options::eInvalidBodies),
+                  S_OK);
+        KEPMathStream input(stream.GetBytes());
+        KEPRef<KEPPolyBody> copy;
+        ASSERT_EQ(KEPPolyUnstreamPolyBody(input, copy.Out()), S_OK);
+        EXPECT_EQ(DescribeDifference(*body, *copy), "");
+        EXPECT_EQ(KEPPolyBodyTags::GetNextTag(*copy), KEPPolyBodyTags::GetNextTag(*body));
+        // Both go on alike, past the tags that their cells hold.
+        for (KEPPolyBody* each : {body.Get(), copy.Get()})
+            ASSERT_TRUE(Poly::MakeVertex(*each, {9, 9, 9}));
+        EXPECT_EQ(TagsOf(*copy), TagsOf(*body));
+        EXPECT_EQ(TagsOf(*copy).size(), copy->GetNbCells());
+    }
+}
+
+TEST(CellTags, ATopologyReadIntoABodyWithCellsGivesTheCellsWhoseTagsItHoldsNewOnes)
+{
+    // The same wire written twice with one record, the second time its cells alone, which are read into the body
+    // that the first made.
+    const auto wire = MakeWireBody(1);
+    KEPPolyBodyDefaultStreamer writer;
+    KEPPolyStreamRecord written;
+    KEPMathStream stream;
+    stream.SetVersion(1715);
+    ASSERT_EQ(writer.Stream(stream, *wire, &written), S_OK);
+    ASSERT_EQ(writer.StreamPolyBody(stream, *wire, written), S_OK);
+
+    KEPMathStream input(stream.GetBytes());
+    KEPPolyBodyDefaultUnstreamer reader;
+    KEPPolyUnstreamRecord read;
+    KEPRef<KEPPolyBody> body;
+    ASSERT_EQ(reader.Unstream(input, body.Out(), &read), S_OK);
+    const std::set<unsigned int> former = TagsOf(*body);
+    ASSERT_EQ(reader.UnstreamPolyBody(input, *body, read), S_OK);
+    EXPECT_EQ(body->GetNbCells(), 2 * wire->GetNbCells());
+    EXPECT_EQ(TagsOf(*body).size(), body->GetNbCells());
+    EXPECT_EQ(body->GetVertex(1)->GetCellTag(), wire->GetVertex(1)->GetCellTag());
+    EXPECT_FALSE(former.contains(body->GetVertex(3)->GetCellTag()));
+
+    const unsigned int newTag = Poly::MakeVertex(*body, {7, 7, 7})->GetCellTag();
+    EXPECT_EQ(TagsOf(*body).size(), body->GetNbCells());
+    EXPECT_FALSE(former.contains(newTag));
+    EXPECT_TRUE(IsSoundBody(*body));
 }
 
 } // namespace

@@ -110,6 +110,24 @@ TEST_F(ObjWriting, NumbersTheVerticesOfABodyAcrossItsFaces)
                                                         HasSubstr("f 1 2 3\ng face_2\n"), EndsWith("f 4 5 6\n")));
 }
 
+TEST_F(ObjWriting, APutThatFailsLeavesTheEarlierFile)
+{
+    ASSERT_EQ(_file.Put(*MakeTriangle(false)), S_OK);
+    const std::string earlier = _folder.Read("out.obj");
+    const auto unchanged = [&] {
+        EXPECT_EQ(_folder.Read("out.obj"), earlier);
+        EXPECT_THAT(_folder.List(), testing::ElementsAre("out.obj"));
+    };
+    // A body without a triangle mesh.
+    EXPECT_EQ(_file.Put(*KEPAdopt(KEPPolyBody::New())), E_FAIL);
+    unchanged();
+
+    const auto grid = MakeMesh();
+    FillGrid(*grid, 20, 20);
+    EXPECT_TRUE(FailsUnderFileSizeLimit(earlier.size(), [&] { return _file.Put(*grid) == S_OK; }));
+    unchanged();
+}
+
 TEST_F(ObjWriting, TellsOfEveryFileThatWasNotWritten)
 {
     const auto mesh = MakeTriangle(false);

@@ -7,6 +7,7 @@
 #include "gorvik/platform/interfaces/KEPIPolyBodyAttributes.h"
 
 #include <atomic>
+#include <cstdint>
 #include <optional>
 
 class KEPMutex;
@@ -68,8 +69,10 @@ public:
     /// An estimate of the bytes held, geometry included.
     unsigned int SizeOf() const;
 
-    // Building. Each new cell takes the body's next cell tag. Once the tags have run out, no more cells can be made,
-    // and each of these answers as when a cell cannot be made: null, or S_FALSE for SplitEdge.
+    // Building. Each new cell takes the body's next cell tag, from a counter that runs on past the 2^25 tags that a
+    // cell keeps: once it has, a new cell takes the next tag that no cell of the body holds. Only a body that holds
+    // 2^25 cells makes no more, and each of these then answers as when a cell cannot be made: null, or S_FALSE for
+    // SplitEdge.
 
     KEPPolyVertex* MakeVertex(KEPIPolyPoint& point);
     /// S_FALSE when the vertex already has the point.
@@ -153,12 +156,22 @@ private:
     static const bool s_isLoggerActivated;
     static KEPMutex& GetRefCountedMutex();
     unsigned int GetCellTag() const { return _nextTag; }
-    void SetCellTag(unsigned int tag) { _nextTag = tag; }
+    /// Sets the counter, and skips the tags that cells hold from then on when some of them are not below it.
+    void SetCellTag(unsigned int tag);
     /// Whether that many new cells can still take a tag that no cell of the body holds.
     bool HasCellTags(unsigned int count = 1) const
     {
-        return _nextTag <= KEPPolyCell::NbCellTags && KEPPolyCell::NbCellTags - _nextTag >= count;
+        return std::uint64_t(GetNbCells()) + count <= KEPPolyCell::NbCellTags;
     }
+    /// The tag of a new cell. The caller has checked HasCellTags.
+    unsigned int TakeCellTag();
+    /// From now on the tags that cells hold are known, so that new cells skip them. Two cells of one tag, as a read
+    /// that was cut short may leave, are told apart first.
+    void HoldCellTags();
+    /// Whether a cell of the body holds the tag. Known only while the tags are held, and false otherwise.
+    bool HoldsCellTag(unsigned int tag) const { return _heldTags && _heldTags->Contains(tag); }
+    /// A vertex without darts, as an edit may leave one; null when the body has no tag left.
+    KEPPolyVertex* MakeVertexWithoutDarts();
 
     bool Owns(const KEPPolyVertex& vertex) const { return _vertices.Contains(vertex); }
     bool Owns(const KEPPolyEdge& edge) const { return _edges.Contains(edge); }
@@ -224,7 +237,10 @@ private:
     KEPPolyBodyList<KEPPolyVertex> _vertices;
     KEPHashSet<KEPPolyFace*> _linkedFaces;
     std::unique_ptr<KEPIPolyBodyAttributes> _attributes;
+    /// Below 2^25 and above every cell's tag, unless _heldTags holds those tags.
     unsigned int _nextTag = 0;
+    /// The tags of the cells, once the counter has gone past the tags that a cell keeps; else null.
+    std::unique_ptr<KEPHashSet<unsigned int>> _heldTags;
     mutable std::atomic<int> _count = 1;
 };
 

@@ -122,7 +122,7 @@ KEPPolyDart& KEPPolyBody::NewDart(KEPIPolyPoint& point)
 
 KEPPolyEdge& KEPPolyBody::NewEdge()
 {
-    return _edges.Append(std::unique_ptr<KEPPolyEdge>(new KEPPolyEdge(_nextTag++)));
+    return _edges.Append(std::unique_ptr<KEPPolyEdge>(new KEPPolyEdge(TakeCellTag())));
 }
 
 void KEPPolyBody::EdgeSew0(KEPPolyEdge& edge, KEPIPolyCurve& curve, KEPPolyDart& a, KEPPolyDart& b)
@@ -139,7 +139,7 @@ KEPPolyVertex* KEPPolyBody::MakeVertex(KEPIPolyPoint& point)
 {
     if (!HasCellTags())
         return nullptr;
-    KEPPolyVertex& vertex = _vertices.Append(std::unique_ptr<KEPPolyVertex>(new KEPPolyVertex(_nextTag++)));
+    KEPPolyVertex& vertex = _vertices.Append(std::unique_ptr<KEPPolyVertex>(new KEPPolyVertex(TakeCellTag())));
     vertex.AddPseudoManifoldVertex(NewDart(point));
     vertex.StartObserving(point);
     return &vertex;
@@ -204,7 +204,7 @@ KEPPolyFace* KEPPolyBody::MakeFace(KEPIPolySurface& surface)
 {
     if (!HasCellTags())
         return nullptr;
-    return &_faces.Append(std::unique_ptr<KEPPolyFace>(new KEPPolyFace(surface, _nextTag++)));
+    return &_faces.Append(std::unique_ptr<KEPPolyFace>(new KEPPolyFace(surface, TakeCellTag())));
 }
 
 void KEPPolyBody::FaceAddLoneDart(KEPPolyFace& face, KEPPolyDart& dart)

@@ -52,6 +52,8 @@ KEPStatus KEPPolyBody::DeleteCell(KEPPolyBodyList<Cell>& list, Cell*& cell)
 {
     if (_attributes)
         ForgetFindings(*_attributes, *cell);
+    if (_heldTags)
+        _heldTags->Remove(cell->GetCellTag());
     list.Delete(*std::exchange(cell, nullptr));
     return S_OK;
 }

@@ -28,7 +28,7 @@ public:
         eDirty = 64,
     };
 
-    /// A cell keeps its tag in 25 bits, so a body has that many tags to give, from 0 up.
+    /// A cell keeps its tag in 25 bits, so a body holds at most that many cells at once.
     static constexpr unsigned int NbTagBits = 25;
     static constexpr unsigned int NbCellTags = 1u << NbTagBits;
 
@@ -110,6 +110,7 @@ protected:
     KEPPolyDartLink* FindLink(const KEPPolyDart& dart) const;
 
 private:
+    friend class KEPPolyBody;
     template <class>
     friend class KEPPolyBodyList;
     friend class KEPPolyBodyTags;

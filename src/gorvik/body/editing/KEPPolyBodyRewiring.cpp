@@ -117,4 +117,6 @@ void KEPPolyBody::CopyTopology(const KEPPolyBody& source, const std::vector<KEPI
             copy->SetFace(*face);
     }
     _nextTag = source._nextTag;
+    if (source._heldTags)
+        HoldCellTags();
 }

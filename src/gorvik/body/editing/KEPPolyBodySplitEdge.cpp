@@ -71,7 +71,7 @@ KEPStatus KEPPolyBody::SplitEdge(KEPPolyEdge*& edge, int curveVertex, KEPPolyVer
     if (sides.empty())
         return S_FALSE;
 
-    KEPPolyVertex& vertex = _vertices.Append(std::unique_ptr<KEPPolyVertex>(new KEPPolyVertex(_nextTag++)));
+    KEPPolyVertex& vertex = _vertices.Append(std::unique_ptr<KEPPolyVertex>(new KEPPolyVertex(TakeCellTag())));
     const std::array edges{&NewEdge(), &NewEdge()};
     for (SplitSide& side : sides) {
         const std::array ends{side.start, side.start->GetAlpha0()};

@@ -36,7 +36,9 @@ KEPMathStream::KEPMathStream(const KEPUnicodeString& path, KEPZOLStreamType type
 KEPMathStream::~KEPMathStream()
 {
     // A stream that was never written to would need memory for its header, which a destructor must not ask for.
-    if (_output)
+    if (std::uncaught_exceptions() > _nbUncaughtExceptions)
+        Discard();
+    else if (_output)
         Close();
 }
 
@@ -59,21 +61,24 @@ bool KEPMathStream::MakeRoom(std::size_t size)
     if (_failed)
         return false;
 
-    const std::size_t capacity = std::max({_position + size, 2 * _capacity, std::size_t(256)});
-    unsigned char* const written = _output.release();
-    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): realloc may move the pages instead of copying them
-    auto* const grown = static_cast<unsigned char*>(std::realloc(written, capacity));
-    _output.reset(grown ? grown : written);
-    if (!grown) {
-        _failed = true;
-        return false;
+    if (_position + size > _allocated) {
+        const std::size_t capacity = std::max({_position + size, 2 * _allocated, std::size_t(256)});
+        unsigned char* const written = _output.release();
+        // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): realloc may move the pages instead of copying them
+        auto* const grown = static_cast<unsigned char*>(std::realloc(written, capacity));
+        _output.reset(grown ? grown : written);
+        if (!grown) {
+            _failed = true;
+            return false;
+        }
+        _allocated = capacity;
     }
-    if (!written) {
+    if (!_impl._isFixed) {
         const std::uint32_t header[] = {Magic, static_cast<std::uint32_t>(_impl._version)};
-        std::memcpy(grown, header, HeaderSize);
+        std::memcpy(_output.get(), header, HeaderSize);
         _impl._isFixed = true;
     }
-    _capacity = capacity;
+    _capacity = _allocated;
     return true;
 }
 
@@ -81,17 +86,25 @@ std::span<const unsigned char> KEPMathStream::GetBytes()
 {
     if (_isReading)
         return _input;
-    if (!_output && !MakeRoom(0))
+    if (!_impl._isFixed && !MakeRoom(0))
         return {};
+    _areBytesGiven = true;
     return {_output.get(), _position};
 }
 
 void KEPMathStream::Truncate(std::int64_t position)
 {
-    if (_isReading || _isClosed || position < static_cast<std::int64_t>(HeaderSize) || position > GetCurrentPosition())
+    if (_isReading || _isClosed || position < static_cast<std::int64_t>(HeaderSize) ||
+        position > GetCurrentPosition()) {
         _failed = true;
-    else
-        _position = static_cast<std::size_t>(position);
+        return;
+    }
+    _position = static_cast<std::size_t>(position);
+    // Nothing that is left depends on the version, so it may be set again; the next write puts it in the header.
+    if (_position == HeaderSize && !_areBytesGiven) {
+        _impl._isFixed = false;
+        _capacity = 0;
+    }
 }
 
 KEPStatus KEPMathStream::Close()
@@ -104,10 +117,23 @@ KEPStatus KEPMathStream::Close()
     if (_file) {
         if (!_failed)
             _file->Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-        if (KEPFailed(_file->Close()))
+        if (_failed)
+            _file->Discard();
+        else if (KEPFailed(_file->Close()))
             _failed = true;
     }
     return GetStatus();
+}
+
+void KEPMathStream::Discard()
+{
+    _failed = true;
+    if (_isReading || _isClosed)
+        return;
+    _isClosed = true;
+    _capacity = 0;
+    if (_file)
+        _file->Discard();
 }
 
 bool KEPMathStream::Expect(std::int64_t count, std::size_t itemSize)

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <span>
 #include <type_traits>
@@ -45,8 +46,10 @@ public:
     KEPMathStream() = default;
     /// Reads from memory, which must outlive the stream.
     explicit KEPMathStream(std::span<const unsigned char> bytes);
-    /// Reads or writes a file. What is written reaches the file at Close.
+    /// Reads or writes a file. What is written reaches the file at Close, whole, or not at all: until then the file
+    /// that was at the path stays as it was.
     KEPMathStream(const KEPUnicodeString& path, KEPZOLStreamType type);
+    /// Closes the stream, but puts nothing in its file when it is left through an exception.
     virtual ~KEPMathStream();
     KEPMathStream(const KEPMathStream&) = delete;
     KEPMathStream& operator=(const KEPMathStream&) = delete;
@@ -63,6 +66,8 @@ public:
     void SetFailed() { _failed = true; }
     /// Finishes a writing stream and answers its status. The destructor does so too, but cannot tell of a failure.
     KEPStatus Close();
+    /// Finishes a writing stream without putting anything in its file, whose earlier content stays; the stream fails.
+    void Discard();
 
     /// The whole stream, header included. Asking a writing stream fixes its version.
     std::span<const unsigned char> GetBytes();
@@ -70,6 +75,7 @@ public:
     std::int64_t GetCurrentPosition() const { return static_cast<std::int64_t>(_position); }
     /// Takes back what was written from that position on, which GetCurrentPosition gave, so that a writer that refuses
     /// a record half-way leaves none of it. A stream that is reading or closed, or a position past the end, fails it.
+    /// Taking back everything frees the version again, as on a new stream, unless the bytes were asked for.
     void Truncate(std::int64_t position);
     std::size_t GetNbBytesLeft() const { return _failed || !_isReading ? 0 : _input.size() - _position; }
     /// Whether that many items, of at least that size, can follow; the stream fails when not. Ask before reserving.
@@ -179,6 +185,9 @@ private:
     bool _isReading = false;
     bool _isClosed = false;
     bool _failed = false;
+    bool _areBytesGiven = false; ///< Whether GetBytes handed out the header, and with it the version.
+    /// Those in flight when the stream was made: a destructor that sees more runs for an exception.
+    int _nbUncaughtExceptions = std::uncaught_exceptions();
 
     std::span<const unsigned char> _input;
     std::string _fileContent;
@@ -189,6 +198,8 @@ private:
         void operator()(unsigned char* bytes) const { std::free(bytes); }
     };
     std::unique_ptr<unsigned char[], FreeBytes> _output;
-    std::size_t _capacity = 0; ///< 0 whenever a write needs more than a copy: not started, reading or closed.
+    std::size_t _allocated = 0;
+    /// _allocated, or 0 whenever a write needs more than a copy: reading, closed, or with the version still free.
+    std::size_t _capacity = 0;
     std::unique_ptr<KEPOutputFile> _file;
 };

@@ -16,10 +16,10 @@ KEPZOLOutput KEPZOLOutput::ToString(std::string& text)
     return output;
 }
 
-KEPZOLOutput KEPZOLOutput::ToFile(const KEPUnicodeString& path)
+KEPZOLOutput KEPZOLOutput::ToFile(const KEPUnicodeString& path, KEPOutputFile::Mode mode)
 {
     KEPZOLOutput output;
-    output._file = std::make_unique<KEPOutputFile>(path);
+    output._file = std::make_unique<KEPOutputFile>(path, mode);
     return output;
 }
 
@@ -77,4 +77,9 @@ KEPStatus KEPZOLOutput::Flush()
     else if (!_text && std::fflush(stdout) != 0)
         _failed = true;
     return HasFailed() ? E_FAIL : S_OK;
+}
+
+KEPStatus KEPZOLOutput::Close()
+{
+    return _file ? _file->Close() : Flush();
 }

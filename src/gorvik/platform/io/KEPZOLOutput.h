@@ -12,7 +12,8 @@ public:
     KEPZOLOutput() = default;
     /// Appends to the string, which must outlive the output.
     static KEPZOLOutput ToString(std::string& text);
-    static KEPZOLOutput ToFile(const KEPUnicodeString& path);
+    /// A save, which reaches the path whole at Close, or a log, each of whose lines is there once flushed.
+    static KEPZOLOutput ToFile(const KEPUnicodeString& path, KEPOutputFile::Mode mode = KEPOutputFile::eWholeOrNothing);
 
     /// The output that the whole process shares; the standard output until it is redirected.
     static KEPZOLOutput& GetOut();
@@ -36,6 +37,9 @@ public:
     bool HasFailed() const;
     /// Pushes out what is buffered. E_FAIL when anything written so far was lost.
     KEPStatus Flush();
+    /// Finishes the file of a file output: a save takes the path's place only now, and only when nothing was lost.
+    /// E_FAIL when anything written was lost. Other outputs are flushed.
+    KEPStatus Close();
 
 private:
     std::string* _text = nullptr;

@@ -78,7 +78,8 @@ public:
     /// Adds every position and triangle to the mesh. The normals go to the layer, when one is given, which needs some.
     KEPStatus Get(KEPIPolyMesh* mesh, KEPPolySurfaceVertexNNormalsLayer* normals) const;
 
-    /// Drops the content and names the file that each Put replaces. A Put gives E_FAIL when any byte was lost.
+    /// Drops the content and names the file that each Put replaces. A Put gives E_FAIL when any byte was lost; the
+    /// file takes the path's place only once it is whole, so a Put that fails leaves the file that was there.
     KEPStatus Write(const KEPUnicodeString& path);
 
     /// Writes a group for each face that is a triangle mesh; E_FAIL when there is none.

@@ -290,6 +290,8 @@ KEPStatus KEPPolyFileOBJ::Put(const KEPPolyBody& body) const
             KEP_TRY(status = writer.PutTriangles(false));
         }
     }
+    // A body without a mesh to write leaves the file that was there.
+    KEP_TRY(status);
     return KEPCombine(output.Close(), status);
 }
 

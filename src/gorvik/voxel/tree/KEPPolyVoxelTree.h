@@ -180,7 +180,7 @@ public:
     /// In 32-bit words.
     virtual void SetMaxAreaSize(int size) {}
 
-    /// 0, or 1 when the file could not be written.
+    /// 0, or 1 when the file could not be written whole, when the file that was at the path stays as it was.
     virtual int WriteTreeToFile(const char* path) { return 1; }
     /// The number of voxels in which the trees differ, by the ComparisonMode. Without a comparer, ids are compared by
     /// their dumps when both trees can dump them, else by their bytes.

@@ -3,12 +3,33 @@
 #include "gorvik/body/cells/KEPPolyBody.h"
 
 /// Lets a reader give back what a stream says of a body and building does not make: the tags that cells were written
-/// with, the tag of the body's next cell, and a vertex's fans of lone darts on a face.
+/// with, the tag of the body's next cell, a vertex without darts, and a vertex's fans of lone darts on a face.
 class KEPPolyBodyTags {
 public:
-    static void SetCellTag(KEPPolyCell& cell, unsigned int tag) { cell.SetCellTag(tag); }
+    /// Gives a cell of the body a tag that no other cell of it holds.
+    static void SetCellTag(KEPPolyBody& body, KEPPolyCell& cell, unsigned int tag)
+    {
+        if (body._heldTags) {
+            body._heldTags->Remove(cell.GetCellTag());
+            body._heldTags->Insert(tag);
+        }
+        cell.SetCellTag(tag);
+    }
+    /// Whether another cell of the body holds the tag; known for certain once HoldTags has been called.
+    static bool IsTagHeldBesides(const KEPPolyBody& body, const KEPPolyCell& cell, unsigned int tag)
+    {
+        return tag != cell.GetCellTag() && body.HoldsCellTag(tag);
+    }
+    static void HoldTags(KEPPolyBody& body)
+    {
+        if (!body._heldTags)
+            body.HoldCellTags();
+    }
+    /// The 32-bit counter, which may have gone past the tags that a cell keeps.
     static unsigned int GetNextTag(const KEPPolyBody& body) { return body.GetCellTag(); }
+    /// Any value will do: the body skips the tags that its cells hold when it has to.
     static void SetNextTag(KEPPolyBody& body, unsigned int tag) { body.SetCellTag(tag); }
+    static KEPPolyVertex* MakeVertexWithoutDarts(KEPPolyBody& body) { return body.MakeVertexWithoutDarts(); }
 
     /// Gives a vertex that is on the face by that point one more fan there, of a dart on no edge, as edits that take
     /// sides off a face leave it. Building never makes one, since the first side at the vertex takes its dart.

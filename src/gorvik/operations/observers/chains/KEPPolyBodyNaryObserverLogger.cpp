@@ -35,7 +35,7 @@ void KEPPolyBodyNaryObserverLogger::WriteLine(const Items&... items)
 
 KEPPolyBodyNaryObserverLogger::KEPPolyBodyNaryObserverLogger(const KEPUnicodeString& fileName,
                                                              KEPPolyBodyNaryObserver* next)
-    : _next(next ? *next : _nobody), _log(KEPZOLOutput::ToFile(fileName))
+    : _next(next ? *next : _nobody), _log(KEPZOLOutput::ToFile(fileName, KEPOutputFile::eInPlace))
 {
     WriteLine("BEGIN LOGGING N-ARY OBSERVER EVENTS");
 }

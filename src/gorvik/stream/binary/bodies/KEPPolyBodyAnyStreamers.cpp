@@ -95,7 +95,7 @@ KEPStatus KEPPolyBodyAnyStreamer::Stream(KEPMathStream& stream, const KEPPolyBod
     }
 
     // A writer that refuses the body takes the word back too, whatever it left of its own.
-    const KEPPolyWriteCheckpoint checkpoint(stream, record);
+    KEPPolyWriteCheckpoint checkpoint(stream, record);
     stream.WriteULong(isInvalidButWanted ? *word | InvalidBodyBit : *word);
     writer->SetCompression(_compression);
     writer->SetLayerFilter(_filter);

@@ -118,7 +118,7 @@ KEPStatus KEPPolyBodyDefaultStreamer::Stream(KEPMathStream& stream, const KEPPol
                                              KEPIPolySurfaceStreamer* surfaces, KEPIPolyCurveStreamer* curves,
                                              KEPIPolyPointStreamer* points, KEPPolyStreamRecord* record)
 {
-    const KEPPolyWriteCheckpoint checkpoint(stream, record);
+    KEPPolyWriteCheckpoint checkpoint(stream, record);
     return checkpoint.Settle(StreamPrivate(stream, body, surfaces, curves, points, record));
 }
 
@@ -177,7 +177,7 @@ KEPStatus KEPPolyBodyDefaultStreamer::StreamPolyBody(KEPMathStream& stream, cons
                                                      KEPPolyStreamRecord& record) const
 {
     KEP_TRY(KEPPolyCheckTopology(stream, body));
-    const KEPPolyWriteCheckpoint checkpoint(stream, &record);
+    KEPPolyWriteCheckpoint checkpoint(stream, &record);
     return checkpoint.Settle(StreamCheckedPolyBody(stream, body, record));
 }
 

@@ -4,7 +4,8 @@
 
 /// Writes the surfaces, curves and points of a body that the record does not hold yet, its cells and its attributes.
 /// Every surface must be a triangle mesh. Supports are not written. A body that is refused, such as one whose cells
-/// the layout of the stream's version cannot tell apart, leaves the stream and the record as they were.
+/// the layout of the stream's version cannot tell apart, or whose write is left through an exception, leaves the
+/// stream and the record as they were.
 class KEP_EXPORT KEPPolyBodyDefaultStreamer : public KEPIPolyBodyStreamer {
 public:
     void SetCompression(KEPPolyStreamOptions::Compression compression) override { _compression = compression; }

@@ -94,6 +94,9 @@ KEPStatus KEPPolyStreamPolyBody(const KEPUnicodeString& path, const KEPPolyBody&
     stream->OpenWriteStreamHeader(position, word, FileBlockVersion);
     const KEPStatus status = KEPPolyStreamPolyBody(*stream, body, placement, useDefaultWriter, filter, record);
     stream->CloseWriteStreamHeader(position, word);
+    // A body that was refused leaves the file that was there.
+    if (KEPFailed(status))
+        stream->Discard();
     return KEPCombine(status, stream->Close());
 }
 

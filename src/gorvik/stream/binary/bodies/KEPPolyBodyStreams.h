@@ -6,8 +6,9 @@
 // Writing a body, with an optional placement, to a stream, a file or memory.
 //
 // S_FALSE means that the body is invalid and was left out, unless the filter asks for invalid bodies too: the stream
-// then says that no body follows. A failure leaves the stream, and the record, as they were, so that what is written
-// after it still reads; such is a body whose cells the layout of the stream's version cannot tell apart. The writer
+// then says that no body follows. A failure, or an exception out of the writer, leaves the stream and the record as
+// they were, so that what is written after it still reads, and a stream that held nothing may be given another
+// version; such is a body whose cells the layout of the stream's version cannot tell apart. The writer
 // comes from the body's attributes, so a body without any needs useDefaultWriter. Streams older than 1700 keep no
 // placement.
 
@@ -19,7 +20,8 @@ KEP_EXPORT KEPStatus KEPPolyStreamPolyBody(KEPMathStream& stream, const KEPPolyB
                                            bool useDefaultWriter = false,
                                            unsigned int filter = KEPPolyStreamOptions::eDefaultLayerFilter,
                                            KEPPolyStreamRecord* record = nullptr);
-/// E_FAIL when any byte did not reach the file.
+/// E_FAIL when any byte did not reach the file. The file takes the path's place only once it is whole, so a refusal or
+/// a failure leaves the file that was there as it was.
 KEP_EXPORT KEPStatus KEPPolyStreamPolyBody(const KEPUnicodeString& path, const KEPPolyBody& body,
                                            const KEPMathTransformation* placement, bool useDefaultWriter = false,
                                            unsigned int filter = KEPPolyStreamOptions::eDefaultLayerFilter,

@@ -52,18 +52,18 @@ void VisitEntities(const KEPPolyBody& body, const KEPPolyStreamRecord& cellTags,
     }
 }
 
-/// Entries come in insertion order, and nothing removes them, so those after the first ones are the newer ones.
+/// Entries come in insertion order, and nothing else removes them, so those after the first ones are the newer ones.
+/// It allocates nothing, for a write is also taken back when it is left through an exception.
 template <class Map>
 void KeepFirst(Map& map, int count)
 {
-    std::vector<std::remove_cvref_t<decltype(map.begin()->key)>> newer;
     int position = 0;
-    for (const auto& [key, value] : map) {
-        if (position++ >= count)
-            newer.push_back(key);
+    for (const auto& entry : map) {
+        if (position++ >= count) {
+            const auto newer = entry.key;
+            map.Remove(newer);
+        }
     }
-    for (const auto& key : newer)
-        map.Remove(key);
 }
 
 template <class Object>

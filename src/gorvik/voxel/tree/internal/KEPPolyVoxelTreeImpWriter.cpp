@@ -36,7 +36,7 @@ int KEPPolyVoxelTreeImp::WriteTreeToFile(const char* path)
         return 1;
     KEPZOLOutput output = KEPZOLOutput::ToFile(path);
     Write(output, false);
-    return KEPFailed(output.Flush()) ? 1 : 0;
+    return KEPFailed(output.Close()) ? 1 : 0;
 }
 
 int KEPPolyVoxelTreeImp::Dump(KEPZOLOutput& output) const

@@ -3,6 +3,7 @@
 #include "gorvik/stream/binary/bodies/internal/KEPPolyCellAssembler.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologySection.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -22,6 +23,9 @@ public:
     KEPStatus Read()
     {
         const int nbFormerEdges = _body.GetNbEdges();
+        // The cells read must not take the tags of those that the body has already.
+        if (_hasLoops && _body.GetNbCells() != 0)
+            KEPPolyBodyTags::HoldTags(_body);
         KEP_TRY(Repeat(_stream.ReadLong(), [&] { return ReadFace(); }));
         KEP_TRY(Repeat(_stream.ReadLong(), [&] { return ReadVertex(); }));
         const int nbEdges = _stream.ReadLong();
@@ -91,39 +95,27 @@ private:
         if (!cell)
             return E_FAIL;
         if (_hasLoops) {
-            // A tag that the cell cannot keep, or that another cell has, would name some other cell once written.
+            // A tag that the cell cannot keep, or that another cell read has, would name some other cell once written.
             if (cellTag >= KEPPolyCell::NbCellTags || _cellTags.Insert(cellTag) != S_OK)
                 return E_FAIL;
-            KEPPolyBodyTags::SetCellTag(*cell, cellTag);
+            _highestTag = std::max<std::int64_t>(_highestTag, cellTag);
+            // Where a cell that the body had before holds the tag, the cell read keeps the new one it was made with.
+            if (!KEPPolyBodyTags::IsTagHeldBesides(_body, *cell, cellTag))
+                KEPPolyBodyTags::SetCellTag(_body, *cell, cellTag);
             Record(cell);
         }
         return S_OK;
     }
 
-    /// The body must never give a new cell the tag of one that it has.
+    /// A counter below 2^25 numbers the new cells from there, so it must be above every tag read. Any other value will
+    /// do, since the body then skips the tags that its cells hold, as it does once it has made 2^25 cells.
     KEPStatus ReadNextTag()
     {
         const unsigned int nextTag = _stream.ReadULong();
-        if (nextTag > KEPPolyCell::NbCellTags || !IsAboveEveryTag(nextTag))
+        if (nextTag < KEPPolyCell::NbCellTags && nextTag <= _highestTag)
             return E_FAIL;
         KEPPolyBodyTags::SetNextTag(_body, nextTag);
         return S_OK;
-    }
-
-    bool IsAboveEveryTag(unsigned int tag) const
-    {
-        return IsAboveEveryTag(tag, _body.GetFaces()) && IsAboveEveryTag(tag, _body.GetEdges()) &&
-               IsAboveEveryTag(tag, _body.GetVertices());
-    }
-
-    template <class Cell>
-    static bool IsAboveEveryTag(unsigned int tag, const KEPPolyBodyList<Cell>& cells)
-    {
-        for (const Cell* cell : cells) {
-            if (cell->GetCellTag() >= tag)
-                return false;
-        }
-        return true;
     }
 
     void RecordAllCells()
@@ -157,7 +149,11 @@ private:
                 _vertexOfPointTag.Insert(tag, vertex);
             return S_OK;
         };
-        KEP_TRY(Repeat(_stream.ReadLong(), readPoint));
+        const int nbPoints = _stream.ReadLong();
+        KEP_TRY(Repeat(nbPoints, readPoint));
+        // Edits may leave a vertex without darts, and so without points.
+        if (nbPoints == 0)
+            vertex = KEPPolyBodyTags::MakeVertexWithoutDarts(_body);
         return Adopt(vertex, cellTag);
     }
 
@@ -297,6 +293,7 @@ private:
     KEPHashMap<unsigned int, KnownEdge> _edgeOfCellTag;
     KEPHashSet<unsigned int> _multiLinkTags;
     KEPHashSet<unsigned int> _cellTags;
+    std::int64_t _highestTag = -1;
     KEPHashMap<int, KEPPolyVertex*> _vertexOfPointTag;
 };
 
@@ -304,5 +301,10 @@ private:
 
 KEPStatus KEPPolyReadTopology(KEPMathStream& stream, KEPPolyBody& body, KEPPolyUnstreamRecord& record)
 {
-    return TopologyReader(stream, body, record).Read();
+    const KEPStatus status = TopologyReader(stream, body, record).Read();
+    // Cut short, the read may leave a cell with the tag that it was made with, which a cell read earlier may have
+    // been given, and cells with tags above the counter: the body then renumbers the one and skips the others.
+    if (KEPFailed(status))
+        KEPPolyBodyTags::HoldTags(body);
+    return status;
 }

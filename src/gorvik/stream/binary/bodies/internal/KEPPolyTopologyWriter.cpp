@@ -94,8 +94,6 @@ private:
     {
         _stream.WriteLong(_body.GetNbVertices());
         for (const KEPPolyVertex* vertex : _body.GetVertices()) {
-            if (!vertex->HasDarts())
-                return E_FAIL;
             WriteCellTag(*vertex);
             _stream.WriteLong(CountDarts(KEPPolyVertexPointIterator(*vertex)));
             for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexPointIterator(*vertex)))

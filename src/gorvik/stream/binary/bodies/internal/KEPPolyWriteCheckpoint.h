@@ -3,8 +3,9 @@
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/records/KEPPolyStreamRecord.h"
 
-/// Where a stream and its record stood before a body was written. A body that is refused leaves both as they were, so
-/// that whatever is written after it still reads, and the record names nothing that the stream does not hold.
+/// Where a stream and its record stood before a body was written. A write that is not settled with a success is taken
+/// back when the checkpoint goes, however it ends (a refusal, a failure or an exception), so that whatever is written
+/// after it still reads, and the record names nothing that the stream does not hold.
 class KEPPolyWriteCheckpoint {
 public:
     /// A null record is one that the writer makes for itself, and that nobody sees again.
@@ -15,14 +16,22 @@ public:
           _mark(record ? record->GetMark() : KEPPolyStreamRecord::Mark())
     {}
 
-    /// Passes the status on, having first taken back what was written and recorded since, when it is a failure.
-    KEPStatus Settle(KEPStatus status) const
+    ~KEPPolyWriteCheckpoint()
     {
-        if (KEPFailed(status)) {
+        if (!_isKept) {
             _stream.Truncate(_position);
             if (_record)
                 _record->ForgetSince(_mark);
         }
+    }
+
+    KEPPolyWriteCheckpoint(const KEPPolyWriteCheckpoint&) = delete;
+    KEPPolyWriteCheckpoint& operator=(const KEPPolyWriteCheckpoint&) = delete;
+
+    /// Passes the status on, and keeps what was written when it is a success.
+    KEPStatus Settle(KEPStatus status)
+    {
+        _isKept = KEPSucceeded(status);
         return status;
     }
 
@@ -31,4 +40,5 @@ private:
     std::int64_t _position;
     KEPPolyStreamRecord* _record;
     KEPPolyStreamRecord::Mark _mark;
+    bool _isKept = false;
 };

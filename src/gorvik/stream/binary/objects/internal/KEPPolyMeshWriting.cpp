@@ -144,7 +144,7 @@ std::vector<int> IdsToWrite(const KEPRef<Iterator>& iterator, int count, bool ke
 /// Whether a reader can give its vertices or triangles these ids, which ascend.
 KEPStatus CheckExplicitIds(std::span<const int> ids)
 {
-    return ids.front() < 1 ? E_FAIL : CheckFillers(ids.back(), std::ssize(ids));
+    return ids.front() < 1 ? E_FAIL : CheckFillers(ids.back(), std::ssize(ids), E_FAIL);
 }
 
 KEPStatus WriteTriangles(KEPMathStream& stream, const KEPIPolyMesh& mesh, std::span<const int> triangles,

@@ -33,15 +33,15 @@ KEPStatus CheckCorners(const KEPPolyEditableMesh& overlay)
     return S_OK;
 }
 
-/// New ids descend from the bound; the ones that are skipped are holes.
+/// New ids descend from the bound; the ones that are skipped are holes, and too many of them get the refusal.
 template <class Element>
-KEPStatus CheckNewIds(const std::vector<Element>& elements, int bound)
+KEPStatus CheckNewIds(const std::vector<Element>& elements, int bound, KEPStatus refusal)
 {
     if (elements.empty())
         return S_OK;
     if (elements.front().id > bound || std::ranges::adjacent_find(elements, {}, &Element::id) != elements.end())
         return E_FAIL;
-    return CheckFillers(std::int64_t(bound) - elements.back().id + 1, std::ssize(elements));
+    return CheckFillers(std::int64_t(bound) - elements.back().id + 1, std::ssize(elements), refusal);
 }
 
 template <class Value>
@@ -69,7 +69,7 @@ KEPStatus WriteVertexChanges(KEPMathStream& stream, const KEPPolyEditableMesh& o
     }
     WriteList(stream, removed);
     WriteList(stream, added);
-    return CheckNewIds(added, overlay.ApplyVertexOffset(0));
+    return CheckNewIds(added, overlay.ApplyVertexOffset(0), E_FAIL);
 }
 
 KEPStatus WriteTriangleChanges(KEPMathStream& stream, const KEPPolyEditableMesh& overlay)
@@ -83,7 +83,7 @@ KEPStatus WriteTriangleChanges(KEPMathStream& stream, const KEPPolyEditableMesh&
     }
     WriteList(stream, removed);
     WriteList(stream, added);
-    return CheckNewIds(added, overlay.ApplyTriangleOffset(0));
+    return CheckNewIds(added, overlay.ApplyTriangleOffset(0), E_FAIL);
 }
 
 /// Writes every vertex's value, or only those that are not the parent's when that is shorter.
@@ -122,7 +122,7 @@ template <class Element, class Add, class Remove>
 KEPStatus RebuildNewIds(std::vector<Element> elements, int bound, Add add, Remove remove)
 {
     std::ranges::sort(elements, std::greater(), &Element::id);
-    KEP_TRY(CheckNewIds(elements, bound));
+    KEP_TRY(CheckNewIds(elements, bound, E_OUTOFMEMORY));
     std::vector<int> holes;
     int added = bound + 1;
     for (const Element& element : elements) {

@@ -90,10 +90,11 @@ inline constexpr int MaxParents = 128;
 /// The deepest nesting of dependency records: such a chain, under a curve, under a point.
 inline constexpr int MaxNesting = MaxParents + 2;
 
-/// E_OUTOFMEMORY when too many of the ids that a reader would have to make are holes.
-constexpr KEPStatus CheckFillers(std::int64_t nbMade, std::int64_t nbKept)
+/// The refusal when too many of the ids that a reader would have to make are holes: E_OUTOFMEMORY from a reader, which
+/// will not make them, and E_FAIL from a writer, which refuses what a reader would not take.
+constexpr KEPStatus CheckFillers(std::int64_t nbMade, std::int64_t nbKept, KEPStatus refusal = E_OUTOFMEMORY)
 {
-    return nbMade - nbKept > MaxFillers + FillersPerKept * nbKept ? E_OUTOFMEMORY : S_OK;
+    return nbMade - nbKept > MaxFillers + FillersPerKept * nbKept ? refusal : S_OK;
 }
 
 /// The mesh under a sub-mesh, a proxy or an overlay; null for any other.

@@ -110,6 +110,8 @@ private:
     KEPStatus WriteFreePoint(const KEPIPolyPoint& point, Header& header);
     KEPStatus WriteCurvePoint(const KEPIPolyCurvePoint& point, Header& header);
     KEPStatus WriteMeshPoint(const KEPIPolyMeshPoint& point, Header& header);
+    /// Whether the vertex can be written as one of its curve; else it is written free.
+    bool RestsOnAWrittenCurve(const KEPIPolyCurveVertex& point) const;
     KEPStatus WriteCurveVertex(const KEPIPolyCurveVertex& point, Header& header);
 
     KEPMathStream& _stream;
