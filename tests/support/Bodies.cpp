@@ -121,7 +121,61 @@ std::vector<std::vector<int>> GridSquares(int n)
     return squares;
 }
 
+/// The loops of the border of a set of triangles, as sides of one bar each: from each bar of the border the next one
+/// turns round its end through the triangles that hold it, so a corner where the triangles only touch is passed once
+/// for each of them.
+std::vector<Loop> BorderLoops(const std::vector<Corners>& triangles)
+{
+    using Bar = std::pair<int, int>;
+    std::map<Bar, int> nextAfter;
+    for (const Corners& corners : triangles) {
+        for (int i = 0; i < 3; ++i)
+            nextAfter[{corners[i], corners[(i + 1) % 3]}] = corners[(i + 2) % 3];
+    }
+    const auto isOnBorder = [&](const Bar& bar) { return !nextAfter.contains({bar.second, bar.first}); };
+    std::map<Bar, bool> isWalked;
+    std::vector<Loop> loops;
+    for (const auto& [start, apex] : nextAfter) {
+        if (!isOnBorder(start) || isWalked[start])
+            continue;
+        Loop& loop = loops.emplace_back();
+        for (Bar bar = start; !isWalked[bar];) {
+            isWalked[bar] = true;
+            loop.push_back({bar.first, bar.second});
+            Bar next{bar.second, nextAfter[bar]};
+            while (!isOnBorder(next))
+                next = {next.first, nextAfter[{next.second, next.first}]};
+            bar = next;
+        }
+    }
+    return loops;
+}
+
 } // namespace
+
+KEPRef<KEPPolyBody> MakeTriangleFacesBody(const std::vector<KEPMathPoint>& points,
+                                          const std::vector<std::vector<Corners>>& faces)
+{
+    Assembler assembler;
+    for (const std::vector<Corners>& triangles : faces) {
+        std::map<int, int> meshVertexOf;
+        std::vector<KEPMathPoint> positions;
+        std::vector<Corners> onMesh;
+        for (const Corners& corners : triangles) {
+            Corners& mapped = onMesh.emplace_back();
+            for (int i = 0; i < 3; ++i) {
+                const auto [entry, isNew] = meshVertexOf.try_emplace(corners[i], positions.size() + 1);
+                if (isNew)
+                    positions.push_back(points[corners[i] - 1]);
+                mapped[i] = entry->second;
+            }
+        }
+        const auto mesh = MakeMesh();
+        FillMesh(*mesh, positions, onMesh);
+        assembler.AddFace(*mesh, BorderLoops(onMesh));
+    }
+    return assembler.body;
+}
 
 KEPRef<KEPPolyBody> MakePolygonBody(const std::vector<KEPMathPoint>& points,
                                     const std::vector<std::vector<int>>& polygons)

@@ -16,6 +16,11 @@
 /// corners, these are the vertices 1 to n, the middle of the side that leaves corner i is n + i, and the centre 2n + 1.
 KEPRef<KEPPolyBody> MakePolygonBody(const std::vector<KEPMathPoint>& points,
                                     const std::vector<std::vector<int>>& polygons);
+/// One face for each set of triangles, given by 1-based positions in the list of points, on a mesh of its own that
+/// holds them alone. Each bar on the border of a face is an edge, with a vertex at each end; faces that meet along a
+/// bar are sewn there. A face whose triangles meet only at a corner passes it twice, in one fan of the vertex or two.
+KEPRef<KEPPolyBody> MakeTriangleFacesBody(const std::vector<KEPMathPoint>& points,
+                                          const std::vector<std::vector<Corners>>& faces);
 /// The closed unit cube: 6 faces (bottom and top first), 12 edges, 8 vertices, 48 triangles.
 KEPRef<KEPPolyBody> MakeCubeBody();
 /// n x n unit squares in the plane z = 0, row after row from the origin.

@@ -83,6 +83,51 @@ void FillTorus(KEPIPolyMesh& mesh, int around, int across)
              TriangulateCells(around, across, [&](int x, int y) { return 1 + x % around + y % across * around; }));
 }
 
+void FillSphere(KEPIPolyMesh& mesh, int around, int rings)
+{
+    constexpr double Radius = 50;
+    std::vector<KEPMathPoint> points = {{0, 0, -Radius}, {0, 0, Radius}};
+    for (int ring = 1; ring <= rings; ++ring) {
+        const double v = std::numbers::pi * ring / (rings + 1);
+        for (int x = 0; x < around; ++x) {
+            const double u = 2 * std::numbers::pi * x / around;
+            points.emplace_back(Radius * std::sin(v) * std::cos(u), Radius * std::sin(v) * std::sin(u),
+                                -Radius * std::cos(v));
+        }
+    }
+    const auto at = [around](int x, int ring) { return 3 + x % around + (ring - 1) * around; };
+    std::vector<Corners> triangles;
+    for (int x = 0; x < around; ++x) {
+        triangles.push_back({1, at(x + 1, 1), at(x, 1)});
+        triangles.push_back({2, at(x, rings), at(x + 1, rings)});
+        for (int ring = 1; ring < rings; ++ring) {
+            triangles.push_back({at(x, ring), at(x + 1, ring), at(x + 1, ring + 1)});
+            triangles.push_back({at(x, ring), at(x + 1, ring + 1), at(x, ring + 1)});
+        }
+    }
+    FillMesh(mesh, points, triangles);
+}
+
+void FillHalfDisc(KEPIPolyMesh& mesh)
+{
+    // The inner rim is 2 to 6 and the outer rim 7 to 11, each from angle 0 to a half turn.
+    std::vector<KEPMathPoint> points = {{0, 0, 0}};
+    for (const double radius : {1.0, 2.0}) {
+        for (int step = 0; step <= 4; ++step) {
+            const double angle = std::numbers::pi * step / 4;
+            points.emplace_back(radius * std::cos(angle), radius * std::sin(angle), 0);
+        }
+    }
+    std::vector<Corners> triangles;
+    for (int step = 0; step < 4; ++step)
+        triangles.push_back({1, 2 + step, 3 + step});
+    for (int step = 0; step < 4; ++step) {
+        triangles.push_back({2 + step, 7 + step, 8 + step});
+        triangles.push_back({2 + step, 8 + step, 3 + step});
+    }
+    FillMesh(mesh, points, triangles);
+}
+
 void FillTetrahedron(KEPIPolyMesh& mesh)
 {
     FillMesh(mesh, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{1, 3, 2}, {1, 2, 4}, {2, 3, 4}, {3, 1, 4}});

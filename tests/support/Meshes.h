@@ -23,6 +23,13 @@ void FillGrid(KEPIPolyMesh& mesh, int columns, int rows);
 void FillFan(KEPIPolyMesh& mesh, int count);
 /// A closed torus round the z axis, of radii 100 and 30, with that many vertices each way (at least 3).
 void FillTorus(KEPIPolyMesh& mesh, int around, int across);
+/// A closed sphere of radius 50 round the origin: the poles, vertices 1 and 2, and rings of that many vertices round
+/// the z axis, that many rings from pole to pole (at least 3 and 1).
+void FillSphere(KEPIPolyMesh& mesh, int around, int rings);
+/// Half a disc round the origin, vertex 1, in the plane z = 0: four triangles round it, on an inner rim of radius 1
+/// (vertices 2 to 6), then a ring of eight out to an outer rim of radius 2 (7 to 11), each rim from angle 0 to a half
+/// turn. The triangles round the origin come first, in the order of the rim.
+void FillHalfDisc(KEPIPolyMesh& mesh);
 /// The origin and the ends of the three unit vectors, as vertices 1 to 4.
 void FillTetrahedron(KEPIPolyMesh& mesh);
 

@@ -175,9 +175,9 @@ private:
     bool MakeFace()
     {
         KEPPolyFace* face = _sharedMesh ? body->MakeFace(*_sharedMesh) : body->MakeFace(*MakeMesh());
-        if (Chance(2))
+        if (face && Chance(2))
             face->FlushSurfaceVertexCellLayer();
-        return true;
+        return face;
     }
 
     bool FaceAddVertex(KEPPolyFace& face, KEPPolyVertex& vertex)

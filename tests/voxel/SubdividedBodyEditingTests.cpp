@@ -7,9 +7,7 @@
 #include "tests/support/Bodies.h"
 #include "tests/support/BodyComparison.h"
 
-#include <cmath>
 #include <functional>
-#include <numbers>
 #include <random>
 
 // Bodies that the subdividor cuts lie on sub-meshes, which refuse every edit: an edit of such a body that would have to
@@ -66,21 +64,7 @@ CutBody MakeCutCube()
 /// the ring beyond them, on rims 7 to 11. Round c lie a triangle of A, the one of B, a triangle of A and the one of C.
 CutBody MakeCutHalfDisc()
 {
-    std::vector<KEPMathPoint> points{{0, 0, 0}};
-    for (const double radius : {1.0, 2.0}) {
-        for (int step = 0; step <= 4; ++step) {
-            const double angle = step * std::numbers::pi / 4;
-            points.push_back({radius * std::cos(angle), radius * std::sin(angle), 0});
-        }
-    }
-    std::vector<Corners> triangles;
-    for (int step = 0; step < 4; ++step)
-        triangles.push_back({1, 2 + step, 3 + step});
-    for (int step = 0; step < 4; ++step) {
-        triangles.push_back({2 + step, 7 + step, 8 + step});
-        triangles.push_back({2 + step, 8 + step, 3 + step});
-    }
-    return CutBody(points, triangles, {1, 2, 1, 3, 1, 1, 1, 1, 1, 1, 1, 1});
+    return CutBody(FillHalfDisc, {1, 2, 1, 3, 1, 1, 1, 1, 1, 1, 1, 1});
 }
 
 using BodyMaker = std::function<CutBody()>;
