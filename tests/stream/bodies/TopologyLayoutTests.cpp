@@ -13,10 +13,8 @@
 #include "tests/support/Bodies.h"
 #include "tests/support/BodyComparison.h"
 
-#include <cmath>
 #include <functional>
 #include <map>
-#include <numbers>
 
 // What each topology layout tells of a body: the shapes below are written at every version and come back as they were
 // built, but for what the version loses, and a body that was read back is written again the same.
@@ -146,21 +144,8 @@ struct Definer final : KEPPolyTrianglePartitionDefiner {
 /// round the centre lie a triangle of A, the one of B, a triangle of A and the one of C.
 KEPRef<KEPPolyBody> MakeSubdividedHalfDisc()
 {
-    std::vector<KEPMathPoint> points{{0, 0, 0}};
-    for (const double radius : {1.0, 2.0}) {
-        for (int step = 0; step <= 4; ++step) {
-            const double angle = std::numbers::pi * step / 4;
-            points.push_back({radius * std::cos(angle), radius * std::sin(angle), 0});
-        }
-    }
-    std::vector<Corners> triangles;
-    for (int step = 0; step < 4; ++step)
-        triangles.push_back({1, 2 + step, 3 + step});
-    for (int step = 0; step < 4; ++step) {
-        triangles.push_back({2 + step, 7 + step, 8 + step});
-        triangles.push_back({2 + step, 8 + step, 3 + step});
-    }
-    const auto mesh = MeshOfTriangles(points, triangles);
+    const auto mesh = MakeMesh();
+    FillHalfDisc(*mesh);
     const auto body = Judged(KEPAdopt(KEPPolyBody::NewNative()));
     const Definer definer([](int triangle) { return triangle == 2 ? 2 : (triangle == 4 ? 3 : 1); });
     KEPPolySurfaceSubdividor subdividor(*mesh, definer);
