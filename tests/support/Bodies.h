@@ -44,6 +44,10 @@ KEPRef<KEPPolyBody> MakeWireBody(int nbEdges = 3, bool closed = false);
 /// chain of wires is built. With `apart`, the middle vertex is given the second line's start before either edge is
 /// made, which leaves the two wires apart there.
 KEPRef<KEPPolyBody> MakeTwoWiresEndToEnd(bool apart = false);
+/// The four sides of a pyramid round its apex (0, 0, 1), vertex 1 of every mesh: the opposite triangles (apex, A, B)
+/// and (apex, C, D) are the first face, on one mesh of the five corners in that order, and the other two, (apex, B, C)
+/// and (apex, D, A), are faces of their own. The apex has one closed fan, which passes the first face twice.
+KEPRef<KEPPolyBody> MakePinchedFaceBody();
 /// Faces without edges or vertices: the unit square at z = 0, 1, 2..., of two triangles each.
 KEPRef<KEPPolyBody> MakeFacesOnlyBody(int nbFaces = 2);
 

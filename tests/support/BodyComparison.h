@@ -40,6 +40,9 @@ struct BodyLosses {
     bool faceJoins = false;
     /// Which sides of an edge are sewn together, where it has more than two or two that are not sewn.
     bool sewingPartners = false;
+    /// How the ends of wires meet at a vertex (alpha1 of darts off faces), which a reader joins as it can; and so the
+    /// fans of wires at such a vertex.
+    bool wireJoins = false;
     /// The ids of the vertices of surfaces, which a mesh may renumber when it is written without them: a vertex of a
     /// surface is then matched by its position, one to one.
     bool vertexIds = true;
@@ -48,13 +51,15 @@ struct BodyLosses {
     bool curvesOfNoEdge = false;
 
     /// The layout before 1712 keeps no cell tags and no loops: its reader joins the sides of a face and sews the sides
-    /// of an edge as it can. Before 1700 a record rests only on one that the stream holds already.
+    /// of an edge as it can. Before 1700 a record rests only on one that the stream holds already. No layout says how
+    /// wire ends meet.
     static BodyLosses OfStreamVersion(int version)
     {
         const bool isEarlier = version < 1712;
         return {.cellTags = isEarlier,
                 .faceJoins = isEarlier,
                 .sewingPartners = isEarlier,
+                .wireJoins = true,
                 .curvesOfNoEdge = version < 1700};
     }
 };
@@ -329,7 +334,8 @@ private:
     bool Follows(Dart dart, int involution) const
     {
         if (involution == 1)
-            return !(_losses.faceJoins && _looseCorners.contains({dart->GetFace(), dart->GetVertex()}));
+            return !(_losses.faceJoins && _looseCorners.contains({dart->GetFace(), dart->GetVertex()})) &&
+                   !(_losses.wireJoins && !dart->GetFace());
         if (involution == 2)
             return !(_losses.sewingPartners && _looseEdges.contains(dart->GetEdge()));
         return true;
@@ -382,6 +388,8 @@ private:
         _nbSidesOf[nullptr] = 0;
         std::set<const KEPPolyEdge*> unsewn;
         for (Dart dart : _expected.GetDarts()) {
+            if (!dart->GetFace())
+                _wireVertices.insert(dart->GetVertex());
             ++_nbSidesOf[dart->GetEdge()];
             if (dart->GetFace() && dart->IsFree2())
                 unsewn.insert(dart->GetEdge());
@@ -548,10 +556,11 @@ private:
                 return void(Differs("the orbits of " + Name(edge) + " changed"));
         }
         for (const KEPPolyVertex* vertex : _expected.GetVertices()) {
-            const bool isLoose = (_losses.faceJoins || _losses.sewingPartners) && _looseCells.contains(vertex);
+            const bool isLoose = ((_losses.faceJoins || _losses.sewingPartners) && _looseCells.contains(vertex)) ||
+                                 (_losses.wireJoins && _wireVertices.contains(vertex));
             if (!isLoose && !SameOrbits(vertex, Mapped(vertex), fans))
                 return void(Differs("the fans of " + Name(vertex) + " changed"));
-            if (!SameEndsOfWireFans(vertex, Mapped(vertex)))
+            if (!(_losses.wireJoins && _wireVertices.contains(vertex)) && !SameEndsOfWireFans(vertex, Mapped(vertex)))
                 return void(Differs("a fan of wires of " + Name(vertex) + " is walked from its other end"));
             std::set<Cell> expected;
             std::set<Cell> actual;
@@ -579,6 +588,8 @@ private:
     std::set<std::pair<Cell, Cell>> _looseCorners;
     /// The faces and vertices whose orbits it may not keep.
     std::set<Cell> _looseCells;
+    /// The vertices that have darts off faces.
+    std::set<Cell> _wireVertices;
     Pairing<const KEPIPolySurface*> _surfaces;
     std::unordered_map<Dart, Dart> _darts;
     std::unordered_map<Dart, Dart> _dartsBack;

@@ -4,6 +4,7 @@
 #include "gorvik/geometry/meshes/editable/KEPPolyMeshImpl.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
+#include "gorvik/voxel/subdivision/KEPPolySurfaceSubdividor.h"
 
 #include "benchmarks/support/Bodies.h"
 #include "benchmarks/support/Torus.h"
@@ -110,6 +111,30 @@ void BodyStreamReadWireChain(benchmark::State& state)
     SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(BodyStreamReadWireChain);
+
+/// A model of many sewn faces: a torus of 300 x 150 vertices, or a quarter of that, cut by the subdividor into faces on
+/// sub-meshes of its mesh, which it sews along their split edges.
+KEPRef<KEPPolyBody> MakeSubdividedTorus(const benchmark::State& state, const KEPPolyTrianglePartitionDefiner& definer)
+{
+    const Torus torus(ScaledSide(state, 300), ScaledSide(state, 150));
+    const auto mesh = KEPAdopt(KEPPolyMeshImpl::New(false, false));
+    torus.Fill(*mesh);
+    const auto body = KEPAdopt(KEPPolyBody::NewNative());
+    KEPPolySurfaceSubdividor subdividor(*mesh, definer);
+    if (subdividor.Run(body.Get()) != S_OK)
+        return {};
+    return KnownToBeValid(body);
+}
+
+/// Each triangle a face, on a sub-mesh of its own: 90,000 faces sewn along 135,000 edges, and each vertex on six of
+/// them.
+void BodyStreamWriteTorusOfTriangleFaces(benchmark::State& state)
+{
+    const KEPPolyTriangleDisconnection eachTriangle;
+    TimeWriting(state, *MakeSubdividedTorus(state, eachTriangle));
+    SetLinearGrowth(state);
+}
+GORVIK_BENCHMARK(BodyStreamWriteTorusOfTriangleFaces);
 
 void BodyStreamReadGrid(benchmark::State& state)
 {

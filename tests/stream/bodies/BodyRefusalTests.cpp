@@ -314,8 +314,6 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
         {"an edge of two faces at a mesh vertex of two vertices", MakeEdgeSharedByTheThirdFace(), Never},
         {"an edge of the third face at a mesh vertex of two vertices", MakeEdgeOfTheThirdFace(), Never},
         {"an edge on a face and on a free line", MakeEdgeOnAFaceAndOffIt(), Never},
-        {"two wires apart at their common vertex", MakeWiresApart(), Never},
-        {"a point joined to the end of a wire", MakePointJoinedToAWire(), Never},
         // What a layout can tell comes back as it was.
         {"a lone face vertex on the first face of a mesh", MakeLoneVertexOnFace(1), 999},
         {"a vertex on no face, at a vertex of a mesh of no face", MakeVertexOnAnotherMesh(), 1700},
@@ -327,6 +325,9 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
         // Before 1700 the end of the deleted wire comes back free.
         {"a vertex that a collapse left without darts", MakeCubeAfterACollapse(), 999, true},
         {"the vertices of a deleted wire", MakeDeletedWire(), 999},
+        // They come back joined as the reader joins wire ends, which no layout says.
+        {"two wires apart at their common vertex", MakeWiresApart(), 999},
+        {"a point joined to the end of a wire", MakePointJoinedToAWire(), 999},
     };
     for (const auto& [name, body, firstVersionThatTells, isEdited] : cases) {
         Judged(body);

@@ -126,8 +126,7 @@ KEPStatus KEPPolyBodyDefaultStreamer::StreamPrivate(KEPMathStream& stream, const
                                                     KEPIPolySurfaceStreamer* surfaces, KEPIPolyCurveStreamer* curves,
                                                     KEPIPolyPointStreamer* points, KEPPolyStreamRecord* record)
 {
-    // Refused before anything is written, though a refusal later on is taken back as well.
-    KEP_TRY(KEPPolyCheckTopology(stream, body));
+    // The topology writer judges the body as it writes it, and a refusal is taken back with the rest.
     KEPPolyStreamRecord ownRecord;
     KEPPolyStreamRecord& tags = record ? *record : ownRecord;
     const bool knowsViews = Poly::IsVersionSupported(stream, Poly::eSubMeshLevel);
@@ -176,7 +175,6 @@ KEPStatus KEPPolyBodyDefaultStreamer::GetPolyPointStreamer(KEPIPolyPointStreamer
 KEPStatus KEPPolyBodyDefaultStreamer::StreamPolyBody(KEPMathStream& stream, const KEPPolyBody& body,
                                                      KEPPolyStreamRecord& record) const
 {
-    KEP_TRY(KEPPolyCheckTopology(stream, body));
     KEPPolyWriteCheckpoint checkpoint(stream, &record);
     return checkpoint.Settle(StreamCheckedPolyBody(stream, body, record));
 }

@@ -1,14 +1,125 @@
 #include "gorvik/body/cells/internal/KEPPolyBodyTags.h"
+#include "gorvik/body/cells/internal/KEPPolyFans.h"
+#include "gorvik/body/walks/KEPPolyCellQueries.h"
+#include "gorvik/body/walks/KEPPolyOrbitIterators.h"
 #include "gorvik/stream/binary/KEPPolyStreamVersion.h"
-#include "gorvik/stream/binary/bodies/internal/KEPPolyCellAssembler.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyCellPlacement.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologySection.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
 
 constexpr std::size_t WordSize = sizeof(std::uint32_t);
+
+/// The end of a wire that is still a fan of its own.
+bool IsLoneWireEnd(const KEPPolyDart& dart)
+{
+    return dart.GetEdge() && dart.IsFree1() && dart.IsFree2();
+}
+
+/// The two darts of the vertex that are on no face, in the order of its walk; null when it has more or fewer.
+std::array<KEPPolyDart*, 2> FindOnlyTwoDartsOffFaces(const KEPPolyVertex& vertex)
+{
+    std::array<KEPPolyDart*, 2> found{};
+    std::size_t count = 0;
+    for (KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(vertex))) {
+        if (dart->GetFace())
+            continue;
+        if (count == found.size())
+            return {};
+        found[count++] = dart;
+    }
+    return count == found.size() ? found : std::array<KEPPolyDart*, 2>{};
+}
+
+/// The cells that a reader lays, made in the body.
+class BodyCells {
+public:
+    static constexpr bool JoinsWireEnds = true;
+
+    explicit BodyCells(KEPPolyBody& body) : _body(body) {}
+
+    KEPPolyFace* MakeFace(KEPIPolySurface& surface) { return _body.MakeFace(surface); }
+    KEPPolyVertex* MakeVertex(KEPIPolyPoint& point) { return _body.MakeVertex(point); }
+    KEPStatus FaceAddVertex(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point)
+    {
+        return _body.FaceAddVertex(face, vertex, point);
+    }
+    KEPStatus VertexAddPoint(KEPPolyVertex& vertex, KEPIPolyPoint& point)
+    {
+        return _body.VertexAddPoint(vertex, point);
+    }
+    KEPStatus VertexKeepsPoint(KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point)
+    {
+        return _body.VertexAddPoint(vertex, point);
+    }
+    KEPPolyEdge* MakeEdge(KEPPolyVertex& start, KEPPolyVertex& end, KEPIPolyCurve& curve)
+    {
+        return _body.MakeEdge(start, end, curve);
+    }
+    KEPPolyEdge* MakeFaceEdge(KEPPolyFace& face, KEPPolyVertex& start, KEPPolyEdge* atStart, KEPPolyVertex& end,
+                              KEPPolyEdge* atEnd, KEPIPolySurfaceVertexLine& line)
+    {
+        return _body.MakeFaceEdge(face, start, atStart, end, atEnd, line);
+    }
+    KEPPolyEdge* MakeFaceEdge(KEPPolyFace& face, KEPPolyVertex& start, KEPPolyVertex& end,
+                              KEPIPolySurfaceVertexLine& line)
+    {
+        return _body.MakeFaceEdge(face, start, end, line);
+    }
+    KEPStatus FaceAddEdge(KEPPolyFace& face, KEPPolyEdge* atStart, KEPPolyEdge& edge, KEPPolyEdge* atEnd,
+                          KEPIPolySurfaceVertexLine& line, KEPPolyFace* partner)
+    {
+        return _body.FaceAddEdge(face, atStart, edge, atEnd, line, partner);
+    }
+    KEPStatus FaceAddEdge(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line)
+    {
+        return _body.FaceAddEdge(face, edge, line);
+    }
+    bool IsOnFace(const KEPPolyVertex& vertex, const KEPPolyFace& face) const
+    {
+        return KEPPolyGetPoint(&vertex, &face) != nullptr;
+    }
+    bool IsOnFaceAt(const KEPPolyVertex& vertex, const KEPPolyFace& face, int surfaceVertex) const
+    {
+        const KEPIPolySurfaceVertex* point = KEPIPolySurfaceVertex::Cast(KEPPolyGetPoint(&vertex, &face));
+        return point && point->GetSurfaceVertexIndex() == surfaceVertex;
+    }
+    bool HasSideOn(const KEPPolyVertex& vertex, const KEPPolyFace& face) const
+    {
+        for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(vertex))) {
+            if (dart->GetFace() == &face && dart->GetEdge())
+                return true;
+        }
+        return false;
+    }
+    int CountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point) const
+    {
+        return KEPPolyCountListings(vertex, point, false);
+    }
+    KEPStatus AddLoneFan(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point)
+    {
+        return KEPPolyBodyTags::AddLoneFan(_body, face, vertex, point);
+    }
+    void JoinWireEnds(KEPPolyVertex& vertex)
+    {
+        const auto [newer, older] = FindOnlyTwoDartsOffFaces(vertex);
+        if (!newer || !IsLoneWireEnd(*newer) || !IsLoneWireEnd(*older))
+            return;
+        // The walk meets the newest fan first. The joined fan walks from the end that was read first, as the
+        // written one did.
+        vertex.RemovePseudoManifoldVertex(*older);
+        KEPPolyFans::Extend(*newer, *older);
+    }
+
+private:
+    KEPPolyBody& _body;
+};
+
+using Placement = KEPPolyCellPlacement<BodyCells>;
 
 class TopologyReader {
 public:
@@ -17,7 +128,8 @@ public:
           _body(body),
           _record(record),
           _hasLoops(Poly::IsVersionSupported(stream, Poly::eLayerLevel)),
-          _cells(body, _hasLoops)
+          _bodyCells(body),
+          _cells(_bodyCells, _hasLoops)
     {}
 
     KEPStatus Read()
@@ -33,9 +145,7 @@ public:
             KEP_TRY(Repeat(nbEdges, [&] { return ReadEdgeWithoutLoops(); }));
         else if (nbEdges != 0)
             KEP_TRY(ReadEdgesAndLoops());
-        KEP_TRY(_cells.PlaceWaitingPoints());
-        KEP_TRY(_cells.AddLoneFans());
-        _cells.JoinWires();
+        KEP_TRY(_cells.Finish());
 
         if (_hasLoops)
             KEP_TRY(ReadNextTag());
@@ -45,22 +155,7 @@ public:
     }
 
 private:
-    /// One entry of a loop. The ends are those of its line.
-    struct Side {
-        unsigned int cellTag = 0;
-        bool runsForward = true;
-        KEPIPolySurfaceVertexLine* line = nullptr;
-        KEPPolyVertex* start = nullptr;
-        KEPPolyVertex* end = nullptr;
-
-        KEPPolyVertex* Entry() const { return runsForward ? start : end; }
-        KEPPolyVertex* Exit() const { return runsForward ? end : start; }
-    };
-
-    struct KnownEdge {
-        KEPPolyEdge* edge = nullptr;
-        KEPPolyFace* firstFace = nullptr;
-    };
+    using Side = Placement::Side;
 
     /// Every entry takes at least a word.
     template <class ReadEntry>
@@ -140,14 +235,8 @@ private:
         const unsigned int cellTag = ReadCellTag();
         KEPPolyVertex* vertex = nullptr;
         const auto readPoint = [&] {
-            const int tag = _stream.ReadLong();
-            auto* point = Find<KEPIPolyPoint>(tag);
-            if (!point)
-                return E_FAIL;
-            KEP_TRY(_cells.AddPoint(vertex, *point));
-            if (!_hasLoops)
-                _vertexOfPointTag.Insert(tag, vertex);
-            return S_OK;
+            auto* point = Find<KEPIPolyPoint>(_stream.ReadLong());
+            return point ? _cells.AddPoint(vertex, *point) : E_FAIL;
         };
         const int nbPoints = _stream.ReadLong();
         KEP_TRY(Repeat(nbPoints, readPoint));
@@ -175,76 +264,36 @@ private:
         KEPPolyVertex* start = KEPPolyVertex::Cast(ReadCell());
         KEPPolyVertex* end = KEPPolyVertex::Cast(ReadCell());
         auto* curve = Find<KEPIPolyCurve>(_stream.ReadLong());
-        KEPPolyEdge* edge = start && end && curve ? _body.MakeEdge(*start, *end, *curve) : nullptr;
-        _edgeOfCellTag.Insert(cellTag, {edge, nullptr});
+        KEPPolyEdge* edge = _cells.MakeWire(start, end, curve);
+        _cells.KnowWire(cellTag, edge);
         return Adopt(edge, cellTag);
     }
 
     KEPStatus ReadLoop(KEPPolyFace& face)
     {
-        const std::int64_t length = _stream.ReadLong();
-        std::int64_t nbLeft = std::abs(length);
-        Side first;
-        Side previous;
-        KEPPolyEdge* firstEdge = nullptr;
-        KEPPolyEdge* edge = nullptr;
-        return Repeat(nbLeft, [&] {
+        Placement::Loop loop(_stream.ReadLong());
+        const auto readPartner = [&](KEPPolyFace*& partner) {
+            const unsigned int partnerTag = _stream.ReadULong();
+            partner = KEPPolyFace::Cast(_cellOfTag.GetOr(partnerTag));
+            return partner || partnerTag == 0 ? S_OK : E_FAIL;
+        };
+        return Repeat(loop.nbLeft, [&] {
             Side side;
-            KEP_TRY(ReadSide(face, side));
-            if (!edge)
-                first = side;
-            const bool closes = length > 0 && --nbLeft == 0;
-            if ((edge && side.Entry() != previous.Exit()) || (closes && side.Exit() != first.Entry()))
-                return E_FAIL;
-            KEP_TRY(LaySide(face, side, edge, closes ? firstEdge : nullptr, edge));
-            firstEdge = firstEdge ? firstEdge : edge;
-            previous = side;
-            return S_OK;
+            KEP_TRY(ReadSide(face, loop, side));
+            bool made = false;
+            KEP_TRY(_cells.LayLoopSide(face, loop, side, _multiLinkTags.Contains(side.cellTag), readPartner, made));
+            return made ? Adopt(loop.lastEdge, side.cellTag) : S_OK;
         });
     }
 
-    KEPStatus ReadSide(KEPPolyFace& face, Side& side)
+    KEPStatus ReadSide(KEPPolyFace& face, const Placement::Loop& loop, Side& side)
     {
         side.cellTag = ReadCellTag();
         const int curveTag = _stream.ReadLong();
         side.runsForward = curveTag > 0;
         KEPIPolyCurve* curve =
             curveTag != std::numeric_limits<int>::min() ? Find<KEPIPolyCurve>(std::abs(curveTag)) : nullptr;
-        return curve ? FindEnds(face, *curve, _edgeOfCellTag.GetOr(side.cellTag).edge, side) : E_FAIL;
-    }
-
-    KEPStatus FindEnds(KEPPolyFace& face, KEPIPolyCurve& curve, const KEPPolyEdge* edge, Side& side)
-    {
-        side.line = curve.CastToSurfaceVertexLine();
-        if (!side.line)
-            return E_FAIL;
-        side.start = _cells.TakeVertex(face, side.line->GetSurfaceVertex(curve.GetStartVertex()),
-                                       edge ? edge->GetStartVertex() : nullptr);
-        side.end = _cells.TakeVertex(face, side.line->GetSurfaceVertex(curve.GetEndVertex()),
-                                     edge ? edge->GetEndVertex() : nullptr);
-        return side.start && side.end ? S_OK : E_FAIL;
-    }
-
-    /// Makes the side's edge, or adds the face to it, between the edges by which the loop comes and goes.
-    KEPStatus LaySide(KEPPolyFace& face, const Side& side, KEPPolyEdge* atEntry, KEPPolyEdge* atExit,
-                      KEPPolyEdge*& edge)
-    {
-        KnownEdge& known = _edgeOfCellTag[side.cellTag];
-        KEPPolyFace* partner = known.firstFace;
-        if (_multiLinkTags.Contains(side.cellTag)) {
-            const unsigned int partnerTag = _stream.ReadULong();
-            partner = KEPPolyFace::Cast(_cellOfTag.GetOr(partnerTag));
-            if (!partner && partnerTag != 0)
-                return E_FAIL;
-        }
-
-        KEPPolyEdge* atStart = side.runsForward ? atEntry : atExit;
-        KEPPolyEdge* atEnd = side.runsForward ? atExit : atEntry;
-        if ((edge = known.edge))
-            return _body.FaceAddEdge(face, atStart, *edge, atEnd, *side.line, partner);
-        edge = _body.MakeFaceEdge(face, *side.start, atStart, *side.end, atEnd, *side.line);
-        known = {edge, &face};
-        return Adopt(edge, side.cellTag);
+        return curve ? _cells.FindEnds(face, *curve, loop, side) : E_FAIL;
     }
 
     KEPStatus ReadEdgeWithoutLoops()
@@ -252,35 +301,14 @@ private:
         const int nbCurves = _stream.ReadLong();
         KEPPolyEdge* edge = nullptr;
         int nbSides = 0;
-        const auto readSide = [&] {
-            auto* curve = Find<KEPIPolyCurve>(_stream.ReadLong());
-            if (!curve)
-                return E_FAIL;
-            if (KEPPolyFace* face = _cells.FindFace(*curve))
-                return AddSideWithoutLoops(*face, *curve, ++nbSides, edge);
-            return nbCurves == 1 ? ReadWireEnds(*curve, edge) : S_OK;
+        const auto readEnds = [&] {
+            KEPIPolyPoint* start = Find<KEPIPolyPoint>(_stream.ReadLong());
+            return std::pair(start, Find<KEPIPolyPoint>(_stream.ReadLong()));
         };
-        KEP_TRY(Repeat(nbCurves, readSide));
-        return edge ? S_OK : E_FAIL;
-    }
-
-    KEPStatus AddSideWithoutLoops(KEPPolyFace& face, KEPIPolyCurve& curve, int rank, KEPPolyEdge*& edge)
-    {
-        Side side;
-        KEP_TRY(FindEnds(face, curve, edge, side));
-        if (rank > 2)
-            return _body.FaceAddEdge(face, nullptr, *edge, nullptr, *side.line, nullptr);
-        if (rank == 2)
-            return _body.FaceAddEdge(face, *edge, *side.line);
-        edge = _body.MakeFaceEdge(face, *side.start, *side.end, *side.line);
-        return edge ? S_OK : E_FAIL;
-    }
-
-    KEPStatus ReadWireEnds(KEPIPolyCurve& curve, KEPPolyEdge*& edge)
-    {
-        KEPPolyVertex* start = _vertexOfPointTag.GetOr(_stream.ReadLong());
-        KEPPolyVertex* end = _vertexOfPointTag.GetOr(_stream.ReadLong());
-        edge = start && end ? _body.MakeEdge(*start, *end, curve) : nullptr;
+        KEP_TRY(Repeat(nbCurves, [&] {
+            auto* curve = Find<KEPIPolyCurve>(_stream.ReadLong());
+            return curve ? _cells.LayEdgeCurve(*curve, nbCurves, nbSides, edge, readEnds) : E_FAIL;
+        }));
         return edge ? S_OK : E_FAIL;
     }
 
@@ -288,13 +316,12 @@ private:
     KEPPolyBody& _body;
     KEPPolyUnstreamRecord& _record;
     bool _hasLoops;
-    KEPPolyCellAssembler _cells;
+    BodyCells _bodyCells;
+    Placement _cells;
     KEPHashMap<unsigned int, KEPPolyCell*> _cellOfTag;
-    KEPHashMap<unsigned int, KnownEdge> _edgeOfCellTag;
     KEPHashSet<unsigned int> _multiLinkTags;
     KEPHashSet<unsigned int> _cellTags;
     std::int64_t _highestTag = -1;
-    KEPHashMap<int, KEPPolyVertex*> _vertexOfPointTag;
 };
 
 } // namespace

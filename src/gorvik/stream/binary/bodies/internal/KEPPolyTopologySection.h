@@ -9,10 +9,11 @@
 
 /// E_FAIL when the layout of the stream's version cannot carry the body, S_OK otherwise. Neither layout says on which
 /// face a vertex lies, nor whether it lies on one at all: the reader puts each point on a surface vertex on a face of
-/// that surface, by rules that this plays through, and a body that would come back with a vertex elsewhere is refused.
-/// The layout before 1712 also finds the face of a side by its surface.
+/// that surface, by rules that the writer runs over the body's own cells, and a body that would come back otherwise is
+/// refused. The layout before 1712 also finds the face of a side by its surface.
 KEPStatus KEPPolyCheckTopology(const KEPMathStream& stream, const KEPPolyBody& body);
-/// Writes a body that KEPPolyCheckTopology accepts; the caller checks it before writing anything of it.
+/// Writes the body, or answers E_FAIL, part-way, for one that KEPPolyCheckTopology refuses: the caller takes back
+/// what was written of a refused body.
 KEPStatus KEPPolyWriteTopology(KEPMathStream& stream, const KEPPolyBody& body, KEPPolyStreamRecord& record);
 /// After a failure the body holds the cells read so far, and is sound.
 KEPStatus KEPPolyReadTopology(KEPMathStream& stream, KEPPolyBody& body, KEPPolyUnstreamRecord& record);

@@ -6,10 +6,9 @@
 #include "gorvik/platform/interfaces/KEPIPolySurface.h"
 #include "gorvik/stream/binary/KEPPolyStreamVersion.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyLoopSides.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyTopologyJudgement.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologySection.h"
 
-#include <algorithm>
-#include <array>
 #include <utility>
 
 namespace {
@@ -23,32 +22,15 @@ int CountDarts(Walk walk)
     return count;
 }
 
-class TopologyWriter {
+/// Where the entries go: into a stream, tagged by its record.
+class StreamSink {
 public:
-    TopologyWriter(KEPMathStream& stream, const KEPPolyBody& body, KEPPolyStreamRecord& record)
-        : _stream(stream),
-          _body(body),
-          _record(record),
-          _hasLoops(Poly::IsVersionSupported(stream, Poly::eLayerLevel)),
-          _tagOfCell(static_cast<int>(body.GetNbCells()))
-    {}
+    StreamSink(KEPMathStream& stream, KEPPolyStreamRecord& record) : _stream(stream), _record(record) {}
 
-    KEPStatus Write()
-    {
-        KEP_TRY(WriteFaces());
-        KEP_TRY(WriteVertices());
-        _stream.WriteLong(_body.GetNbEdges());
-        if (!_hasLoops)
-            return WriteEdgesWithoutLoops();
-        if (_body.GetNbEdges() != 0) {
-            KEP_TRY(WriteWireAndMultiLinkEdges());
-            KEP_TRY(WriteLoops());
-        }
-        _stream.WriteULong(KEPPolyBodyTags::GetNextTag(_body));
-        return S_OK;
-    }
+    void WriteLong(int value) { _stream.WriteLong(value); }
+    void WriteULong(unsigned int value) { _stream.WriteULong(value); }
+    void WriteArray(const unsigned int* values, std::size_t count) { _stream.WriteArray(values, count); }
 
-private:
     template <class Object>
     unsigned int TagOf(const Object* object) const
     {
@@ -56,75 +38,152 @@ private:
         return object && _record.Find(object, tag) ? tag : 0;
     }
 
+    unsigned int Record(const KEPPolyCell* cell)
+    {
+        const unsigned int tag = _record.GenerateTag();
+        _record.Record(cell, tag);
+        return tag;
+    }
+
+private:
+    KEPMathStream& _stream;
+    KEPPolyStreamRecord& _record;
+};
+
+/// Where the entries of a body that is only judged go: nowhere. Every object stands as tagged.
+class NoSink {
+public:
+    void WriteLong(int) {}
+    void WriteULong(unsigned int) {}
+    void WriteArray(const unsigned int*, std::size_t) {}
+
+    template <class Object>
+    unsigned int TagOf(const Object* object) const
+    {
+        return object ? 1 : 0;
+    }
+
+    unsigned int Record(const KEPPolyCell*) { return 1; }
+};
+
+/// Writes the topology section, and hands each entry to the judgement as it goes, which refuses the body when a
+/// reader would build it otherwise.
+template <class Sink>
+class TopologyWriter {
+public:
+    TopologyWriter(Sink& sink, const KEPPolyBody& body, bool hasLoops)
+        : _sink(sink),
+          _body(body),
+          _hasLoops(hasLoops),
+          _tagOfCell(static_cast<int>(body.GetNbCells())),
+          _judgement(body, hasLoops)
+    {}
+
+    KEPStatus Write()
+    {
+        KEP_TRY(WriteFaces());
+        KEP_TRY(WriteVertices());
+        _sink.WriteLong(_body.GetNbEdges());
+        if (!_hasLoops) {
+            KEP_TRY(WriteEdgesWithoutLoops());
+        } else if (_body.GetNbEdges() != 0) {
+            KEP_TRY(WriteWireAndMultiLinkEdges());
+            KEP_TRY(WriteLoops());
+        }
+        if (_hasLoops)
+            _sink.WriteULong(KEPPolyBodyTags::GetNextTag(_body));
+        return _judgement.Finish() ? S_OK : E_FAIL;
+    }
+
+    KEPPolyTopologyRefusal Reason() const { return _judgement.Reason(); }
+
+private:
     template <class Object>
     KEPStatus WriteTagOf(const Object* object)
     {
-        const unsigned int tag = TagOf(object);
-        _stream.WriteULong(tag);
+        const unsigned int tag = _sink.TagOf(object);
+        _sink.WriteULong(tag);
         return tag != 0 ? S_OK : E_FAIL;
     }
 
     void WriteCellTag(const KEPPolyCell& cell)
     {
         if (_hasLoops)
-            _stream.WriteULong(cell.GetCellTag());
+            _sink.WriteULong(cell.GetCellTag());
     }
 
     /// The tags are also kept here, since the record keeps the first ones when a body is written twice.
     void Record(const KEPPolyCell* cell)
     {
         if (unsigned int& tag = _tagOfCell[cell]; tag == 0)
-            _record.Record(cell, tag = _record.GenerateTag());
+            tag = _sink.Record(cell);
     }
 
     KEPStatus WriteFaces()
     {
-        _stream.WriteLong(_body.GetNbFaces());
-        for (const KEPPolyFace* face : _body.GetFaces()) {
-            if (TagOf(&face->GetSurface()) == 0)
+        _sink.WriteLong(_body.GetNbFaces());
+        for (KEPPolyFace* face : _body.GetFaces()) {
+            if (_sink.TagOf(&face->GetSurface()) == 0)
                 return E_FAIL;
             WriteCellTag(*face);
             WriteTagOf(&face->GetSurface());
             Record(face);
+            _judgement.Face(*face);
         }
         return S_OK;
     }
 
     KEPStatus WriteVertices()
     {
-        _stream.WriteLong(_body.GetNbVertices());
-        for (const KEPPolyVertex* vertex : _body.GetVertices()) {
+        _sink.WriteLong(_body.GetNbVertices());
+        for (KEPPolyVertex* vertex : _body.GetVertices()) {
+            ListPoints(*vertex);
+            if (!_judgement.EndVertex(_points))
+                return E_FAIL;
             WriteCellTag(*vertex);
-            _stream.WriteLong(CountDarts(KEPPolyVertexPointIterator(*vertex)));
-            for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexPointIterator(*vertex)))
-                KEP_TRY(WriteTagOf(dart->GetPoint()));
+            _sink.WriteLong(static_cast<int>(_points.size()));
+            for (const KEPIPolyPoint* point : _points)
+                KEP_TRY(WriteTagOf(point));
             Record(vertex);
         }
         return S_OK;
     }
 
+    /// The points of a vertex in the order of its walk, once for each run of darts on one point in each fan.
+    void ListPoints(KEPPolyVertex& vertex)
+    {
+        _points.clear();
+        _judgement.StartVertex(vertex);
+        KEPPolyVertexFilters::NewPoint isListed;
+        for (KEPPolyVertexDartIterator dart(vertex); !dart.End(); ++dart) {
+            if (isListed.Accepts(dart))
+                _points.push_back(dart->GetPoint());
+            _judgement.Gather(**dart);
+        }
+    }
+
     KEPStatus WriteWireAndMultiLinkEdges()
     {
-        std::vector<const KEPPolyEdge*> wires;
-        std::vector<unsigned int> multiLinkTags;
+        _wires.clear();
+        _multiLinkTags.clear();
         for (const KEPPolyEdge* edge : _body.GetEdges()) {
             if (!edge->HasIncidentFaces())
-                wires.push_back(edge);
+                _wires.push_back(edge);
             if (edge->HasMultipleOrbits())
-                multiLinkTags.push_back(edge->GetCellTag());
+                _multiLinkTags.push_back(edge->GetCellTag());
         }
-        _stream.WriteLong(static_cast<int>(wires.size()));
-        _stream.WriteLong(static_cast<int>(multiLinkTags.size()));
-        for (const KEPPolyEdge* edge : wires) {
-            if (CountDarts(KEPPolyEdgeDartIterator(*edge)) != 1)
+        _sink.WriteLong(static_cast<int>(_wires.size()));
+        _sink.WriteLong(static_cast<int>(_multiLinkTags.size()));
+        for (const KEPPolyEdge* edge : _wires) {
+            if (CountDarts(KEPPolyEdgeDartIterator(*edge)) != 1 || !_judgement.Wire(*edge))
                 return E_FAIL;
             WriteCellTag(*edge);
-            _stream.WriteULong(_tagOfCell.GetOr(edge->GetStartVertex()));
-            _stream.WriteULong(_tagOfCell.GetOr(edge->GetEndVertex()));
+            _sink.WriteULong(_tagOfCell.GetOr(edge->GetStartVertex()));
+            _sink.WriteULong(_tagOfCell.GetOr(edge->GetEndVertex()));
             KEP_TRY(WriteTagOf(edge->GetVeryFirstDart()->GetCurve()));
             Record(edge);
         }
-        _stream.WriteArray(multiLinkTags.data(), multiLinkTags.size());
+        _sink.WriteArray(_multiLinkTags.data(), _multiLinkTags.size());
         return S_OK;
     }
 
@@ -133,27 +192,29 @@ private:
         int nbBoundedFaces = 0;
         for (const KEPPolyFace* face : _body.GetFaces())
             nbBoundedFaces += KEPPolyCountLoopsOnEdges(*face) != 0 ? 1 : 0;
-        _stream.WriteLong(nbBoundedFaces);
+        _sink.WriteLong(nbBoundedFaces);
 
-        for (const KEPPolyFace* face : _body.GetFaces()) {
+        for (KEPPolyFace* face : _body.GetFaces()) {
             const int nbLoops = KEPPolyCountLoopsOnEdges(*face);
             if (nbLoops == 0)
                 continue;
-            _stream.WriteULong(_tagOfCell.GetOr(face));
-            _stream.WriteLong(nbLoops);
+            _sink.WriteULong(_tagOfCell.GetOr(face));
+            _sink.WriteLong(nbLoops);
             for (const KEPPolyDart* loop : KEPEach(KEPPolyFaceOrbitIterator(*face))) {
                 if (const KEPPolyDart* first = KEPPolyFirstSideOf(*loop))
-                    KEP_TRY(WriteLoop(*first, loop->IsFree0() || loop->IsFree1()));
+                    KEP_TRY(WriteLoop(*face, *first, loop->IsFree0() || loop->IsFree1()));
             }
         }
         return S_OK;
     }
 
-    KEPStatus WriteLoop(const KEPPolyDart& first, bool isOpen)
+    KEPStatus WriteLoop(KEPPolyFace& face, const KEPPolyDart& first, bool isOpen)
     {
         KEPPolyCollectSides(first, _sides);
+        if (!_judgement.Loop(face, _sides, isOpen))
+            return E_FAIL;
         const int length = static_cast<int>(_sides.size());
-        _stream.WriteLong(isOpen ? -length : length);
+        _sink.WriteLong(isOpen ? -length : length);
         for (const KEPPolyDart* side : _sides)
             KEP_TRY(WriteSide(*side));
         return S_OK;
@@ -164,14 +225,14 @@ private:
         const KEPPolyEdge& edge = *side.GetEdge();
         const std::pair ends(side.GetVertex(), side.GetAlpha0()->GetVertex());
         const bool runsForward = ends == std::pair(edge.GetStartVertex(), edge.GetEndVertex());
-        const auto curveTag = static_cast<int>(TagOf(side.GetCurve()));
+        const auto curveTag = static_cast<int>(_sink.TagOf(side.GetCurve()));
         if (curveTag <= 0 || (!runsForward && ends != std::pair(edge.GetEndVertex(), edge.GetStartVertex())))
             return E_FAIL;
 
         WriteCellTag(edge);
-        _stream.WriteLong(runsForward ? curveTag : -curveTag);
+        _sink.WriteLong(runsForward ? curveTag : -curveTag);
         if (edge.HasMultipleOrbits())
-            _stream.WriteULong(side.IsFree2() ? 0 : _tagOfCell.GetOr(side.GetAlpha2()->GetFace()));
+            _sink.WriteULong(side.IsFree2() ? 0 : _tagOfCell.GetOr(side.GetAlpha2()->GetFace()));
         Record(&edge);
         return S_OK;
     }
@@ -179,8 +240,10 @@ private:
     KEPStatus WriteEdgesWithoutLoops()
     {
         for (const KEPPolyEdge* edge : _body.GetEdges()) {
+            if (!_judgement.Edge(*edge))
+                return E_FAIL;
             const int nbSides = CountDarts(KEPPolyEdgeDartIterator(*edge));
-            _stream.WriteLong(nbSides);
+            _sink.WriteLong(nbSides);
             for (const KEPPolyDart* side : KEPEach(KEPPolyEdgeDartIterator(*edge)))
                 KEP_TRY(WriteTagOf(side->GetCurve()));
             if (!edge->HasIncidentFaces()) {
@@ -195,18 +258,44 @@ private:
         return S_OK;
     }
 
-    KEPMathStream& _stream;
+    Sink& _sink;
     const KEPPolyBody& _body;
-    KEPPolyStreamRecord& _record;
     bool _hasLoops;
     KEPHashMap<const KEPPolyCell*, unsigned int> _tagOfCell;
+    KEPPolyTopologyJudgement _judgement;
+    std::vector<KEPIPolyPoint*> _points;
+    std::vector<const KEPPolyEdge*> _wires;
+    std::vector<unsigned int> _multiLinkTags;
     std::vector<const KEPPolyDart*> _sides;
 };
+
+bool HasLoops(const KEPMathStream& stream)
+{
+    return Poly::IsVersionSupported(stream, Poly::eLayerLevel);
+}
 
 } // namespace
 
 KEPStatus KEPPolyWriteTopology(KEPMathStream& stream, const KEPPolyBody& body, KEPPolyStreamRecord& record)
 {
-    KEP_TRY(TopologyWriter(stream, body, record).Write());
+    StreamSink sink(stream, record);
+    KEP_TRY(TopologyWriter(sink, body, HasLoops(stream)).Write());
     return stream.GetStatus();
+}
+
+KEPStatus KEPPolyCheckTopology(const KEPMathStream& stream, const KEPPolyBody& body, KEPPolyTopologyRefusal& reason)
+{
+    NoSink sink;
+    TopologyWriter writer(sink, body, HasLoops(stream));
+    const KEPStatus status = writer.Write();
+    reason = writer.Reason();
+    if (KEPFailed(status) && reason == KEPPolyTopologyRefusal::eNone)
+        return S_OK; // What the writer refuses of its own is not the layout's.
+    return reason == KEPPolyTopologyRefusal::eNone ? S_OK : E_FAIL;
+}
+
+KEPStatus KEPPolyCheckTopology(const KEPMathStream& stream, const KEPPolyBody& body)
+{
+    KEPPolyTopologyRefusal reason = KEPPolyTopologyRefusal::eNone;
+    return KEPPolyCheckTopology(stream, body, reason);
 }

@@ -1,0 +1,377 @@
+#pragma once
+
+#include "gorvik/body/cells/KEPPolyBody.h"
+#include "gorvik/body/walks/KEPPolyOrbitIterators.h"
+#include "gorvik/platform/base/KEPHashTable.h"
+#include "gorvik/platform/interfaces/KEPIPolyCurve.h"
+#include "gorvik/platform/interfaces/KEPIPolySurface.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+/// How many times the writer can list a point of a vertex's fans: once for each run of darts on it, and once more for
+/// a closed fan that holds another point too, where a walk that starts inside a run leaves the point and comes back.
+/// Which dart a closed fan is walked from is not kept, so this counts the most. With `skipsLoneFans`, a fan of one dart
+/// on no edge counts only when no other fan holds the point.
+int KEPPolyCountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point, bool skipsLoneFans);
+
+/// The rules by which a body reader lays the cells of a topology section, kept in one place because the writer runs
+/// them too, over the body's own cells, before it writes: whatever a reader would build otherwise, the writer refuses.
+///
+/// The stream names a vertex's points but not its faces. A point on the surface of a face waits for the first side of
+/// a loop that needs a vertex at that surface vertex, which takes the oldest point waiting there, and what no loop
+/// takes goes to the first face on its surface that lacks its vertex, or stays off the faces. Without loops (before
+/// 1712) every side goes to the first face on the surface of its line.
+///
+/// `Cells` makes the cells, or matches them against a body that has them: it answers MakeFace, MakeVertex,
+/// FaceAddVertex, VertexAddPoint, VertexKeepsPoint, MakeEdge, MakeFaceEdge, FaceAddEdge, IsOnFace, IsOnFaceAt,
+/// HasSideOn, CountListings, AddLoneFan and JoinWireEnds as the body's own operations of those names do;
+/// JoinsWireEnds says whether the joins of wire ends matter to it.
+template <class Cells>
+class KEPPolyCellPlacement {
+public:
+    /// An entry of a loop. The ends are those of its line, found on the face.
+    /// An edge that a wire entry or a side made, and the face of the side that made it.
+    struct KnownEdge {
+        KEPPolyEdge* edge = nullptr;
+        KEPPolyFace* firstFace = nullptr;
+    };
+
+    struct Side {
+        unsigned int cellTag = 0;
+        /// The edge of that cell tag, as FindEnds found it.
+        KnownEdge* known = nullptr;
+        bool runsForward = true;
+        KEPIPolySurfaceVertexLine* line = nullptr;
+        KEPPolyVertex* start = nullptr;
+        KEPPolyVertex* end = nullptr;
+
+        KEPPolyVertex* Entry() const { return runsForward ? start : end; }
+        KEPPolyVertex* Exit() const { return runsForward ? end : start; }
+    };
+
+    /// Where a loop stands as its sides are laid.
+    struct Loop {
+        std::int64_t nbLeft;
+        bool isClosed;
+        Side first{};
+        Side previous{};
+        KEPPolyEdge* firstEdge = nullptr;
+        KEPPolyEdge* lastEdge = nullptr;
+
+        explicit Loop(std::int64_t length) : nbLeft(length < 0 ? -length : length), isClosed(length > 0) {}
+    };
+
+    KEPPolyCellPlacement(Cells& cells, bool hasLoops) : _cells(cells), _hasLoops(hasLoops) {}
+
+    bool HasLoops() const { return _hasLoops; }
+
+    /// Room for that many faces and vertices, each vertex with a few points.
+    void Reserve(int nbFaces, int nbVertices)
+    {
+        _facesOfSurface.Reserve(nbFaces);
+        _faces.reserve(static_cast<std::size_t>(nbFaces));
+        _newestClaim.Reserve(nbVertices * 2);
+        _claims.reserve(static_cast<std::size_t>(nbVertices) * 2);
+    }
+
+    KEPPolyFace* MakeFace(KEPIPolySurface& surface)
+    {
+        KEPPolyFace* face = _cells.MakeFace(surface);
+        if (!face)
+            return nullptr;
+        const std::size_t position = _faces.size();
+        const auto [faces, isFirst] = _facesOfSurface.FindOrInsert(&surface, {position, position, 1});
+        if (!isFirst && !_hasLoops)
+            return face;
+        if (!isFirst) {
+            _faces[faces.last].next = position;
+            faces.last = position;
+            ++faces.count;
+        }
+        _faces.push_back({face, NoFace});
+        return face;
+    }
+
+    /// Gives the point to the vertex, which is made when it is null.
+    KEPStatus AddPoint(KEPPolyVertex*& vertex, KEPIPolyPoint& point)
+    {
+        const bool isFirst = !vertex;
+        if (isFirst && !(vertex = _cells.MakeVertex(point)))
+            return E_FAIL;
+        if (!_hasLoops)
+            _vertexOfPoint.FindOrInsert(&point, vertex);
+        KEPIPolySurfaceVertex* onSurface = point.CastToSurfaceVertex();
+        const FacesOfSurface* faces = onSurface ? _facesOfSurface.Find(onSurface->GetSurface()) : nullptr;
+        if (!faces)
+            return isFirst ? S_OK : _cells.VertexAddPoint(*vertex, point);
+
+        std::size_t& newest =
+            _newestClaim.FindOrInsert({onSurface->GetSurface(), onSurface->GetSurfaceVertexIndex()}, NoClaim).first;
+        for (std::size_t claim = newest; claim != NoClaim && _claims[claim].vertex == vertex;
+             claim = _claims[claim].next) {
+            if (_claims[claim].point != onSurface)
+                continue;
+            // A point is listed again for each fan that holds it: on a surface of one face, the fans that the sides
+            // do not make are lone darts.
+            if (faces->count == 1)
+                ++_nbListings.FindOrInsert({vertex, onSurface}, 1).first;
+            return S_OK;
+        }
+        // Every point waits for a loop that needs it, even on a surface of one face: a vertex that has two points
+        // there is on the face by the one that its sides take.
+        _claims.push_back({vertex, onSurface, true, newest});
+        newest = _claims.size() - 1;
+        return S_OK;
+    }
+
+    /// The vertex that the layout before 1712 names by one of its points: the first that was given it.
+    KEPPolyVertex* FindVertexOf(const KEPIPolyPoint* point) const { return _vertexOfPoint.GetOr(point); }
+
+    KEPPolyEdge* MakeWire(KEPPolyVertex* start, KEPPolyVertex* end, KEPIPolyCurve* curve)
+    {
+        KEPPolyEdge* edge = start && end && curve ? _cells.MakeEdge(*start, *end, *curve) : nullptr;
+        if (edge && Cells::JoinsWireEnds)
+            _wires.push_back(edge);
+        return edge;
+    }
+
+    /// The edge that a wire entry of that cell tag made, which a side of the same tag names.
+    void KnowWire(unsigned int cellTag, KEPPolyEdge* edge) { _edgeOfCellTag.Insert(cellTag, {edge, nullptr}); }
+
+    /// Finds the ends of a side on the face, by the vertices of its edge when the edge is known already, and where
+    /// the loop comes from and goes back to otherwise.
+    KEPStatus FindEnds(KEPPolyFace& face, KEPIPolyCurve& curve, const Loop& loop, Side& side)
+    {
+        // The entry stays where it is until the side is laid, since nothing is added to the table before.
+        side.known = &_edgeOfCellTag.FindOrInsert(side.cellTag, {}).first;
+        const KEPPolyEdge* edge = side.known->edge;
+        side.line = curve.CastToSurfaceVertexLine();
+        if (!side.line)
+            return E_FAIL;
+        KEPPolyVertex* entry = loop.lastEdge ? loop.previous.Exit() : nullptr;
+        KEPPolyVertex* exit = loop.isClosed && loop.nbLeft == 1 ? loop.first.Entry() : nullptr;
+        side.start = edge
+                         ? TakeVertex(face, side.line->GetSurfaceVertex(curve.GetStartVertex()), edge->GetStartVertex())
+                         : FindVertex(face, side.line->GetSurfaceVertex(curve.GetStartVertex()),
+                                      side.runsForward ? entry : exit);
+        side.end =
+            edge ? TakeVertex(face, side.line->GetSurfaceVertex(curve.GetEndVertex()), edge->GetEndVertex())
+                 : FindVertex(face, side.line->GetSurfaceVertex(curve.GetEndVertex()), side.runsForward ? exit : entry);
+        return side.start && side.end ? S_OK : E_FAIL;
+    }
+
+    /// Lays the next side of a loop: the first side of an edge makes it, and a later one adds the face to it, between
+    /// the edges by which the loop comes and goes. `partner` is the face that a side of an edge of several orbits
+    /// names, read by readPartner; on any other edge the side is sewn to the first. Sets `made` when the side made
+    /// its edge.
+    template <class ReadPartner>
+    KEPStatus LayLoopSide(KEPPolyFace& face, Loop& loop, const Side& side, bool isMultiLink, ReadPartner readPartner,
+                          bool& made)
+    {
+        made = false;
+        const bool closes = loop.isClosed && --loop.nbLeft == 0;
+        if (!loop.lastEdge)
+            loop.first = side;
+        if ((loop.lastEdge && side.Entry() != loop.previous.Exit()) || (closes && side.Exit() != loop.first.Entry()))
+            return E_FAIL;
+
+        KnownEdge& known = side.known ? *side.known : _edgeOfCellTag[side.cellTag];
+        KEPPolyFace* partner = known.firstFace;
+        if (isMultiLink)
+            KEP_TRY(readPartner(partner));
+        KEPPolyEdge* atEntry = loop.lastEdge;
+        KEPPolyEdge* atExit = closes ? loop.firstEdge : nullptr;
+        KEPPolyEdge* atStart = side.runsForward ? atEntry : atExit;
+        KEPPolyEdge* atEnd = side.runsForward ? atExit : atEntry;
+        KEPPolyEdge* edge = known.edge;
+        if (edge) {
+            KEP_TRY(_cells.FaceAddEdge(face, atStart, *edge, atEnd, *side.line, partner));
+        } else {
+            edge = _cells.MakeFaceEdge(face, *side.start, atStart, *side.end, atEnd, *side.line);
+            if (!edge)
+                return E_FAIL;
+            known = {edge, &face};
+            made = true;
+        }
+        loop.firstEdge = loop.firstEdge ? loop.firstEdge : edge;
+        loop.lastEdge = edge;
+        loop.previous = side;
+        return S_OK;
+    }
+
+    /// The first face on the surface of a line, null for any other curve.
+    KEPPolyFace* FindFace(const KEPIPolyCurve& curve) const
+    {
+        const KEPIPolySurfaceVertexLine* line = curve.CastToSurfaceVertexLine();
+        const FacesOfSurface* faces = line ? _facesOfSurface.Find(line->GetSurface()) : nullptr;
+        return faces ? _faces[faces->first].face : nullptr;
+    }
+
+    /// Lays one curve of an edge of the layout before 1712, the rank-th on a face: a line on the surface of a face is a
+    /// side of the first face there, and an edge of one curve elsewhere is a wire between the vertices of the points
+    /// that readEnds gives. Other curves are passed over.
+    template <class ReadEnds>
+    KEPStatus LayEdgeCurve(KEPIPolyCurve& curve, int nbCurves, int& rank, KEPPolyEdge*& edge, ReadEnds readEnds)
+    {
+        if (KEPPolyFace* face = FindFace(curve))
+            return LaySideWithoutLoops(*face, curve, ++rank, edge);
+        if (nbCurves != 1)
+            return S_OK;
+        const auto [start, end] = readEnds();
+        edge = MakeWire(FindVertexOf(start), FindVertexOf(end), &curve);
+        return edge ? S_OK : E_FAIL;
+    }
+
+    /// Once every cell is read: gives each point that no loop needed to the first face on its surface that lacks its
+    /// vertex, adds the lone darts that the repeats of points call for, and joins the ends of wires as building does.
+    KEPStatus Finish()
+    {
+        KEP_TRY(PlaceWaitingPoints());
+        KEP_TRY(AddLoneFans());
+        JoinWires();
+        return S_OK;
+    }
+
+private:
+    static constexpr std::size_t NoClaim = SIZE_MAX;
+    static constexpr std::size_t NoFace = SIZE_MAX;
+
+    /// The faces on one surface, by their positions in _faces, chained in face order. Before 1712 only the first.
+    struct FacesOfSurface {
+        std::size_t first = NoFace;
+        std::size_t last = NoFace;
+        int count = 0;
+    };
+
+    struct FaceOnSurface {
+        KEPPolyFace* face;
+        std::size_t next;
+    };
+
+    /// A point by which a vertex stands at a surface vertex. The claims on one surface vertex are chained from the
+    /// newest.
+    struct Claim {
+        KEPPolyVertex* vertex;
+        KEPIPolySurfaceVertex* point;
+        bool isWaiting;
+        std::size_t next;
+    };
+
+    /// The vertex at the face's surface vertex, the one where a neighbouring side of the loop ends when that is there
+    /// already, as it is whenever a face has one vertex at a surface vertex; else as TakeVertex finds it.
+    KEPPolyVertex* FindVertex(KEPPolyFace& face, int surfaceVertex, KEPPolyVertex* neighbour)
+    {
+        if (neighbour && _cells.IsOnFaceAt(*neighbour, face, surfaceVertex))
+            return neighbour;
+        return TakeVertex(face, surfaceVertex, nullptr);
+    }
+
+    /// Among the claims on the face's surface vertex, the oldest whose vertex is on the face there already, else the
+    /// oldest one still waiting whose vertex is on no other place of the face, which is then put on the face. Only the
+    /// claims of the expected vertex count while it has one there. Null when none is found or the placing fails.
+    KEPPolyVertex* TakeVertex(KEPPolyFace& face, int surfaceVertex, KEPPolyVertex* expected)
+    {
+        // The expected vertex on the face at that surface vertex was put there by a claim on it, which wins.
+        if (expected && _cells.IsOnFaceAt(*expected, face, surfaceVertex))
+            return expected;
+        const std::size_t newest = _newestClaim.GetOr({&face.GetSurface(), surfaceVertex}, NoClaim);
+        Claim* placed = nullptr;
+        Claim* waiting = nullptr;
+        for (std::size_t index = newest; index != NoClaim; index = _claims[index].next) {
+            Claim& claim = _claims[index];
+            if (expected && claim.vertex != expected)
+                continue;
+            if (_cells.IsOnFaceAt(*claim.vertex, face, surfaceVertex))
+                placed = &claim;
+            else if (claim.isWaiting && !_cells.IsOnFace(*claim.vertex, face))
+                waiting = &claim;
+        }
+        if (placed)
+            return placed->vertex;
+        if (!waiting)
+            return expected ? TakeVertex(face, surfaceVertex, nullptr) : nullptr;
+        waiting->isWaiting = false;
+        return KEPSucceeded(_cells.FaceAddVertex(face, *waiting->vertex, *waiting->point)) ? waiting->vertex : nullptr;
+    }
+
+    KEPStatus LaySideWithoutLoops(KEPPolyFace& face, KEPIPolyCurve& curve, int rank, KEPPolyEdge*& edge)
+    {
+        Side side;
+        side.line = curve.CastToSurfaceVertexLine();
+        side.start = TakeVertex(face, side.line->GetSurfaceVertex(curve.GetStartVertex()),
+                                edge ? edge->GetStartVertex() : nullptr);
+        side.end =
+            TakeVertex(face, side.line->GetSurfaceVertex(curve.GetEndVertex()), edge ? edge->GetEndVertex() : nullptr);
+        if (!side.start || !side.end)
+            return E_FAIL;
+        if (rank > 2)
+            return _cells.FaceAddEdge(face, nullptr, *edge, nullptr, *side.line, nullptr);
+        if (rank == 2)
+            return _cells.FaceAddEdge(face, *edge, *side.line);
+        edge = _cells.MakeFaceEdge(face, *side.start, *side.end, *side.line);
+        return edge ? S_OK : E_FAIL;
+    }
+
+    KEPStatus PlaceWaitingPoints()
+    {
+        for (const Claim& claim : _claims) {
+            if (!claim.isWaiting)
+                continue;
+            KEPPolyFace* lacking = nullptr;
+            for (std::size_t position = _facesOfSurface.GetOr(claim.point->GetSurface()).first;
+                 position != NoFace && !lacking; position = _faces[position].next) {
+                if (!_cells.IsOnFace(*claim.vertex, *_faces[position].face))
+                    lacking = _faces[position].face;
+            }
+            KEP_TRY(lacking ? _cells.FaceAddVertex(*lacking, *claim.vertex, *claim.point)
+                            : _cells.VertexKeepsPoint(*claim.vertex, *claim.point));
+        }
+        return S_OK;
+    }
+
+    /// A point of a surface of one face that is listed more often than the vertex, as it stands, can list it was in
+    /// fans of lone darts too, as edits that take sides off a face leave them. Before 1712 the sides are joined as
+    /// the reader guesses, so only a vertex with no side on the face is given them. A lone dart that cannot be added
+    /// is passed over, as readers before this rule did.
+    KEPStatus AddLoneFans()
+    {
+        for (const auto& [place, nbListed] : _nbListings) {
+            auto [vertex, point] = place;
+            KEPPolyFace& face = *_faces[_facesOfSurface.GetOr(point->GetSurface()).first].face;
+            if (!_hasLoops && _cells.HasSideOn(*vertex, face))
+                continue;
+            for (int nbMissing = nbListed - _cells.CountListings(*vertex, *point); nbMissing > 0; --nbMissing) {
+                if (_cells.AddLoneFan(face, *vertex, *point) != S_OK)
+                    break;
+            }
+        }
+        return S_OK;
+    }
+
+    /// Building joins a new end of a wire to the vertex's only other dart off its faces when that ends a wire too;
+    /// the stream does not say how wires are joined, so the reader joins them so. Each vertex is joined once.
+    void JoinWires()
+    {
+        KEPHashSet<const KEPPolyVertex*> joined;
+        for (const KEPPolyEdge* wire : _wires) {
+            for (KEPPolyVertex* vertex : {wire->GetStartVertex(), wire->GetEndVertex()}) {
+                if (joined.Insert(vertex) == S_OK)
+                    _cells.JoinWireEnds(*vertex);
+            }
+        }
+    }
+
+    Cells& _cells;
+    bool _hasLoops;
+    KEPHashMap<const KEPIPolySurface*, FacesOfSurface> _facesOfSurface;
+    std::vector<FaceOnSurface> _faces;
+    KEPHashMap<std::pair<const KEPIPolySurface*, int>, std::size_t> _newestClaim;
+    std::vector<Claim> _claims;
+    /// How many times each point of a surface of one face was listed for its vertex, where it was listed again.
+    KEPHashMap<std::pair<KEPPolyVertex*, KEPIPolySurfaceVertex*>, int> _nbListings;
+    KEPHashMap<const KEPIPolyPoint*, KEPPolyVertex*> _vertexOfPoint;
+    KEPHashMap<unsigned int, KnownEdge> _edgeOfCellTag;
+    std::vector<KEPPolyEdge*> _wires;
+};

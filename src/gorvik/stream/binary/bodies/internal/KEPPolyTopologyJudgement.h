@@ -1,0 +1,37 @@
+#pragma once
+
+#include "gorvik/body/cells/KEPPolyBody.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyTopologyCheck.h"
+
+#include <memory>
+#include <span>
+
+/// Whether a body comes back from a topology section as it is: the writer hands it each entry as it writes it, in the
+/// stream's order, and it runs the reader's own placement over the body's own cells. A step that returns false has
+/// found the reason to refuse the body, which Reason gives; the judgement is then over.
+class KEPPolyTopologyJudgement {
+public:
+    KEPPolyTopologyJudgement(const KEPPolyBody& body, bool hasLoops);
+    ~KEPPolyTopologyJudgement();
+    KEPPolyTopologyJudgement(const KEPPolyTopologyJudgement&) = delete;
+    KEPPolyTopologyJudgement& operator=(const KEPPolyTopologyJudgement&) = delete;
+
+    void Face(KEPPolyFace& face);
+    /// Every dart of the vertex goes to Gather, in the order of its walk, then its listed points to EndVertex.
+    void StartVertex(KEPPolyVertex& vertex);
+    void Gather(const KEPPolyDart& dart);
+    bool EndVertex(std::span<KEPIPolyPoint* const> points);
+    bool Wire(const KEPPolyEdge& wire);
+    /// The sides of a loop of the face, in the order in which they are written; a negative length for an open loop.
+    bool Loop(KEPPolyFace& face, std::span<const KEPPolyDart* const> sides, bool isOpen);
+    /// An edge of the layout before 1712, with the sides that it writes.
+    bool Edge(const KEPPolyEdge& edge);
+    /// Once every entry is given.
+    bool Finish();
+
+    KEPPolyTopologyRefusal Reason() const;
+
+private:
+    class Mirror;
+    std::unique_ptr<Mirror> _mirror;
+};
