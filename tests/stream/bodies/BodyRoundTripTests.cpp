@@ -2,6 +2,7 @@
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyTopologyCheck.h"
 
 #include "tests/support/Assertions.h"
 #include "tests/support/Bodies.h"
@@ -94,10 +95,14 @@ bool HasFaceMeetingItself(const KEPPolyBody& body)
     return false;
 }
 
-/// The rule by which the writer refused a body. It answers E_FAIL alone, whatever the rule.
-std::string RefusalRule()
+/// The rule by which the topology refuses a body at that version, when it is the topology that refuses it.
+std::string RefusalRule(const KEPPolyBody& body, int version)
 {
-    return "refused";
+    KEPMathStream stream;
+    stream.SetVersion(version);
+    KEPPolyTopologyRefusal reason = KEPPolyTopologyRefusal::eNone;
+    KEPPolyCheckTopology(stream, body, reason);
+    return reason == KEPPolyTopologyRefusal::eNone ? "by another rule of the writer" : KEPPolyNameOf(reason);
 }
 
 /// The number of failures that the running test has reported so far.
@@ -183,7 +188,7 @@ TEST_P(BodyRoundTrip, RandomBodiesComeBackAsTheyWereWritten)
                 if (NbFailuresSoFar() != nbFailuresBefore)
                     tally.Count(version, "came back otherwise");
                 else if (!copy)
-                    tally.Count(version, RefusalRule());
+                    tally.Count(version, RefusalRule(*body, version));
                 else
                     tally.Count(version, *copy && IsWrittenAgain(**copy, version, filter) ? "written"
                                                                                           : "read back, then refused");
