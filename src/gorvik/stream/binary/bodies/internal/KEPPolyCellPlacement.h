@@ -25,7 +25,8 @@ int KEPPolyCountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point
 /// 1712) every side goes to the first face on the surface of its line.
 ///
 /// `Cells` makes the cells, or matches them against a body that has them: it answers MakeFace, MakeVertex,
-/// FaceAddVertex, VertexAddPoint, VertexKeepsPoint, MakeEdge, MakeFaceEdge, FaceAddEdge, IsOnFace, IsOnFaceAt,
+/// FaceAddVertex, VertexAddPoint, VertexKeepsPoint, MakeEdge, MakeFaceEdge, FaceAddEdge, LaySide (the reader's
+/// KEPPolyBodyTags::LayLoopSide), IsOnFace, IsOnFaceAt,
 /// HasSideOn, CountListings, AddLoneFan and JoinWireEnds as the body's own operations of those names do;
 /// JoinsWireEnds says whether the joins of wire ends matter to it.
 template <class Cells>
@@ -59,6 +60,9 @@ public:
         Side previous{};
         KEPPolyEdge* firstEdge = nullptr;
         KEPPolyEdge* lastEdge = nullptr;
+        /// The open ends that the loop's first side entered by and its last side left by.
+        KEPPolyDart* firstEntry = nullptr;
+        KEPPolyDart* lastExit = nullptr;
 
         explicit Loop(std::int64_t length) : nbLeft(length < 0 ? -length : length), isClosed(length > 0) {}
     };
@@ -162,10 +166,10 @@ public:
         return side.start && side.end ? S_OK : E_FAIL;
     }
 
-    /// Lays the next side of a loop: the first side of an edge makes it, and a later one adds the face to it, between
-    /// the edges by which the loop comes and goes. `partner` is the face that a side of an edge of several orbits
-    /// names, read by readPartner; on any other edge the side is sewn to the first. Sets `made` when the side made
-    /// its edge.
+    /// Lays the next side of a loop: the first side of an edge makes it, and a later one adds the face to it, joined
+    /// to the open ends by which the loop comes and goes. `partner` is the face that a side of an edge of several
+    /// orbits names, read by readPartner; on any other edge the side is sewn to the first. Sets `made` when the side
+    /// made its edge.
     template <class ReadPartner>
     KEPStatus LayLoopSide(KEPPolyFace& face, Loop& loop, const Side& side, bool isMultiLink, ReadPartner readPartner,
                           bool& made)
@@ -181,22 +185,26 @@ public:
         KEPPolyFace* partner = known.firstFace;
         if (isMultiLink)
             KEP_TRY(readPartner(partner));
-        KEPPolyEdge* atEntry = loop.lastEdge;
-        KEPPolyEdge* atExit = closes ? loop.firstEdge : nullptr;
-        KEPPolyEdge* atStart = side.runsForward ? atEntry : atExit;
-        KEPPolyEdge* atEnd = side.runsForward ? atExit : atEntry;
-        KEPPolyEdge* edge = known.edge;
-        if (edge) {
-            KEP_TRY(_cells.FaceAddEdge(face, atStart, *edge, atEnd, *side.line, partner));
-        } else {
-            edge = _cells.MakeFaceEdge(face, *side.start, atStart, *side.end, atEnd, *side.line);
-            if (!edge)
-                return E_FAIL;
+        // The very open ends are passed, not their edges: an edge with two sides on the face may have two open ends
+        // at the vertex, and only the loop tells which one it goes on by.
+        KEPPolyDart* atEntry = loop.lastExit;
+        KEPPolyDart* atExit = closes ? loop.firstEntry : nullptr;
+        KEPPolyDart* atStart = side.runsForward ? atEntry : atExit;
+        KEPPolyDart* atEnd = side.runsForward ? atExit : atEntry;
+        KEPPolyDart* laid =
+            _cells.LaySide(face, known.edge, *side.start, atStart, *side.end, atEnd, *side.line, partner);
+        if (!laid)
+            return E_FAIL;
+        KEPPolyEdge* edge = laid->GetEdge();
+        if (!known.edge) {
             known = {edge, &face};
             made = true;
         }
+        KEPPolyDart* entry = side.runsForward ? laid : laid->GetAlpha0();
         loop.firstEdge = loop.firstEdge ? loop.firstEdge : edge;
+        loop.firstEntry = loop.firstEntry ? loop.firstEntry : entry;
         loop.lastEdge = edge;
+        loop.lastExit = entry->GetAlpha0();
         loop.previous = side;
         return S_OK;
     }

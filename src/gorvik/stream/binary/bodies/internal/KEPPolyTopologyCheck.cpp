@@ -133,10 +133,16 @@ public:
         return const_cast<KEPPolyEdge*>(wire);
     }
 
-    KEPPolyEdge* MakeFaceEdge(KEPPolyFace& face, KEPPolyVertex& start, KEPPolyEdge*, KEPPolyVertex& end, KEPPolyEdge*,
-                              KEPIPolySurfaceVertexLine& line)
+    /// The side that the writer is at, laid as the loop joins it; its dart at the edge's start.
+    KEPPolyDart* LaySide(KEPPolyFace& face, KEPPolyEdge* edge, KEPPolyVertex& start, KEPPolyDart*, KEPPolyVertex& end,
+                         KEPPolyDart*, KEPIPolySurfaceVertexLine& line, KEPPolyFace* partner)
     {
-        return MakeFaceEdge(face, start, end, line);
+        const bool isLaid = edge ? FaceAddEdge(face, nullptr, *edge, nullptr, line, partner) == S_OK
+                                 : MakeFaceEdge(face, start, end, line) != nullptr;
+        if (!isLaid)
+            return nullptr;
+        const bool runsForward = nextSide->GetVertex() == nextSide->GetEdge()->GetStartVertex();
+        return const_cast<KEPPolyDart*>(runsForward ? nextSide : nextSide->GetAlpha0());
     }
 
     KEPPolyEdge* MakeFaceEdge(KEPPolyFace& face, KEPPolyVertex& start, KEPPolyVertex& end, KEPIPolySurfaceVertexLine&)
