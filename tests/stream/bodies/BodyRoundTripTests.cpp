@@ -230,14 +230,15 @@ TEST_P(BodyRoundTrip, RandomBodiesComeBackAsTheyWereWritten)
 }
 
 // Bodies of the families that once came back otherwise, or read back and were then refused, beyond the seeds that the
-// property tries by default: a face whose loop could be joined by either of two open ends of one edge, and vertices
-// on a face by one point of its surface and off it by another.
+// property tries by default: a face whose loop could be joined by either of two open ends of one edge, a face with
+// several sides of one edge sewn across it, and vertices on a face by one point of its surface and off it by another.
 TEST(BodyRoundTrips, BodiesThatOnceCameBackOtherwise)
 {
     const struct {
         RandomBodyFamily family;
         unsigned int seed;
     } cases[] = {{RandomBodyFamily::ePinched, 151},
+                 {RandomBodyFamily::ePinched, 732},
                  {RandomBodyFamily::ePinched, 900},
                  {RandomBodyFamily::ePastTheTagLimit, 123},
                  {RandomBodyFamily::ePastTheTagLimit, 167}};

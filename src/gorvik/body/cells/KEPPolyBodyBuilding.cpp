@@ -341,7 +341,7 @@ KEPPolyDart* KEPPolyBody::LayFaceSide(KEPPolyFace& face, KEPPolyEdge* edge, KEPP
 
 KEPPolyDart* KEPPolyBody::LayLoopSide(KEPPolyFace& face, KEPPolyEdge* edge, KEPPolyVertex& start, KEPPolyDart* previous,
                                       KEPPolyVertex& end, KEPPolyDart* next, KEPIPolySurfaceVertexLine& line,
-                                      KEPPolyFace* neighbour)
+                                      KEPPolyDart* partner)
 {
     // A second side lies between the edge's own vertices, as FaceAddEdge lays it.
     KEPPolyVertex* from = edge ? edge->GetStartVertex() : &start;
@@ -352,9 +352,6 @@ KEPPolyDart* KEPPolyBody::LayLoopSide(KEPPolyFace& face, KEPPolyEdge* edge, KEPP
         const KEPPolyEdge* made = MakeFaceEdge(face, first, last, line);
         return made ? made->GetVeryFirstDart() : nullptr;
     }
-    KEPPolyDart* partner = nullptr;
-    if (!Owns(*edge) || KEPFailed(FindPartner(*edge, neighbour, partner)))
-        return nullptr;
     return SewFaceSide(face, *edge, line, first, last, partner);
 }
 

@@ -6,6 +6,7 @@
 #include "gorvik/platform/interfaces/KEPIPolyCurve.h"
 #include "gorvik/platform/interfaces/KEPIPolySurface.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -167,9 +168,10 @@ public:
     }
 
     /// Lays the next side of a loop: the first side of an edge makes it, and a later one adds the face to it, joined
-    /// to the open ends by which the loop comes and goes. `partner` is the face that a side of an edge of several
-    /// orbits names, read by readPartner; on any other edge the side is sewn to the first. Sets `made` when the side
-    /// made its edge.
+    /// to the open ends by which the loop comes and goes. On an edge of one orbit a later side is sewn to the first.
+    /// A side of an edge of several orbits names the face of its partner, read by readPartner (null for none): it is
+    /// sewn to the oldest side laid on that face that waits for a partner on this one, or else waits itself. Sets
+    /// `made` when the side made its edge.
     template <class ReadPartner>
     KEPStatus LayLoopSide(KEPPolyFace& face, Loop& loop, const Side& side, bool isMultiLink, ReadPartner readPartner,
                           bool& made)
@@ -182,9 +184,11 @@ public:
             return E_FAIL;
 
         KnownEdge& known = side.known ? *side.known : _edgeOfCellTag[side.cellTag];
-        KEPPolyFace* partner = known.firstFace;
+        KEPPolyFace* partnerFace = nullptr;
         if (isMultiLink)
-            KEP_TRY(readPartner(partner));
+            KEP_TRY(readPartner(partnerFace));
+        KEPPolyDart* partner = isMultiLink ? TakeWaitingSide(side.cellTag, partnerFace, face)
+                                           : (known.edge ? known.edge->GetVeryFirstDart() : nullptr);
         // The very open ends are passed, not their edges: an edge with two sides on the face may have two open ends
         // at the vertex, and only the loop tells which one it goes on by.
         KEPPolyDart* atEntry = loop.lastExit;
@@ -195,6 +199,8 @@ public:
             _cells.LaySide(face, known.edge, *side.start, atStart, *side.end, atEnd, *side.line, partner);
         if (!laid)
             return E_FAIL;
+        if (isMultiLink && !partner && partnerFace)
+            _waitingSides.push_back({side.cellTag, laid, &face, partnerFace});
         KEPPolyEdge* edge = laid->GetEdge();
         if (!known.edge) {
             known = {edge, &face};
@@ -266,6 +272,30 @@ private:
         bool isWaiting;
         std::size_t next;
     };
+
+    /// A side of an edge of several orbits, laid on its face, whose partner on the face named is still to come.
+    struct WaitingSide {
+        unsigned int cellTag;
+        KEPPolyDart* side;
+        KEPPolyFace* face;
+        KEPPolyFace* partnerFace;
+    };
+
+    /// The oldest side of the edge on the partner's face that waits for a partner on this face, which stops waiting;
+    /// null when there is none.
+    KEPPolyDart* TakeWaitingSide(unsigned int cellTag, const KEPPolyFace* partnerFace, const KEPPolyFace& face)
+    {
+        if (!partnerFace)
+            return nullptr;
+        const auto waiting = std::ranges::find_if(_waitingSides, [&](const WaitingSide& candidate) {
+            return candidate.cellTag == cellTag && candidate.face == partnerFace && candidate.partnerFace == &face;
+        });
+        if (waiting == _waitingSides.end())
+            return nullptr;
+        KEPPolyDart* side = waiting->side;
+        _waitingSides.erase(waiting);
+        return side;
+    }
 
     /// The vertex at the face's surface vertex, the one where a neighbouring side of the loop ends when that is there
     /// already, as it is whenever a face has one vertex at a surface vertex; else as TakeVertex finds it.
@@ -382,4 +412,5 @@ private:
     KEPHashMap<const KEPIPolyPoint*, KEPPolyVertex*> _vertexOfPoint;
     KEPHashMap<unsigned int, KnownEdge> _edgeOfCellTag;
     std::vector<KEPPolyEdge*> _wires;
+    std::vector<WaitingSide> _waitingSides;
 };

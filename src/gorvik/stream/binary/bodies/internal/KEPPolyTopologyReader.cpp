@@ -115,7 +115,7 @@ public:
         return _body.MakeEdge(start, end, curve);
     }
     KEPPolyDart* LaySide(KEPPolyFace& face, KEPPolyEdge* edge, KEPPolyVertex& start, KEPPolyDart* atStart,
-                         KEPPolyVertex& end, KEPPolyDart* atEnd, KEPIPolySurfaceVertexLine& line, KEPPolyFace* partner)
+                         KEPPolyVertex& end, KEPPolyDart* atEnd, KEPIPolySurfaceVertexLine& line, KEPPolyDart* partner)
     {
         return KEPPolyBodyTags::LayLoopSide(_body, face, edge, start, atStart, end, atEnd, line, partner);
     }
