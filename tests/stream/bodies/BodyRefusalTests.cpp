@@ -386,11 +386,12 @@ TEST(BodyStreamRefusal, RefusesIdsThatAReaderWouldNotMakeWithEFail)
     }
 }
 
-TEST(BodyStreamRefusal, RefusesASideWhosePartnerTheReaderWouldNotFind)
+TEST(BodyStreamRefusal, WritesASideSewnToOneOfTwoOthersOfItsEdgeOnItsFace)
 {
     // Three sides of one edge on one face: the first two joined into a closed loop and not sewn, the third sewn to one
-    // of them. The stream names only the face of a partner, where the reader would find two sides of the edge laid
-    // already. The older layout keeps no partners, and brings back the rest.
+    // of them. The stream names only the face of a partner, where the reader may find two sides of the edge laid
+    // already; it sews the side to the one that waits for a partner on this face, which the other does not. The older
+    // layout keeps no partners, and brings back the rest.
     const auto body = Judged(MakeFacesOnlyBody(0));
     const auto mesh = MakeMesh();
     FillGrid(*mesh, 2, 2);
@@ -407,14 +408,7 @@ TEST(BodyStreamRefusal, RefusesASideWhosePartnerTheReaderWouldNotFind)
         for (const Door& door : Doors) {
             SCOPED_TRACE(testing::Message() << "version " << version << ", " << door.name);
             const auto stream = StartStream(version);
-            const Bytes before = BytesOf(*stream);
-            const KEPStatus status = door.write(*stream, *body, Options::eDefaultLayerFilter, nullptr);
-            if (version >= 1712) {
-                EXPECT_EQ(status, E_FAIL);
-                EXPECT_EQ(BytesOf(*stream), before);
-                continue;
-            }
-            ASSERT_EQ(status, S_OK);
+            ASSERT_EQ(door.write(*stream, *body, Options::eDefaultLayerFilter, nullptr), S_OK);
             KEPMathStream input(stream->GetBytes());
             KEPRef<KEPPolyBody> copy;
             ASSERT_EQ(ReadAfterMarker(door, input, copy, Options::eDefaultLayerFilter, nullptr), S_OK);

@@ -1,3 +1,4 @@
+#include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
 #include "gorvik/body/walks/KEPPolyVertexIterators.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
@@ -74,12 +75,26 @@ std::optional<KEPRef<KEPPolyBody>> ExpectRoundTrip(KEPPolyBody& body, int versio
     return copy;
 }
 
-/// Whether a body read back is written again at its version.
-bool IsWrittenAgain(const KEPPolyBody& copy, int version, unsigned int filter)
+/// Whether a body read back is written again at its version with S_OK, and comes back the same. Before 1700 no
+/// attributes travel, so the copy is taken to be as valid as the body was.
+bool ExpectWrittenAgain(const KEPPolyBody& body, KEPPolyBody& copy, int version, unsigned int filter)
 {
+    SCOPED_TRACE("written again");
+    if (version < 1700) {
+        const auto& flags = KEPPolyBodyGeoServicesHelper::GetFlags(*body.GetNativeAttributes());
+        KEPPolyBodyGeoServicesHelper::GetFlags(*copy.GetNativeAttributes()).SetValidityFlag(flags.GetValidityFlag());
+    }
     KEPMathStream stream;
     stream.SetVersion(version);
-    return KEPPolyStreamPolyBody(stream, copy, false, filter) == S_OK;
+    const KEPStatus status = KEPPolyStreamPolyBody(stream, copy, false, filter);
+    EXPECT_EQ(status, S_OK);
+    if (status != S_OK)
+        return false;
+    KEPMathStream written(stream.GetBytes());
+    KEPRef<KEPPolyBody> again;
+    EXPECT_EQ(KEPPolyUnstreamPolyBody(written, again.Out(), filter), S_OK);
+    EXPECT_TRUE(again && DescribeDifference(copy, *again, BodyLosses::OfStreamVersion(version)).empty());
+    return true;
 }
 
 /// Whether a face of the body passes one of its vertices twice or more, in one fan of the vertex or in several.
@@ -189,9 +204,10 @@ TEST_P(BodyRoundTrip, RandomBodiesComeBackAsTheyWereWritten)
                     tally.Count(version, "came back otherwise");
                 else if (!copy)
                     tally.Count(version, RefusalRule(*body, version));
+                else if (!ExpectWrittenAgain(*body, **copy, version, filter))
+                    tally.Count(version, "read back, then refused");
                 else
-                    tally.Count(version, *copy && IsWrittenAgain(**copy, version, filter) ? "written"
-                                                                                          : "read back, then refused");
+                    tally.Count(version, NbFailuresSoFar() != nbFailuresBefore ? "came back otherwise" : "written");
             }
         }
         if (HasFailure() && !isTabled)
@@ -209,6 +225,33 @@ TEST_P(BodyRoundTrip, RandomBodiesComeBackAsTheyWereWritten)
             SCOPED_TRACE(testing::Message() << (hasLoops ? "with loops" : "without loops"));
             const int written = tally.Sum(hasLoops, "written") + tally.Sum(hasLoops, "read back");
             EXPECT_GT(3 * written, written + tally.Sum(hasLoops, "refused"));
+        }
+    }
+}
+
+// Bodies of the families that once came back otherwise, or read back and were then refused, beyond the seeds that the
+// property tries by default: a face whose loop could be joined by either of two open ends of one edge, a face with
+// several sides of one edge sewn across it, and vertices on a face by one point of its surface and off it by another.
+TEST(BodyRoundTrips, BodiesThatOnceCameBackOtherwise)
+{
+    const struct {
+        RandomBodyFamily family;
+        unsigned int seed;
+    } cases[] = {{RandomBodyFamily::ePinched, 151},
+                 {RandomBodyFamily::ePinched, 732},
+                 {RandomBodyFamily::ePinched, 900},
+                 {RandomBodyFamily::ePastTheTagLimit, 123},
+                 {RandomBodyFamily::ePastTheTagLimit, 167}};
+    for (const auto& [family, seed] : cases) {
+        SCOPED_TRACE(testing::Message() << NameOf(family) << ", seed " << seed);
+        const AssertionRecorder refusedEditsMayAssert;
+        const auto body = MakeRandomBody(family, seed);
+        for (const int version : Versions) {
+            for (const unsigned int filter : Filters) {
+                const auto copy = ExpectRoundTrip(*body, version, filter);
+                if (copy && *copy)
+                    ExpectWrittenAgain(*body, **copy, version, filter);
+            }
         }
     }
 }

@@ -281,18 +281,40 @@ KEPRef<KEPPolyBody> MakeUnsewnTwins()
     return builder.body;
 }
 
+/// A vertex at mesh vertex 2 of a one-face grid, off the face, then given a free point, then put on the face by mesh
+/// vertex 5: the stream tells by which of the two it is on the face only by the order in which it lists them.
+KEPRef<KEPPolyBody> MakeVertexOnAndOffItsFace()
+{
+    const auto body = Judged(KEPAdopt(KEPPolyBody::NewNative()));
+    const auto mesh = MakeMesh();
+    FillGrid(*mesh, 3, 3);
+    KEPPolyFace& face = *body->MakeFace(*mesh);
+    KEPPolyVertex* vertex = body->MakeVertex(*KEPAdopt(KEPPolySurfaceVertex::New(*mesh, 2)));
+    EXPECT_EQ(body->VertexAddPoint(*vertex, *KEPAdopt(KEPPolyPoint::New({1, 1, 0}))), S_OK);
+    EXPECT_EQ(body->FaceAddVertex(face, *vertex, *KEPAdopt(KEPPolySurfaceVertex::New(*mesh, 5))), S_OK);
+    return body;
+}
+
 TEST(TopologyLayout, ABodyReadBackIsWrittenAgainTheSame)
 {
-    const auto body = MakeUnsewnTwins();
-    ASSERT_TRUE(IsSoundBody(*body));
-    for (const int version : Versions) {
-        SCOPED_TRACE(testing::Message() << "version " << version);
-        const auto copy = RoundTrip(*body, version);
-        ASSERT_TRUE(copy);
-        EXPECT_EQ(DescribeDifference(*body, *copy, BodyLosses::OfStreamVersion(version)), "");
-        const auto again = RoundTrip(*Judged(copy), version);
-        ASSERT_TRUE(again);
-        EXPECT_EQ(DescribeDifference(*copy, *again, BodyLosses::OfStreamVersion(version)), "");
+    const struct {
+        const char* name;
+        KEPRef<KEPPolyBody> body;
+    } cases[] = {
+        {"unsewn twins", MakeUnsewnTwins()},
+        {"a vertex on and off its face", MakeVertexOnAndOffItsFace()},
+    };
+    for (const auto& [name, body] : cases) {
+        ASSERT_TRUE(IsSoundBody(*body));
+        for (const int version : Versions) {
+            SCOPED_TRACE(testing::Message() << name << ", version " << version);
+            const auto copy = RoundTrip(*body, version);
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(DescribeDifference(*body, *copy, BodyLosses::OfStreamVersion(version)), "");
+            const auto again = RoundTrip(*Judged(copy), version);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(DescribeDifference(*copy, *again, BodyLosses::OfStreamVersion(version)), "");
+        }
     }
 }
 

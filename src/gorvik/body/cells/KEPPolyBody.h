@@ -211,6 +211,14 @@ private:
     KEPPolyDart* LayFaceSide(KEPPolyFace& face, KEPPolyEdge* edge, KEPPolyVertex& start, KEPPolyDart* previous,
                              KEPPolyVertex& end, KEPPolyDart* next, KEPIPolySurfaceVertexLine& line,
                              KEPPolyDart* partner);
+    /// For a reader, which knows the very open ends of the face that a side of a loop meets: as FaceAddEdge and
+    /// MakeFaceEdge with neighbouring edges, but joined at each end to the given open end, or with null as they are
+    /// given no neighbour there; so that an edge with two open ends at a vertex of the face is joined by the right one.
+    /// It is sewn to the partner's side (its dart at the start), or with null starts an orbit of its own. Without an
+    /// edge, it makes one. Answers the side's dart at the start, or null when it may not.
+    KEPPolyDart* LayLoopSide(KEPPolyFace& face, KEPPolyEdge* edge, KEPPolyVertex& start, KEPPolyDart* previous,
+                             KEPPolyVertex& end, KEPPolyDart* next, KEPIPolySurfaceVertexLine& line,
+                             KEPPolyDart* partner);
 
     /// Both take a side off its edge; a is its dart at the start vertex. A dart that is deleted is set to null.
     KEPStatus FaceRemoveEdgeP(KEPPolyFace& face, KEPPolyEdge& edge, KEPPolyDart*& a, KEPPolyDart*& b);

@@ -52,6 +52,14 @@ struct KEPPolyBody::SideEnd {
         return {end, end->GetEdge() ? eJoinDart : eTakeDart};
     }
 
+    /// Joins that very open end of the face at the vertex, or, where it is none there, an open end of its edge as
+    /// Beside does.
+    static SideEnd Meeting(const KEPPolyFace& face, const KEPPolyVertex* vertex, KEPPolyDart* end)
+    {
+        const SideEnd joining = end && vertex ? Joining(face, *vertex, end) : SideEnd{};
+        return joining.dart ? joining : Beside(face, vertex, end ? end->GetEdge() : nullptr);
+    }
+
     /// A dart of the face at the vertex; null when the side cannot end there.
     KEPPolyDart* dart = nullptr;
     Way way = eTakeDart;
@@ -329,6 +337,22 @@ KEPPolyDart* KEPPolyBody::LayFaceSide(KEPPolyFace& face, KEPPolyEdge* edge, KEPP
         !HasCellTags())
         return nullptr;
     return SewFaceSide(face, NewEdge(), line, first, last, nullptr);
+}
+
+KEPPolyDart* KEPPolyBody::LayLoopSide(KEPPolyFace& face, KEPPolyEdge* edge, KEPPolyVertex& start, KEPPolyDart* previous,
+                                      KEPPolyVertex& end, KEPPolyDart* next, KEPIPolySurfaceVertexLine& line,
+                                      KEPPolyDart* partner)
+{
+    // A second side lies between the edge's own vertices, as FaceAddEdge lays it.
+    KEPPolyVertex* from = edge ? edge->GetStartVertex() : &start;
+    KEPPolyVertex* to = edge ? edge->GetEndVertex() : &end;
+    const SideEnd first = SideEnd::Meeting(face, from, previous);
+    const SideEnd last = SideEnd::Meeting(face, to, next);
+    if (!edge) {
+        const KEPPolyEdge* made = MakeFaceEdge(face, first, last, line);
+        return made ? made->GetVeryFirstDart() : nullptr;
+    }
+    return SewFaceSide(face, *edge, line, first, last, partner);
 }
 
 KEPPolyEdge* KEPPolyBody::MakeFaceEdge(KEPPolyFace& face, const SideEnd& start, const SideEnd& end,

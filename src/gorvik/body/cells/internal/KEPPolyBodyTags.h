@@ -31,6 +31,16 @@ public:
     static void SetNextTag(KEPPolyBody& body, unsigned int tag) { body.SetCellTag(tag); }
     static KEPPolyVertex* MakeVertexWithoutDarts(KEPPolyBody& body) { return body.MakeVertexWithoutDarts(); }
 
+    /// Lays a side of a loop, joined at each end to the very open end of the face that the loop comes from or goes
+    /// back to (null for none), and sewn to the partner's side, given by its dart at the start (null for none);
+    /// without an edge, makes one. The side's dart at the start, or null.
+    static KEPPolyDart* LayLoopSide(KEPPolyBody& body, KEPPolyFace& face, KEPPolyEdge* edge, KEPPolyVertex& start,
+                                    KEPPolyDart* previous, KEPPolyVertex& end, KEPPolyDart* next,
+                                    KEPIPolySurfaceVertexLine& line, KEPPolyDart* partner)
+    {
+        return body.LayLoopSide(face, edge, start, previous, end, next, line, partner);
+    }
+
     /// Gives a vertex that is on the face by that point one more fan there, of a dart on no edge, as edits that take
     /// sides off a face leave it. Building never makes one, since the first side at the vertex takes its dart.
     static KEPStatus AddLoneFan(KEPPolyBody& body, KEPPolyFace& face, KEPPolyVertex& vertex,

@@ -6,6 +6,7 @@
 #include "gorvik/platform/interfaces/KEPIPolyCurve.h"
 #include "gorvik/platform/interfaces/KEPIPolySurface.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -25,7 +26,8 @@ int KEPPolyCountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point
 /// 1712) every side goes to the first face on the surface of its line.
 ///
 /// `Cells` makes the cells, or matches them against a body that has them: it answers MakeFace, MakeVertex,
-/// FaceAddVertex, VertexAddPoint, VertexKeepsPoint, MakeEdge, MakeFaceEdge, FaceAddEdge, IsOnFace, IsOnFaceAt,
+/// FaceAddVertex, VertexAddPoint, VertexKeepsPoint, MakeEdge, MakeFaceEdge, FaceAddEdge, LaySide (the reader's
+/// KEPPolyBodyTags::LayLoopSide), IsOnFace, IsOnFaceAt,
 /// HasSideOn, CountListings, AddLoneFan and JoinWireEnds as the body's own operations of those names do;
 /// JoinsWireEnds says whether the joins of wire ends matter to it.
 template <class Cells>
@@ -59,6 +61,9 @@ public:
         Side previous{};
         KEPPolyEdge* firstEdge = nullptr;
         KEPPolyEdge* lastEdge = nullptr;
+        /// The open ends that the loop's first side entered by and its last side left by.
+        KEPPolyDart* firstEntry = nullptr;
+        KEPPolyDart* lastExit = nullptr;
 
         explicit Loop(std::int64_t length) : nbLeft(length < 0 ? -length : length), isClosed(length > 0) {}
     };
@@ -162,10 +167,11 @@ public:
         return side.start && side.end ? S_OK : E_FAIL;
     }
 
-    /// Lays the next side of a loop: the first side of an edge makes it, and a later one adds the face to it, between
-    /// the edges by which the loop comes and goes. `partner` is the face that a side of an edge of several orbits
-    /// names, read by readPartner; on any other edge the side is sewn to the first. Sets `made` when the side made
-    /// its edge.
+    /// Lays the next side of a loop: the first side of an edge makes it, and a later one adds the face to it, joined
+    /// to the open ends by which the loop comes and goes. On an edge of one orbit a later side is sewn to the first.
+    /// A side of an edge of several orbits names the face of its partner, read by readPartner (null for none): it is
+    /// sewn to the oldest side laid on that face that waits for a partner on this one, or else waits itself. Sets
+    /// `made` when the side made its edge.
     template <class ReadPartner>
     KEPStatus LayLoopSide(KEPPolyFace& face, Loop& loop, const Side& side, bool isMultiLink, ReadPartner readPartner,
                           bool& made)
@@ -178,25 +184,33 @@ public:
             return E_FAIL;
 
         KnownEdge& known = side.known ? *side.known : _edgeOfCellTag[side.cellTag];
-        KEPPolyFace* partner = known.firstFace;
+        KEPPolyFace* partnerFace = nullptr;
         if (isMultiLink)
-            KEP_TRY(readPartner(partner));
-        KEPPolyEdge* atEntry = loop.lastEdge;
-        KEPPolyEdge* atExit = closes ? loop.firstEdge : nullptr;
-        KEPPolyEdge* atStart = side.runsForward ? atEntry : atExit;
-        KEPPolyEdge* atEnd = side.runsForward ? atExit : atEntry;
-        KEPPolyEdge* edge = known.edge;
-        if (edge) {
-            KEP_TRY(_cells.FaceAddEdge(face, atStart, *edge, atEnd, *side.line, partner));
-        } else {
-            edge = _cells.MakeFaceEdge(face, *side.start, atStart, *side.end, atEnd, *side.line);
-            if (!edge)
-                return E_FAIL;
+            KEP_TRY(readPartner(partnerFace));
+        KEPPolyDart* partner = isMultiLink ? TakeWaitingSide(side.cellTag, partnerFace, face)
+                                           : (known.edge ? known.edge->GetVeryFirstDart() : nullptr);
+        // The very open ends are passed, not their edges: an edge with two sides on the face may have two open ends
+        // at the vertex, and only the loop tells which one it goes on by.
+        KEPPolyDart* atEntry = loop.lastExit;
+        KEPPolyDart* atExit = closes ? loop.firstEntry : nullptr;
+        KEPPolyDart* atStart = side.runsForward ? atEntry : atExit;
+        KEPPolyDart* atEnd = side.runsForward ? atExit : atEntry;
+        KEPPolyDart* laid =
+            _cells.LaySide(face, known.edge, *side.start, atStart, *side.end, atEnd, *side.line, partner);
+        if (!laid)
+            return E_FAIL;
+        if (isMultiLink && !partner && partnerFace)
+            _waitingSides.push_back({side.cellTag, laid, &face, partnerFace});
+        KEPPolyEdge* edge = laid->GetEdge();
+        if (!known.edge) {
             known = {edge, &face};
             made = true;
         }
+        KEPPolyDart* entry = side.runsForward ? laid : laid->GetAlpha0();
         loop.firstEdge = loop.firstEdge ? loop.firstEdge : edge;
+        loop.firstEntry = loop.firstEntry ? loop.firstEntry : entry;
         loop.lastEdge = edge;
+        loop.lastExit = entry->GetAlpha0();
         loop.previous = side;
         return S_OK;
     }
@@ -258,6 +272,30 @@ private:
         bool isWaiting;
         std::size_t next;
     };
+
+    /// A side of an edge of several orbits, laid on its face, whose partner on the face named is still to come.
+    struct WaitingSide {
+        unsigned int cellTag;
+        KEPPolyDart* side;
+        KEPPolyFace* face;
+        KEPPolyFace* partnerFace;
+    };
+
+    /// The oldest side of the edge on the partner's face that waits for a partner on this face, which stops waiting;
+    /// null when there is none.
+    KEPPolyDart* TakeWaitingSide(unsigned int cellTag, const KEPPolyFace* partnerFace, const KEPPolyFace& face)
+    {
+        if (!partnerFace)
+            return nullptr;
+        const auto waiting = std::ranges::find_if(_waitingSides, [&](const WaitingSide& candidate) {
+            return candidate.cellTag == cellTag && candidate.face == partnerFace && candidate.partnerFace == &face;
+        });
+        if (waiting == _waitingSides.end())
+            return nullptr;
+        KEPPolyDart* side = waiting->side;
+        _waitingSides.erase(waiting);
+        return side;
+    }
 
     /// The vertex at the face's surface vertex, the one where a neighbouring side of the loop ends when that is there
     /// already, as it is whenever a face has one vertex at a surface vertex; else as TakeVertex finds it.
@@ -374,4 +412,5 @@ private:
     KEPHashMap<const KEPIPolyPoint*, KEPPolyVertex*> _vertexOfPoint;
     KEPHashMap<unsigned int, KnownEdge> _edgeOfCellTag;
     std::vector<KEPPolyEdge*> _wires;
+    std::vector<WaitingSide> _waitingSides;
 };

@@ -133,10 +133,21 @@ public:
         return const_cast<KEPPolyEdge*>(wire);
     }
 
-    KEPPolyEdge* MakeFaceEdge(KEPPolyFace& face, KEPPolyVertex& start, KEPPolyEdge*, KEPPolyVertex& end, KEPPolyEdge*,
-                              KEPIPolySurfaceVertexLine& line)
+    /// The side that the writer is at, laid as the loop joins it and sewn to the partner that the reader chose; its
+    /// dart at the edge's start.
+    KEPPolyDart* LaySide(KEPPolyFace& face, KEPPolyEdge* edge, KEPPolyVertex& start, KEPPolyDart*, KEPPolyVertex& end,
+                         KEPPolyDart*, KEPIPolySurfaceVertexLine& line, KEPPolyDart* partner)
     {
-        return MakeFaceEdge(face, start, end, line);
+        if (edge ? !nextSide || nextSide->GetFace() != &face || nextSide->GetEdge() != edge
+                 : !MakeFaceEdge(face, start, end, line))
+            return Refuse<KEPPolyDart*>(Refusal::eSideElsewhere, nullptr);
+        const bool runsForward = nextSide->GetVertex() == nextSide->GetEdge()->GetStartVertex();
+        auto* laid = const_cast<KEPPolyDart*>(runsForward ? nextSide : nextSide->GetAlpha0());
+        if (!SewsAsWritten(*laid, partner))
+            return Refuse<KEPPolyDart*>(Refusal::eSewingPartner, nullptr);
+        if (laid->GetEdge()->HasMultipleOrbits())
+            _laidSides.Insert(laid);
+        return laid;
     }
 
     KEPPolyEdge* MakeFaceEdge(KEPPolyFace& face, KEPPolyVertex& start, KEPPolyVertex& end, KEPIPolySurfaceVertexLine&)
@@ -144,22 +155,14 @@ public:
         KEPPolyEdge* edge = nextSide ? nextSide->GetEdge() : nullptr;
         if (!edge || nextSide->GetFace() != &face || &start != edge->GetStartVertex() || &end != edge->GetEndVertex())
             return Refuse<KEPPolyEdge*>(Refusal::eSideElsewhere, nullptr);
-        Lay(*nextSide);
         return edge;
     }
 
+    /// Without loops, the third and later sides of an edge.
     KEPStatus FaceAddEdge(KEPPolyFace& face, KEPPolyEdge*, KEPPolyEdge& edge, KEPPolyEdge*,
                           KEPIPolySurfaceVertexLine& line, KEPPolyFace*)
     {
-        if (!_hasLoops)
-            return FaceAddEdge(face, edge, line);
-        // From 1712 the ends of a side are found on the face before it is laid.
-        if (!nextSide || nextSide->GetFace() != &face || nextSide->GetEdge() != &edge)
-            return Refuse(Refusal::eSideElsewhere);
-        if (!SewsAsWritten(*nextSide))
-            return Refuse(Refusal::eSewingPartner);
-        Lay(*nextSide);
-        return S_OK;
+        return FaceAddEdge(face, edge, line);
     }
 
     KEPStatus FaceAddEdge(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine&)
@@ -238,27 +241,15 @@ private:
         return answer;
     }
 
-    /// Whether the reader sews the side, laid after the first of its edge, to its own partner. On an edge of one orbit
-    /// the partner is the first side. On an edge of several, the stream names the face of the partner, and the body
-    /// sews the side to the side of that face that is laid already, if any: so that face must have the partner laid
-    /// there, and only it, or else nothing yet.
-    bool SewsAsWritten(const KEPPolyDart& side) const
+    /// Whether the partner that the reader sews the side to, its dart at the edge's start or null, is the side's own.
+    /// On an edge of one orbit the reader sews the second side to the first. Without a partner, the side's own may
+    /// still come, and then it must choose this one.
+    bool SewsAsWritten(const KEPPolyDart& laid, const KEPPolyDart* partner) const
     {
-        const KEPPolyEdge& edge = *side.GetEdge();
-        if (!edge.HasMultipleOrbits() || side.IsFree2())
+        if (!laid.GetEdge()->HasMultipleOrbits())
             return true;
-        const KEPPolyDart& partner = *side.GetAlpha2();
-        const int nbLaidOnPartnerFace = _nbSidesLaidOn.GetOr({&edge, partner.GetFace()}, 0);
-        return _laidSides.Contains(&partner) ? nbLaidOnPartnerFace == 1 : nbLaidOnPartnerFace == 0;
-    }
-
-    void Lay(const KEPPolyDart& side)
-    {
-        if (!side.GetEdge()->HasMultipleOrbits())
-            return;
-        _laidSides.Insert(&side);
-        _laidSides.Insert(side.GetAlpha0());
-        ++_nbSidesLaidOn[{side.GetEdge(), side.GetFace()}];
+        const KEPPolyDart* own = laid.IsFree2() ? nullptr : laid.GetAlpha2();
+        return partner ? partner == own : !own || !_laidSides.Contains(own);
     }
 
     bool _hasLoops;
@@ -271,9 +262,8 @@ private:
     std::size_t _firstPlace = 0;
     std::vector<const KEPIPolyPoint*> _givenPoints;
     std::vector<LonePoint> _lonePoints;
-    /// The darts of the sides of edges of several orbits that are laid, and their number on each face.
+    /// The darts at the start of the sides of edges of several orbits that are laid.
     KEPHashSet<const KEPPolyDart*> _laidSides;
-    KEPHashMap<std::pair<const KEPPolyEdge*, const KEPPolyFace*>, int> _nbSidesLaidOn;
 };
 
 using Placement = KEPPolyCellPlacement<MirroredCells>;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,58 @@ std::array<KEPPolyDart*, 2> FindOnlyTwoDartsOffFaces(const KEPPolyVertex& vertex
         found[count++] = dart;
     }
     return count == found.size() ? found : std::array<KEPPolyDart*, 2>{};
+}
+
+/// The points that the writer lists for a fan: one for each run of darts on a point, in the order of its walk.
+void ListPointsOfFan(const KEPPolyDart& fan, std::vector<const KEPIPolyPoint*>& points)
+{
+    points.clear();
+    for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(&fan))) {
+        if (points.empty() || points.back() != dart->GetPoint())
+            points.push_back(dart->GetPoint());
+    }
+}
+
+/// Puts the fans of a vertex in the order in which its points were listed, so that the vertex read lists them as the
+/// one written did: the stream says which point of a surface a vertex is on a face by only through that order. A fan
+/// whose points come next in the listing goes next; what matches nothing keeps its place after those that do.
+void OrderFansAsListed(KEPPolyVertex& vertex, std::span<KEPIPolyPoint* const> listed)
+{
+    if (vertex.IsManifold())
+        return;
+    std::vector<KEPPolyDart*> fans;
+    std::vector<std::vector<const KEPIPolyPoint*>> pointsOfFans;
+    for (KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(vertex))) {
+        fans.push_back(fan);
+        ListPointsOfFan(*fan, pointsOfFans.emplace_back());
+    }
+    std::vector<KEPPolyDart*> ordered;
+    std::vector<bool> isPlaced(fans.size(), false);
+    for (std::size_t next = 0; next < listed.size();) {
+        std::size_t found = 0;
+        for (; found < fans.size(); ++found) {
+            const auto& points = pointsOfFans[found];
+            if (!isPlaced[found] && points.size() <= listed.size() - next &&
+                std::equal(points.begin(), points.end(), listed.begin() + static_cast<std::ptrdiff_t>(next)))
+                break;
+        }
+        if (found == fans.size())
+            break;
+        isPlaced[found] = true;
+        ordered.push_back(fans[found]);
+        next += pointsOfFans[found].size();
+    }
+    for (std::size_t fan = 0; fan < fans.size(); ++fan) {
+        if (!isPlaced[fan])
+            ordered.push_back(fans[fan]);
+    }
+    if (ordered == fans)
+        return;
+    // The walk meets the newest fan first, so the last goes in first.
+    for (auto fan = ordered.rbegin(); fan != ordered.rend(); ++fan) {
+        vertex.RemovePseudoManifoldVertex(**fan);
+        vertex.AddPseudoManifoldVertex(**fan);
+    }
 }
 
 /// The cells that a reader lays, made in the body.
@@ -60,10 +114,10 @@ public:
     {
         return _body.MakeEdge(start, end, curve);
     }
-    KEPPolyEdge* MakeFaceEdge(KEPPolyFace& face, KEPPolyVertex& start, KEPPolyEdge* atStart, KEPPolyVertex& end,
-                              KEPPolyEdge* atEnd, KEPIPolySurfaceVertexLine& line)
+    KEPPolyDart* LaySide(KEPPolyFace& face, KEPPolyEdge* edge, KEPPolyVertex& start, KEPPolyDart* atStart,
+                         KEPPolyVertex& end, KEPPolyDart* atEnd, KEPIPolySurfaceVertexLine& line, KEPPolyDart* partner)
     {
-        return _body.MakeFaceEdge(face, start, atStart, end, atEnd, line);
+        return KEPPolyBodyTags::LayLoopSide(_body, face, edge, start, atStart, end, atEnd, line, partner);
     }
     KEPPolyEdge* MakeFaceEdge(KEPPolyFace& face, KEPPolyVertex& start, KEPPolyVertex& end,
                               KEPIPolySurfaceVertexLine& line)
@@ -146,6 +200,7 @@ public:
         else if (nbEdges != 0)
             KEP_TRY(ReadEdgesAndLoops());
         KEP_TRY(_cells.Finish());
+        OrderFans();
 
         if (_hasLoops)
             KEP_TRY(ReadNextTag());
@@ -234,16 +289,28 @@ private:
     {
         const unsigned int cellTag = ReadCellTag();
         KEPPolyVertex* vertex = nullptr;
+        const int nbPoints = _stream.ReadLong();
+        const std::size_t firstListed = _listedPoints.size();
         const auto readPoint = [&] {
             auto* point = Find<KEPIPolyPoint>(_stream.ReadLong());
+            if (point && nbPoints > 1)
+                _listedPoints.push_back(point);
             return point ? _cells.AddPoint(vertex, *point) : E_FAIL;
         };
-        const int nbPoints = _stream.ReadLong();
         KEP_TRY(Repeat(nbPoints, readPoint));
         // Edits may leave a vertex without darts, and so without points.
         if (nbPoints == 0)
             vertex = KEPPolyBodyTags::MakeVertexWithoutDarts(_body);
+        if (vertex && nbPoints > 1)
+            _listings.push_back({vertex, firstListed, _listedPoints.size()});
         return Adopt(vertex, cellTag);
+    }
+
+    void OrderFans()
+    {
+        const std::span<KEPIPolyPoint* const> listed(_listedPoints);
+        for (const Listing& listing : _listings)
+            OrderFansAsListed(*listing.vertex, listed.subspan(listing.first, listing.end - listing.first));
     }
 
     KEPStatus ReadEdgesAndLoops()
@@ -322,6 +389,14 @@ private:
     KEPHashSet<unsigned int> _multiLinkTags;
     KEPHashSet<unsigned int> _cellTags;
     std::int64_t _highestTag = -1;
+    /// The points listed for each vertex of several points, in the order of the stream.
+    struct Listing {
+        KEPPolyVertex* vertex;
+        std::size_t first;
+        std::size_t end;
+    };
+    std::vector<KEPIPolyPoint*> _listedPoints;
+    std::vector<Listing> _listings;
 };
 
 } // namespace
