@@ -117,7 +117,8 @@ std::string RefusalRule(const KEPPolyBody& body, int version)
     stream.SetVersion(version);
     KEPPolyTopologyRefusal reason = KEPPolyTopologyRefusal::eNone;
     KEPPolyCheckTopology(stream, body, reason);
-    return reason == KEPPolyTopologyRefusal::eNone ? "by another rule of the writer" : KEPPolyNameOf(reason);
+    return std::string("refused: ") +
+           (reason == KEPPolyTopologyRefusal::eNone ? "by another rule of the writer" : KEPPolyNameOf(reason));
 }
 
 /// The number of failures that the running test has reported so far.
