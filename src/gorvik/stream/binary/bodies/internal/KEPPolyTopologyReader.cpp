@@ -104,6 +104,7 @@ public:
     {
         return KEPPolyBodyTags::AddLoneFan(_body, face, vertex, point);
     }
+    KEPPolyKnownEdge& KnownEdgeOf(unsigned int cellTag) { return _knownEdges[cellTag]; }
     void JoinWireEnds(KEPPolyVertex& vertex)
     {
         const auto [newer, older] = FindOnlyTwoDartsOffFaces(vertex);
@@ -117,6 +118,7 @@ public:
 
 private:
     KEPPolyBody& _body;
+    KEPHashMap<unsigned int, KEPPolyKnownEdge> _knownEdges;
 };
 
 using Placement = KEPPolyCellPlacement<BodyCells>;
