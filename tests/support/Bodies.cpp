@@ -302,17 +302,7 @@ KEPRef<KEPPolyBody> MakeTwoWiresEndToEnd(bool apart)
 KEPRef<KEPPolyBody> MakePinchedFaceBody()
 {
     const KEPMathPoint apex(0, 0, 1), a(1, 0, 0), b(0, 1, 0), c(-1, 0, 0), d(0, -1, 0);
-    const Loop triangle = {{1, 2}, {2, 3}, {3, 1}};
-    Assembler assembler;
-    const auto pinched = MakeMesh();
-    FillMesh(*pinched, {apex, a, b, c, d}, {{1, 2, 3}, {1, 4, 5}});
-    assembler.AddFace(*pinched, {triangle, {{1, 4}, {4, 5}, {5, 1}}});
-    for (const auto& [first, second] : {std::pair(b, c), std::pair(d, a)}) {
-        const auto mesh = MakeMesh();
-        FillMesh(*mesh, {apex, first, second}, {{1, 2, 3}});
-        assembler.AddFace(*mesh, {triangle});
-    }
-    return assembler.body;
+    return MakeTriangleFacesBody({apex, a, b, c, d}, {{{1, 2, 3}, {1, 4, 5}}, {{1, 3, 4}}, {{1, 5, 2}}});
 }
 
 KEPRef<KEPPolyBody> MakeFacesOnlyBody(int nbFaces)
