@@ -84,10 +84,7 @@ public:
             Refuse(Refusal::eSideOffItsFaces);
         }
     }
-    void EndVertex()
-    {
-        _placesOf[IndexOf(*_vertex)] = {_firstPlace, _places.size()};
-    }
+    void EndVertex() { _placesOf[IndexOf(*_vertex)] = {_firstPlace, _places.size()}; }
     const std::vector<Place>& Places() const { return _places; }
 
     KEPPolyFace* MakeFace(KEPIPolySurface&) { return nextFace; }
