@@ -300,8 +300,10 @@ public:
     Mirror(const KEPPolyBody& judged, bool hasLoops) : body(judged), cells(hasLoops), placement(cells, hasLoops)
     {
         cells.Reserve(body);
-        // A vertex lists a point at least once for each face that it is on, which takes at least one dart of it.
-        placement.Reserve(static_cast<int>(body.GetNbFaces()), static_cast<int>(body.GetDarts().Size() / 2));
+        // A vertex lists a point for each run of darts, which on a sewn surface takes two darts of each face, and a
+        // vertex of lone darts one for each.
+        const int nbPoints = std::max(body.GetNbVertices(), body.GetDarts().Size() / 2);
+        placement.Reserve(body.GetNbFaces(), nbPoints);
     }
 
     bool Refuse(Refusal why)
