@@ -44,6 +44,10 @@ public:
     {
         return element._place < _places.size() && _places[element._place].get() == &element;
     }
+    /// A number of the element below GetNbIndices, which no other element of the list has, for tables that stand
+    /// beside the list. It holds until the list changes.
+    static std::size_t IndexOf(const T& element) { return element._place; }
+    std::size_t GetNbIndices() const { return _places.size(); }
 
     /// Positions run from 1. Null above the size; one below 1 is also a failed assertion.
     T* At(int position) const

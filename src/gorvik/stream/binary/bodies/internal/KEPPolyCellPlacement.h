@@ -17,6 +17,12 @@
 /// on no edge counts only when no other fan holds the point.
 int KEPPolyCountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point, bool skipsLoneFans);
 
+/// An edge that a wire entry or a side made, and the face of the side that made it.
+struct KEPPolyKnownEdge {
+    KEPPolyEdge* edge = nullptr;
+    KEPPolyFace* firstFace = nullptr;
+};
+
 /// The rules by which a body reader lays the cells of a topology section, kept in one place because the writer runs
 /// them too, over the body's own cells, before it writes: whatever a reader would build otherwise, the writer refuses.
 ///
@@ -29,17 +35,15 @@ int KEPPolyCountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point
 /// FaceAddVertex, VertexAddPoint, VertexKeepsPoint, MakeEdge, MakeFaceEdge, FaceAddEdge, LaySide (the reader's
 /// KEPPolyBodyTags::LayLoopSide), IsOnFace, IsOnFaceAt,
 /// HasSideOn, CountListings, AddLoneFan and JoinWireEnds as the body's own operations of those names do;
-/// JoinsWireEnds says whether the joins of wire ends matter to it.
+/// JoinsWireEnds says whether the joins of wire ends matter to it. It also keeps the edges known by cell tag:
+/// KnownEdgeOf gives the entry of a tag, empty at first, which stays where it is until the side that asked for it is
+/// laid.
 template <class Cells>
 class KEPPolyCellPlacement {
 public:
-    /// An entry of a loop. The ends are those of its line, found on the face.
-    /// An edge that a wire entry or a side made, and the face of the side that made it.
-    struct KnownEdge {
-        KEPPolyEdge* edge = nullptr;
-        KEPPolyFace* firstFace = nullptr;
-    };
+    using KnownEdge = KEPPolyKnownEdge;
 
+    /// An entry of a loop. The ends are those of its line, found on the face.
     struct Side {
         unsigned int cellTag = 0;
         /// The edge of that cell tag, as FindEnds found it.
@@ -72,13 +76,13 @@ public:
 
     bool HasLoops() const { return _hasLoops; }
 
-    /// Room for that many faces and vertices, each vertex with a few points.
-    void Reserve(int nbFaces, int nbVertices)
+    /// Room for that many faces and points of vertices.
+    void Reserve(int nbFaces, int nbPoints)
     {
         _facesOfSurface.Reserve(nbFaces);
         _faces.reserve(static_cast<std::size_t>(nbFaces));
-        _newestClaim.Reserve(nbVertices * 2);
-        _claims.reserve(static_cast<std::size_t>(nbVertices) * 2);
+        _newestClaim.Reserve(nbPoints);
+        _claims.reserve(static_cast<std::size_t>(nbPoints));
     }
 
     KEPPolyFace* MakeFace(KEPIPolySurface& surface)
@@ -143,14 +147,17 @@ public:
     }
 
     /// The edge that a wire entry of that cell tag made, which a side of the same tag names.
-    void KnowWire(unsigned int cellTag, KEPPolyEdge* edge) { _edgeOfCellTag.Insert(cellTag, {edge, nullptr}); }
+    void KnowWire(unsigned int cellTag, KEPPolyEdge* edge)
+    {
+        if (KnownEdge& known = _cells.KnownEdgeOf(cellTag); !known.edge)
+            known = {edge, nullptr};
+    }
 
     /// Finds the ends of a side on the face, by the vertices of its edge when the edge is known already, and where
     /// the loop comes from and goes back to otherwise.
     KEPStatus FindEnds(KEPPolyFace& face, KEPIPolyCurve& curve, const Loop& loop, Side& side)
     {
-        // The entry stays where it is until the side is laid, since nothing is added to the table before.
-        side.known = &_edgeOfCellTag.FindOrInsert(side.cellTag, {}).first;
+        side.known = &_cells.KnownEdgeOf(side.cellTag);
         const KEPPolyEdge* edge = side.known->edge;
         side.line = curve.CastToSurfaceVertexLine();
         if (!side.line)
@@ -183,7 +190,7 @@ public:
         if ((loop.lastEdge && side.Entry() != loop.previous.Exit()) || (closes && side.Exit() != loop.first.Entry()))
             return E_FAIL;
 
-        KnownEdge& known = side.known ? *side.known : _edgeOfCellTag[side.cellTag];
+        KnownEdge& known = side.known ? *side.known : _cells.KnownEdgeOf(side.cellTag);
         KEPPolyFace* partnerFace = nullptr;
         if (isMultiLink)
             KEP_TRY(readPartner(partnerFace));
@@ -410,7 +417,6 @@ private:
     /// How many times each point of a surface of one face was listed for its vertex, where it was listed again.
     KEPHashMap<std::pair<KEPPolyVertex*, KEPIPolySurfaceVertex*>, int> _nbListings;
     KEPHashMap<const KEPIPolyPoint*, KEPPolyVertex*> _vertexOfPoint;
-    KEPHashMap<unsigned int, KnownEdge> _edgeOfCellTag;
     std::vector<KEPPolyEdge*> _wires;
     std::vector<WaitingSide> _waitingSides;
 };

@@ -51,10 +51,11 @@ public:
     const KEPPolyEdge* nextWire = nullptr;
     const KEPPolyDart* nextSide = nullptr;
 
-    void Reserve(int nbVertices)
+    void Reserve(const KEPPolyBody& body)
     {
-        _placesOf.Reserve(nbVertices);
-        _places.reserve(static_cast<std::size_t>(nbVertices) * 4);
+        _placesOf.assign(body.GetVertices().GetNbIndices(), {0, 0});
+        _knownEdges.assign(body.GetEdges().GetNbIndices(), {});
+        _places.reserve(static_cast<std::size_t>(body.GetNbVertices()) * 4);
     }
 
     /// Notes where the vertex has the dart: the places of a vertex are gathered together, before the reader is given
@@ -62,6 +63,7 @@ public:
     void StartVertex(KEPPolyVertex& vertex)
     {
         _vertex = &vertex;
+        _lastVertex = nullptr;
         _firstPlace = _places.size();
         _givenPoints.clear();
     }
@@ -82,11 +84,7 @@ public:
             Refuse(Refusal::eSideOffItsFaces);
         }
     }
-    void EndVertex()
-    {
-        if (_places.size() > _firstPlace)
-            _placesOf.Insert(_vertex, {_firstPlace, _places.size()});
-    }
+    void EndVertex() { _placesOf[IndexOf(*_vertex)] = {_firstPlace, _places.size()}; }
     const std::vector<Place>& Places() const { return _places; }
 
     KEPPolyFace* MakeFace(KEPIPolySurface&) { return nextFace; }
@@ -207,6 +205,12 @@ public:
         return S_OK;
     }
 
+    /// No two cells of a body have one tag, so the edge of the side about to be laid, which carries it, stands for it.
+    KEPPolyKnownEdge& KnownEdgeOf(unsigned int)
+    {
+        return _knownEdges[KEPPolyBodyList<KEPPolyEdge>::IndexOf(*nextSide->GetEdge())];
+    }
+
     /// How wire ends are joined at a vertex is what a layout may lose.
     static constexpr bool JoinsWireEnds = false;
     void JoinWireEnds(KEPPolyVertex&) {}
@@ -223,15 +227,20 @@ private:
         return nullptr;
     }
 
-    /// The steps of a reader name one vertex several times in a row, so the last one found is kept.
+    /// The steps of a reader name one vertex on one face several times in a row, so the last place found is kept.
     Place* Find(const KEPPolyVertex& vertex, const KEPPolyFace& face)
     {
-        if (&vertex != _lastFound) {
-            _lastFound = &vertex;
-            _lastRange = _placesOf.GetOr(&vertex, {0, 0});
+        if (&vertex != _lastVertex || &face != _lastFace) {
+            const auto [first, end] = _placesOf[IndexOf(vertex)];
+            _lastVertex = &vertex;
+            _lastFace = &face;
+            _lastPlace = FindAmong(first, end, face);
         }
-        return FindAmong(_lastRange.first, _lastRange.second, face);
+        return _lastPlace;
     }
+
+    /// Every vertex that a step names is one of the body's own, which stays as it is while it is judged.
+    static std::size_t IndexOf(const KEPPolyVertex& vertex) { return KEPPolyBodyList<KEPPolyVertex>::IndexOf(vertex); }
 
     template <class Answer>
     Answer Refuse(Refusal why, Answer answer)
@@ -255,9 +264,14 @@ private:
     bool _hasLoops;
     /// The places of each vertex lie together, from the first to the end that _placesOf gives.
     std::vector<Place> _places;
-    KEPHashMap<const KEPPolyVertex*, std::pair<std::size_t, std::size_t>> _placesOf;
-    const KEPPolyVertex* _lastFound = nullptr;
-    std::pair<std::size_t, std::size_t> _lastRange{0, 0};
+    /// By the index of the vertex in the body's list.
+    std::vector<std::pair<std::size_t, std::size_t>> _placesOf;
+    /// By the index of the edge in the body's list.
+    std::vector<KEPPolyKnownEdge> _knownEdges;
+    /// The place found last; gathering a vertex, which may move the places, forgets it.
+    const KEPPolyVertex* _lastVertex = nullptr;
+    const KEPPolyFace* _lastFace = nullptr;
+    Place* _lastPlace = nullptr;
     KEPPolyVertex* _vertex = nullptr;
     std::size_t _firstPlace = 0;
     std::vector<const KEPIPolyPoint*> _givenPoints;
@@ -275,8 +289,11 @@ class KEPPolyTopologyJudgement::Mirror {
 public:
     Mirror(const KEPPolyBody& judged, bool hasLoops) : body(judged), cells(hasLoops), placement(cells, hasLoops)
     {
-        cells.Reserve(static_cast<int>(body.GetNbVertices()));
-        placement.Reserve(static_cast<int>(body.GetNbFaces()), static_cast<int>(body.GetNbVertices()));
+        cells.Reserve(body);
+        // A vertex lists a point for each run of darts, which on a sewn surface takes two darts of each face, and a
+        // vertex of lone darts one for each.
+        const int nbPoints = std::max(body.GetNbVertices(), body.GetDarts().Size() / 2);
+        placement.Reserve(body.GetNbFaces(), nbPoints);
     }
 
     bool Refuse(Refusal why)
@@ -349,11 +366,11 @@ bool KEPPolyTopologyJudgement::Loop(KEPPolyFace& face, std::span<const KEPPolyDa
         Placement::Side entry;
         entry.cellTag = edge.GetCellTag();
         entry.runsForward = side->GetVertex() == edge.GetStartVertex();
+        _mirror->cells.nextSide = side;
         if (!side->GetCurve() || _mirror->placement.FindEnds(face, *side->GetCurve(), loop, entry) != S_OK)
             return _mirror->Failed(Refusal::eVertexElsewhere);
         if (entry.start != edge.GetStartVertex() || entry.end != edge.GetEndVertex())
             return _mirror->Refuse(Refusal::eVertexElsewhere);
-        _mirror->cells.nextSide = side;
         const auto partnerOf = [side](KEPPolyFace*& partner) {
             partner = side->IsFree2() ? nullptr : side->GetAlpha2()->GetFace();
             return S_OK;

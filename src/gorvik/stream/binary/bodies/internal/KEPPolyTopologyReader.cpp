@@ -158,6 +158,7 @@ public:
     {
         return KEPPolyBodyTags::AddLoneFan(_body, face, vertex, point);
     }
+    KEPPolyKnownEdge& KnownEdgeOf(unsigned int cellTag) { return _knownEdges[cellTag]; }
     void JoinWireEnds(KEPPolyVertex& vertex)
     {
         const auto [newer, older] = FindOnlyTwoDartsOffFaces(vertex);
@@ -171,6 +172,7 @@ public:
 
 private:
     KEPPolyBody& _body;
+    KEPHashMap<unsigned int, KEPPolyKnownEdge> _knownEdges;
 };
 
 using Placement = KEPPolyCellPlacement<BodyCells>;
