@@ -25,8 +25,6 @@ bool IsLoneDartOnAFace(const KEPPolyDart& dart)
 /// would build something else is the reason to refuse the body.
 class MirroredCells {
 public:
-    explicit MirroredCells(bool hasLoops) : _hasLoops(hasLoops) {}
-
     /// Where the body has a vertex on a face: by which point, whether with sides, and how many lone darts.
     struct Place {
         const KEPPolyFace* face;
@@ -261,7 +259,6 @@ private:
         return partner ? partner == own : !own || !_laidSides.Contains(own);
     }
 
-    bool _hasLoops;
     /// The places of each vertex lie together, from the first to the end that _placesOf gives.
     std::vector<Place> _places;
     /// By the index of the vertex in the body's list.
@@ -287,7 +284,7 @@ using Placement = KEPPolyCellPlacement<MirroredCells>;
 /// Runs the reader's placement over the body, entry by entry in the order in which the writer writes them.
 class KEPPolyTopologyJudgement::Mirror {
 public:
-    Mirror(const KEPPolyBody& judged, bool hasLoops) : body(judged), cells(hasLoops), placement(cells, hasLoops)
+    Mirror(const KEPPolyBody& judged, bool hasLoops) : body(judged), placement(cells, hasLoops)
     {
         cells.Reserve(body);
         // A vertex lists a point for each run of darts, which on a sewn surface takes two darts of each face, and a
