@@ -25,6 +25,12 @@ using Options = KEPPolyStreamOptions;
 
 constexpr int Versions[] = {999, 1686, 1700, 1704, 1712, 1715};
 
+/// A row of a table of bodies.
+struct NamedBody {
+    const char* name;
+    KEPRef<KEPPolyBody> body;
+};
+
 KEPRef<KEPPolyBody> Judged(KEPRef<KEPPolyBody> body)
 {
     KEPPolyBodyGeoServicesHelper::GetFlags(*body->GetNativeAttributes()).SetValidityFlag(KEPPolyBodyFlags::eTrue);
@@ -156,10 +162,7 @@ KEPRef<KEPPolyBody> MakeSubdividedHalfDisc()
 
 TEST(TopologyLayout, FacesThatAFanPassesTwiceComeBackAsBuilt)
 {
-    const struct {
-        const char* name;
-        KEPRef<KEPPolyBody> body;
-    } cases[] = {
+    const NamedBody cases[] = {
         {"a pinched face, in a closed fan", Judged(MakePinchedFaceBody())},
         {"a face that the subdividor pinches, in an open fan", MakeSubdividedHalfDisc()},
     };
@@ -297,10 +300,7 @@ KEPRef<KEPPolyBody> MakeVertexOnAndOffItsFace()
 
 TEST(TopologyLayout, ABodyReadBackIsWrittenAgainTheSame)
 {
-    const struct {
-        const char* name;
-        KEPRef<KEPPolyBody> body;
-    } cases[] = {
+    const NamedBody cases[] = {
         {"unsewn twins", MakeUnsewnTwins()},
         {"a vertex on and off its face", MakeVertexOnAndOffItsFace()},
     };
