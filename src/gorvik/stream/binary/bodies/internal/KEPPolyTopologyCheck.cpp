@@ -360,13 +360,15 @@ bool KEPPolyTopologyJudgement::Loop(KEPPolyFace& face, std::span<const KEPPolyDa
     Placement::Loop loop(isOpen ? -length : length);
     for (const KEPPolyDart* side : sides) {
         const KEPPolyEdge& edge = *side->GetEdge();
+        const KEPPolyVertex* start = edge.GetStartVertex();
+        const KEPPolyVertex* end = edge.GetEndVertex();
         Placement::Side entry;
         entry.cellTag = edge.GetCellTag();
-        entry.runsForward = side->GetVertex() == edge.GetStartVertex();
+        entry.runsForward = side->GetVertex() == start;
         _mirror->cells.nextSide = side;
         if (!side->GetCurve() || _mirror->placement.FindEnds(face, *side->GetCurve(), loop, entry) != S_OK)
             return _mirror->Failed(Refusal::eVertexElsewhere);
-        if (entry.start != edge.GetStartVertex() || entry.end != edge.GetEndVertex())
+        if (entry.start != start || entry.end != end)
             return _mirror->Refuse(Refusal::eVertexElsewhere);
         const auto partnerOf = [side](KEPPolyFace*& partner) {
             partner = side->IsFree2() ? nullptr : side->GetAlpha2()->GetFace();
