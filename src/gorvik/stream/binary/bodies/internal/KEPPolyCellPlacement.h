@@ -164,15 +164,18 @@ public:
         side.line = curve.CastToSurfaceVertexLine();
         if (!side.line)
             return E_FAIL;
-        KEPPolyVertex* entry = loop.lastEdge ? loop.previous.Exit() : nullptr;
-        KEPPolyVertex* exit = loop.isClosed && loop.nbLeft == 1 ? loop.first.Entry() : nullptr;
-        side.start = edge
-                         ? TakeVertex(face, side.line->GetSurfaceVertex(curve.GetStartVertex()), edge->GetStartVertex())
-                         : FindVertex(face, side.line->GetSurfaceVertex(curve.GetStartVertex()),
-                                      side.runsForward ? entry : exit);
-        side.end =
-            edge ? TakeVertex(face, side.line->GetSurfaceVertex(curve.GetEndVertex()), edge->GetEndVertex())
-                 : FindVertex(face, side.line->GetSurfaceVertex(curve.GetEndVertex()), side.runsForward ? exit : entry);
+        const int start = side.line->GetSurfaceVertex(curve.GetStartVertex());
+        const int end = side.line->GetSurfaceVertex(curve.GetEndVertex());
+        if (edge) {
+            const KEPPolyDart* first = edge->GetVeryFirstDart();
+            side.start = TakeVertex(face, start, first ? first->GetVertex() : nullptr);
+            side.end = TakeVertex(face, end, first ? first->GetAlpha0()->GetVertex() : nullptr);
+        } else {
+            KEPPolyVertex* entry = loop.lastEdge ? loop.previous.Exit() : nullptr;
+            KEPPolyVertex* exit = loop.isClosed && loop.nbLeft == 1 ? loop.first.Entry() : nullptr;
+            side.start = FindVertex(face, start, side.runsForward ? entry : exit);
+            side.end = FindVertex(face, end, side.runsForward ? exit : entry);
+        }
         return side.start && side.end ? S_OK : E_FAIL;
     }
 

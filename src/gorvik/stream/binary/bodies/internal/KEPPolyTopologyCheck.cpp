@@ -48,6 +48,16 @@ public:
     KEPPolyFace* nextFace = nullptr;
     const KEPPolyEdge* nextWire = nullptr;
     const KEPPolyDart* nextSide = nullptr;
+    /// The ends of the edge of nextSide.
+    const KEPPolyVertex* nextStart = nullptr;
+    const KEPPolyVertex* nextEnd = nullptr;
+
+    void SetNextSide(const KEPPolyDart& side, const KEPPolyVertex* start, const KEPPolyVertex* end)
+    {
+        nextSide = &side;
+        nextStart = start;
+        nextEnd = end;
+    }
 
     void Reserve(const KEPPolyBody& body)
     {
@@ -137,7 +147,7 @@ public:
         if (edge ? !nextSide || nextSide->GetFace() != &face || nextSide->GetEdge() != edge
                  : !MakeFaceEdge(face, start, end, line))
             return Refuse<KEPPolyDart*>(Refusal::eSideElsewhere, nullptr);
-        const bool runsForward = nextSide->GetVertex() == nextSide->GetEdge()->GetStartVertex();
+        const bool runsForward = nextSide->GetVertex() == nextStart;
         auto* laid = const_cast<KEPPolyDart*>(runsForward ? nextSide : nextSide->GetAlpha0());
         if (!SewsAsWritten(*laid, partner))
             return Refuse<KEPPolyDart*>(Refusal::eSewingPartner, nullptr);
@@ -149,7 +159,7 @@ public:
     KEPPolyEdge* MakeFaceEdge(KEPPolyFace& face, KEPPolyVertex& start, KEPPolyVertex& end, KEPIPolySurfaceVertexLine&)
     {
         KEPPolyEdge* edge = nextSide ? nextSide->GetEdge() : nullptr;
-        if (!edge || nextSide->GetFace() != &face || &start != edge->GetStartVertex() || &end != edge->GetEndVertex())
+        if (!edge || nextSide->GetFace() != &face || &start != nextStart || &end != nextEnd)
             return Refuse<KEPPolyEdge*>(Refusal::eSideElsewhere, nullptr);
         return edge;
     }
@@ -365,7 +375,7 @@ bool KEPPolyTopologyJudgement::Loop(KEPPolyFace& face, std::span<const KEPPolyDa
         Placement::Side entry;
         entry.cellTag = edge.GetCellTag();
         entry.runsForward = side->GetVertex() == start;
-        _mirror->cells.nextSide = side;
+        _mirror->cells.SetNextSide(*side, start, end);
         if (!side->GetCurve() || _mirror->placement.FindEnds(face, *side->GetCurve(), loop, entry) != S_OK)
             return _mirror->Failed(Refusal::eVertexElsewhere);
         if (entry.start != start || entry.end != end)
@@ -395,8 +405,10 @@ bool KEPPolyTopologyJudgement::Edge(const KEPPolyEdge& edge)
     KEPPolyEdge* made = nullptr;
     int rank = 0;
     _mirror->cells.nextWire = &edge;
+    const KEPPolyVertex* startVertex = edge.GetStartVertex();
+    const KEPPolyVertex* endVertex = edge.GetEndVertex();
     for (const KEPPolyDart* side : KEPEach(KEPPolyEdgeDartIterator(edge))) {
-        _mirror->cells.nextSide = side;
+        _mirror->cells.SetNextSide(*side, startVertex, endVertex);
         if (!side->GetCurve() ||
             _mirror->placement.LayEdgeCurve(*side->GetCurve(), nbCurves, rank, made, endsOf) != S_OK)
             return _mirror->Failed(Refusal::eSideElsewhere);
