@@ -377,6 +377,11 @@ private:
         // The expected vertex on the face at that surface vertex was put there by a claim on it, which wins.
         if (expected && _cells.IsOnFaceAt(*expected, face, surfaceVertex))
             return expected;
+        return TakeClaimedVertex(face, surfaceVertex, expected);
+    }
+
+    KEPPolyVertex* TakeClaimedVertex(KEPPolyFace& face, int surfaceVertex, KEPPolyVertex* expected)
+    {
         const std::size_t newest = FindNewestClaim(face, surfaceVertex);
         Claim* placed = nullptr;
         Claim* waiting = nullptr;

@@ -105,7 +105,8 @@ public:
     KEPStatus FaceAddVertex(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point)
     {
         Place* place = Find(vertex, face);
-        if (!place || place->isPlaced || !place->point || !AreAtOneSurfaceVertex(*place->point, point))
+        if (!place || place->isPlaced || !place->point ||
+            (place->point != &point && !AreAtOneSurfaceVertex(*place->point, point)))
             return Refuse(Refusal::eVertexElsewhere);
         place->isPlaced = true;
         return S_OK;
@@ -329,18 +330,12 @@ void KEPPolyTopologyJudgement::Face(KEPPolyFace& face)
     _mirror->placement.MakeFace(face.GetSurface());
 }
 
-void KEPPolyTopologyJudgement::StartVertex(KEPPolyVertex& vertex)
+bool KEPPolyTopologyJudgement::Vertex(KEPPolyVertex& vertex, std::span<const KEPPolyDart* const> darts,
+                                      std::span<KEPIPolyPoint* const> points)
 {
     _mirror->cells.StartVertex(vertex);
-}
-
-void KEPPolyTopologyJudgement::Gather(const KEPPolyDart& dart)
-{
-    _mirror->cells.Gather(dart);
-}
-
-bool KEPPolyTopologyJudgement::EndVertex(std::span<KEPIPolyPoint* const> points)
-{
+    for (const KEPPolyDart* dart : darts)
+        _mirror->cells.Gather(*dart);
     _mirror->cells.EndVertex();
     if (_mirror->cells.reason != Refusal::eNone)
         return false;

@@ -171,7 +171,7 @@ private:
         _sink.WriteLong(_body.GetNbVertices());
         for (KEPPolyVertex* vertex : _body.GetVertices()) {
             ListPoints(*vertex);
-            if (!_judgement.EndVertex(_points))
+            if (!_judgement.Vertex(*vertex, _darts, _points))
                 return E_FAIL;
             WriteCellTag(*vertex);
             _sink.WriteLong(static_cast<int>(_points.size()));
@@ -182,16 +182,17 @@ private:
         return S_OK;
     }
 
-    /// The points of a vertex in the order of its walk, once for each run of darts on one point in each fan.
-    void ListPoints(KEPPolyVertex& vertex)
+    /// The points of a vertex in the order of its walk, once for each run of darts on one point in each fan, and its
+    /// darts in that order.
+    void ListPoints(const KEPPolyVertex& vertex)
     {
         _points.clear();
-        _judgement.StartVertex(vertex);
+        _darts.clear();
         KEPPolyVertexFilters::NewPoint isListed;
         for (KEPPolyVertexDartIterator dart(vertex); !dart.End(); ++dart) {
             if (isListed.Accepts(dart))
                 _points.push_back(dart->GetPoint());
-            _judgement.Gather(**dart);
+            _darts.push_back(*dart);
         }
     }
 
@@ -297,6 +298,7 @@ private:
     CellTags _tagOfCell;
     KEPPolyTopologyJudgement _judgement;
     std::vector<KEPIPolyPoint*> _points;
+    std::vector<const KEPPolyDart*> _darts;
     std::vector<const KEPPolyEdge*> _wires;
     std::vector<unsigned int> _multiLinkTags;
     std::vector<const KEPPolyDart*> _sides;
