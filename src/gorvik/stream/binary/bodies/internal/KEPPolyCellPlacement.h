@@ -275,7 +275,7 @@ private:
     static constexpr int NbClaimedVerticesInPlace = 4;
 
     /// The faces on one surface, by their positions in _faces, chained in face order. Before 1712 only the first.
-    /// Also where the claims on its vertices start.
+    /// Also the newest claims at its vertices, while there are few.
     struct FacesOfSurface {
         std::size_t first = NoFace;
         std::size_t last = NoFace;
@@ -306,6 +306,13 @@ private:
         KEPPolyFace* face;
         KEPPolyFace* partnerFace;
     };
+
+    /// The position of the first face on the surface, NoFace when there is none.
+    std::size_t FirstFaceOn(const KEPIPolySurface* surface) const
+    {
+        const FacesOfSurface* faces = _facesOfSurface.Find(surface);
+        return faces ? faces->first : NoFace;
+    }
 
     /// The newest claim at the surface vertex, NoClaim when there is none, to be set when a claim is added there.
     std::size_t& NewestClaimAt(FacesOfSurface& faces, const KEPIPolySurface& surface, int surfaceVertex)
@@ -426,7 +433,7 @@ private:
             if (!claim.isWaiting)
                 continue;
             KEPPolyFace* lacking = nullptr;
-            for (std::size_t position = _facesOfSurface.Find(claim.point->GetSurface())->first;
+            for (std::size_t position = FirstFaceOn(claim.point->GetSurface());
                  position != NoFace && !lacking; position = _faces[position].next) {
                 if (!_cells.IsOnFace(*claim.vertex, *_faces[position].face))
                     lacking = _faces[position].face;
@@ -445,7 +452,7 @@ private:
     {
         for (const auto& [place, nbListed] : _nbListings) {
             auto [vertex, point] = place;
-            KEPPolyFace& face = *_faces[_facesOfSurface.Find(point->GetSurface())->first].face;
+            KEPPolyFace& face = *_faces[FirstFaceOn(point->GetSurface())].face;
             if (!_hasLoops && _cells.HasSideOn(*vertex, face))
                 continue;
             for (int nbMissing = nbListed - _cells.CountListings(*vertex, *point); nbMissing > 0; --nbMissing) {
