@@ -3,6 +3,7 @@
 #include "gorvik/body/building/KEPPolyBodyBuilder.h"
 #include "gorvik/body/editing/KEPPolyBodyDeletions.h"
 #include "gorvik/geometry/layers/data/KEPPolySurfaceFlagLayer.h"
+#include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
@@ -231,6 +232,25 @@ TEST(BodyStream, ASaveThatIsRefusedOrCutShortLeavesTheEarlierFile)
     KEPRef<KEPPolyBody> copy;
     ASSERT_EQ(KEPPolyUnstreamPolyBody(path, copy.Out()), S_OK);
     EXPECT_EQ(Describe(*copy), Describe(*cube));
+}
+
+TEST(BodyStream, ABodyRefusedOnAStreamOnAPathLeavesTheEarlierFile)
+{
+    const TemporaryFolder folder;
+    const std::string path = folder.Path("body.kep");
+    ASSERT_EQ(KEPPolyStreamPolyBody(path, *Judged(MakeCubeBody())), S_OK);
+    const std::string earlier = folder.Read("body.kep");
+
+    // A vertex off the face at a vertex of its mesh, which no layout tells.
+    const auto refused = Judged(MakeGridBody(1));
+    ASSERT_TRUE(refused->MakeVertex(*KEPAdopt(KEPPolySurfaceVertex::New(refused->GetFace(1)->GetSurface(), 1))));
+    {
+        KEPMathStream stream(path, eKEPWriteStream);
+        ASSERT_EQ(KEPPolyStreamPolyBody(stream, *refused), E_FAIL);
+        stream.Close();
+    }
+    EXPECT_EQ(folder.Read("body.kep"), earlier);
+    EXPECT_THAT(folder.List(), testing::ElementsAre("body.kep"));
 }
 
 TEST(BodyStream, TheLabelsOfAReadBodyGoAtItsFirstDeletion)
