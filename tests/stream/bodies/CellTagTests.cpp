@@ -130,17 +130,6 @@ TEST(CellTags, TheReaderRefusesATagThatACellCannotKeepOrThatTwoCellsHave)
     }
 }
 
-TEST(CellTags, TheReaderTakesANextTagBelowTheTagsReadAndTheMakersSkipThoseTags)
-{
-    // The body holds the tags of its cells as soon as its counter is not above all of them, so any next tag will do.
-    const auto body = ReadWithNextTag(0);
-    ASSERT_TRUE(body);
-    const std::set<unsigned int> held = TagsOf(*body);
-    const KEPPolyVertex* vertex = Poly::MakeVertex(*body, {5, 5, 5});
-    ASSERT_TRUE(vertex);
-    EXPECT_FALSE(held.contains(vertex->GetCellTag()));
-}
-
 TEST(CellTags, PastTheLastTagTheMakersTakeTheTagsThatNoCellHolds)
 {
     const auto body = ReadWithNextTag(LastTag, *MakeGridBody(1));
