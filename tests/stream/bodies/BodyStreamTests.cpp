@@ -244,12 +244,27 @@ TEST(BodyStream, ABodyRefusedOnAStreamOnAPathLeavesTheEarlierFile)
     // A vertex off the face at a vertex of its mesh, which no layout tells.
     const auto refused = Judged(MakeGridBody(1));
     ASSERT_TRUE(refused->MakeVertex(*KEPAdopt(KEPPolySurfaceVertex::New(refused->GetFace(1)->GetSurface(), 1))));
+    // Closed or left to its destructor, the stream holds nothing, and makes no file where there was none.
+    for (const std::string_view name : {"body.kep", "new.kep"}) {
+        KEPMathStream closed(folder.Path(name), eKEPWriteStream);
+        ASSERT_EQ(KEPPolyStreamPolyBody(closed, *refused), E_FAIL);
+        EXPECT_EQ(closed.Close(), S_OK);
+        KEPMathStream destroyed(folder.Path(name), eKEPWriteStream);
+        ASSERT_EQ(KEPPolyStreamPolyBody(destroyed, *refused), E_FAIL);
+    }
+    EXPECT_EQ(folder.Read("body.kep"), earlier);
+    EXPECT_THAT(folder.List(), testing::ElementsAre("body.kep"));
+
+    // A body written after the refused one is all that the file holds.
+    const auto grid = Judged(MakeGridBody(2));
     {
         KEPMathStream stream(path, eKEPWriteStream);
         ASSERT_EQ(KEPPolyStreamPolyBody(stream, *refused), E_FAIL);
-        stream.Close();
+        ASSERT_EQ(KEPPolyStreamPolyBody(stream, *grid), S_OK);
+        EXPECT_EQ(stream.Close(), S_OK);
     }
-    EXPECT_EQ(folder.Read("body.kep"), earlier);
+    const Bytes alone = Write(*grid);
+    EXPECT_EQ(folder.Read("body.kep"), std::string(alone.begin(), alone.end()));
     EXPECT_THAT(folder.List(), testing::ElementsAre("body.kep"));
 }
 
