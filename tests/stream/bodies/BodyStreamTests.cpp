@@ -7,6 +7,7 @@
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
+#include "gorvik/stream/binary/objects/KEPPolyObjectStreamers.h"
 #include "gorvik/stream/binary/records/KEPPolyStreamRecord.h"
 
 #include "tests/support/Assertions.h"
@@ -204,6 +205,36 @@ TEST(BodyStream, CarriesThePlacementAndTheAttributes)
     EXPECT_EQ(KEPPolyIsSolidBody(*copy), S_OK);
 
     EXPECT_EQ(KEPPolyStreamPolyBody(KEPUnicodeString("/dev/full"), *body), E_FAIL);
+}
+
+TEST(BodyStream, ABodyReadThroughTheCallersReadersHasNoAttributesAndSaysSo)
+{
+    const std::pair<const char*, KEPRef<KEPPolyBody>> bodies[] = {{"cube", Judged(MakeCubeBody())},
+                                                                  {"no attributes", KEPAdopt(KEPPolyBody::New())}};
+    for (const auto& [name, body] : bodies) {
+        for (const int version : {1686, 1700, 1715}) {
+            SCOPED_TRACE(testing::Message() << name << ", version " << version);
+            KEPMathStream output;
+            output.SetVersion(version);
+            ASSERT_EQ(KEPPolyBodyDefaultStreamer().Stream(output, *body, nullptr), S_OK);
+
+            KEPPolyBodyDefaultUnstreamer reader;
+            KEPMathStream nativeInput(output.GetBytes());
+            KEPRef<KEPPolyBody> native;
+            EXPECT_EQ(reader.Unstream(nativeInput, native.Out(), nullptr), S_OK);
+
+            // The attributes section, from 1700, is read and dropped.
+            KEPPolyPointDefaultUnstreamer points;
+            KEPMathStream input(output.GetBytes());
+            KEPRef<KEPPolyBody> plain;
+            EXPECT_EQ(reader.Unstream(input, plain.Out(), nullptr, nullptr, &points, nullptr),
+                      version >= 1700 ? S_FALSE : S_OK);
+            ASSERT_TRUE(plain);
+            EXPECT_FALSE(plain->GetAttributes());
+            EXPECT_EQ(input.GetNbBytesLeft(), 0U);
+            EXPECT_EQ(Describe(*plain), Describe(*body));
+        }
+    }
 }
 
 TEST(BodyStream, ASaveThatIsRefusedOrCutShortLeavesTheEarlierFile)
