@@ -15,8 +15,8 @@
 /// of several links, a side whose ends are not its edge's) answers S_OK, since the writer stops there, before judging
 /// the rest: KEPPolyWriteTopology refuses such a body all the same.
 KEPStatus KEPPolyCheckTopology(const KEPMathStream& stream, const KEPPolyBody& body);
-/// Writes the body, or answers E_FAIL, part-way, for one that it refuses: one that KEPPolyCheckTopology refuses, and one
-/// that breaks the writer's other rules. The caller takes back what was written of a refused body.
+/// Writes the body, or answers E_FAIL, part-way, for one that it refuses: one that KEPPolyCheckTopology refuses, and
+/// one that breaks the writer's other rules. The caller takes back what was written of a refused body.
 KEPStatus KEPPolyWriteTopology(KEPMathStream& stream, const KEPPolyBody& body, KEPPolyStreamRecord& record);
 /// After a failure the body holds the cells read so far, and is sound.
 KEPStatus KEPPolyReadTopology(KEPMathStream& stream, KEPPolyBody& body, KEPPolyUnstreamRecord& record);
