@@ -113,7 +113,7 @@ KEPStatus KEPMathStream::Close()
         return GetStatus();
     if (_file && IsTakenBack()) {
         // Nothing that was written stands, so the file that was at the path stays, and none is made where there was
-        // none: a body refused on a stream on a path must not destroy the earlier save.
+        // none: a record that a writer refused must not cost the earlier save.
         _isClosed = true;
         _capacity = 0;
         _file->Discard();

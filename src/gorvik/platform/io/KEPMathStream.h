@@ -66,7 +66,7 @@ public:
     /// For a reader that finds a value that cannot be.
     void SetFailed() { _failed = true; }
     /// Finishes a writing stream and answers its status. The destructor does so too, but cannot tell of a failure. A
-    /// stream on a path whose every write was taken back leaves the file at the path as it was, and answers S_OK.
+    /// stream on a path whose every write was taken back leaves the file at the path as it was.
     KEPStatus Close();
     /// Finishes a writing stream without putting anything in its file, whose earlier content stays; the stream fails.
     void Discard();
