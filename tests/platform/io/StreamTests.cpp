@@ -129,6 +129,59 @@ TEST(MathStream, FreesItsVersionWhenEverythingIsTakenBack)
     EXPECT_EQ(KEPMathStream(stream.GetBytes()).GetVersion(), 1700);
 }
 
+TEST(MathStream, OnAPathLeavesTheEarlierFileWhenEverythingWrittenIsTakenBack)
+{
+    const TemporaryFolder folder;
+    const std::string path = folder.Write("sample", "earlier");
+    const std::string header = [] {
+        KEPMathStream empty;
+        return std::string(reinterpret_cast<const char*>(empty.GetBytes().data()), empty.GetBytes().size());
+    }();
+    const auto takeBackAll = [](KEPMathStream& stream) {
+        const std::int64_t start = stream.GetCurrentPosition();
+        WriteSample(stream);
+        stream.Truncate(start);
+    };
+
+    // Closed or destroyed, a stream that holds nothing written leaves the file, and makes none where there was none.
+    for (const std::string_view name : {"sample", "absent"}) {
+        {
+            KEPMathStream closed(folder.Path(name), eKEPWriteStream);
+            takeBackAll(closed);
+            EXPECT_EQ(closed.Close(), S_OK);
+            KEPMathStream destroyed(folder.Path(name), eKEPWriteStream);
+            takeBackAll(destroyed);
+        }
+        EXPECT_THAT(folder.List(), testing::ElementsAre("sample")) << name;
+        EXPECT_EQ(folder.Read("sample"), "earlier");
+    }
+
+    // What is written after that is saved alone.
+    {
+        KEPMathStream output(path, eKEPWriteStream);
+        takeBackAll(output);
+        output.WriteLong(7);
+        EXPECT_EQ(output.Close(), S_OK);
+    }
+    KEPMathStream input(path, eKEPReadStream);
+    EXPECT_EQ(input.ReadLong(), 7);
+    EXPECT_EQ(input.GetNbBytesLeft(), 0U);
+
+    // A stream that never wrote saves its header, as does one whose bytes were asked for before all was taken back.
+    EXPECT_EQ(KEPMathStream(path, eKEPWriteStream).Close(), S_OK);
+    EXPECT_EQ(folder.Read("sample"), header);
+    folder.Write("sample", "earlier");
+    {
+        KEPMathStream output(path, eKEPWriteStream);
+        const std::int64_t start = output.GetCurrentPosition();
+        WriteSample(output);
+        EXPECT_FALSE(output.GetBytes().empty());
+        output.Truncate(start);
+        EXPECT_EQ(output.Close(), S_OK);
+    }
+    EXPECT_EQ(folder.Read("sample"), header);
+}
+
 TEST(MathStream, TellsOfFilesThatCannotBeUsed)
 {
     const TemporaryFolder folder;

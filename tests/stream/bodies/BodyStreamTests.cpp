@@ -3,9 +3,11 @@
 #include "gorvik/body/building/KEPPolyBodyBuilder.h"
 #include "gorvik/body/editing/KEPPolyBodyDeletions.h"
 #include "gorvik/geometry/layers/data/KEPPolySurfaceFlagLayer.h"
+#include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
+#include "gorvik/stream/binary/objects/KEPPolyObjectStreamers.h"
 #include "gorvik/stream/binary/records/KEPPolyStreamRecord.h"
 
 #include "tests/support/Assertions.h"
@@ -205,6 +207,36 @@ TEST(BodyStream, CarriesThePlacementAndTheAttributes)
     EXPECT_EQ(KEPPolyStreamPolyBody(KEPUnicodeString("/dev/full"), *body), E_FAIL);
 }
 
+TEST(BodyStream, ABodyReadThroughTheCallersReadersHasNoAttributesAndSaysSo)
+{
+    const std::pair<const char*, KEPRef<KEPPolyBody>> bodies[] = {{"cube", Judged(MakeCubeBody())},
+                                                                  {"no attributes", KEPAdopt(KEPPolyBody::New())}};
+    for (const auto& [name, body] : bodies) {
+        for (const int version : {1686, 1700, 1715}) {
+            SCOPED_TRACE(testing::Message() << name << ", version " << version);
+            KEPMathStream output;
+            output.SetVersion(version);
+            ASSERT_EQ(KEPPolyBodyDefaultStreamer().Stream(output, *body, nullptr), S_OK);
+
+            KEPPolyBodyDefaultUnstreamer reader;
+            KEPMathStream nativeInput(output.GetBytes());
+            KEPRef<KEPPolyBody> native;
+            EXPECT_EQ(reader.Unstream(nativeInput, native.Out(), nullptr), S_OK);
+
+            // The attributes section, from 1700, is read and dropped.
+            KEPPolyPointDefaultUnstreamer points;
+            KEPMathStream input(output.GetBytes());
+            KEPRef<KEPPolyBody> plain;
+            EXPECT_EQ(reader.Unstream(input, plain.Out(), nullptr, nullptr, &points, nullptr),
+                      version >= 1700 ? S_FALSE : S_OK);
+            ASSERT_TRUE(plain);
+            EXPECT_FALSE(plain->GetAttributes());
+            EXPECT_EQ(input.GetNbBytesLeft(), 0U);
+            EXPECT_EQ(Describe(*plain), Describe(*body));
+        }
+    }
+}
+
 TEST(BodyStream, ASaveThatIsRefusedOrCutShortLeavesTheEarlierFile)
 {
     const TemporaryFolder folder;
@@ -231,6 +263,40 @@ TEST(BodyStream, ASaveThatIsRefusedOrCutShortLeavesTheEarlierFile)
     KEPRef<KEPPolyBody> copy;
     ASSERT_EQ(KEPPolyUnstreamPolyBody(path, copy.Out()), S_OK);
     EXPECT_EQ(Describe(*copy), Describe(*cube));
+}
+
+TEST(BodyStream, ABodyRefusedOnAStreamOnAPathLeavesTheEarlierFile)
+{
+    const TemporaryFolder folder;
+    const std::string path = folder.Path("body.kep");
+    ASSERT_EQ(KEPPolyStreamPolyBody(path, *Judged(MakeCubeBody())), S_OK);
+    const std::string earlier = folder.Read("body.kep");
+
+    // A vertex off the face at a vertex of its mesh, which no layout tells.
+    const auto refused = Judged(MakeGridBody(1));
+    ASSERT_TRUE(refused->MakeVertex(*KEPAdopt(KEPPolySurfaceVertex::New(refused->GetFace(1)->GetSurface(), 1))));
+    // Closed or left to its destructor, the stream holds nothing, and makes no file where there was none.
+    for (const std::string_view name : {"body.kep", "new.kep"}) {
+        KEPMathStream closed(folder.Path(name), eKEPWriteStream);
+        ASSERT_EQ(KEPPolyStreamPolyBody(closed, *refused), E_FAIL);
+        EXPECT_EQ(closed.Close(), S_OK);
+        KEPMathStream destroyed(folder.Path(name), eKEPWriteStream);
+        ASSERT_EQ(KEPPolyStreamPolyBody(destroyed, *refused), E_FAIL);
+    }
+    EXPECT_EQ(folder.Read("body.kep"), earlier);
+    EXPECT_THAT(folder.List(), testing::ElementsAre("body.kep"));
+
+    // A body written after the refused one is all that the file holds.
+    const auto grid = Judged(MakeGridBody(2));
+    {
+        KEPMathStream stream(path, eKEPWriteStream);
+        ASSERT_EQ(KEPPolyStreamPolyBody(stream, *refused), E_FAIL);
+        ASSERT_EQ(KEPPolyStreamPolyBody(stream, *grid), S_OK);
+        EXPECT_EQ(stream.Close(), S_OK);
+    }
+    const Bytes alone = Write(*grid);
+    EXPECT_EQ(folder.Read("body.kep"), std::string(alone.begin(), alone.end()));
+    EXPECT_THAT(folder.List(), testing::ElementsAre("body.kep"));
 }
 
 TEST(BodyStream, TheLabelsOfAReadBodyGoAtItsFirstDeletion)

@@ -111,6 +111,14 @@ KEPStatus KEPMathStream::Close()
 {
     if (_isReading || _isClosed)
         return GetStatus();
+    if (_file && IsTakenBack()) {
+        // Nothing that was written stands, so the file that was at the path stays, and none is made where there was
+        // none: a record that a writer refused must not cost the earlier save.
+        _isClosed = true;
+        _capacity = 0;
+        _file->Discard();
+        return GetStatus();
+    }
     const std::span<const unsigned char> bytes = GetBytes();
     _isClosed = true;
     _capacity = 0;

@@ -47,7 +47,8 @@ public:
     /// Reads from memory, which must outlive the stream.
     explicit KEPMathStream(std::span<const unsigned char> bytes);
     /// Reads or writes a file. What is written reaches the file at Close, whole, or not at all: until then the file
-    /// that was at the path stays as it was.
+    /// that was at the path stays as it was. A stream that wrote and then took everything back wrote nothing, and
+    /// leaves that file as it was even then; one that is closed without having written makes a file of its header.
     KEPMathStream(const KEPUnicodeString& path, KEPZOLStreamType type);
     /// Closes the stream, but puts nothing in its file when it is left through an exception.
     virtual ~KEPMathStream();
@@ -64,7 +65,8 @@ public:
     KEPStatus GetStatus() const { return _failed ? E_FAIL : S_OK; }
     /// For a reader that finds a value that cannot be.
     void SetFailed() { _failed = true; }
-    /// Finishes a writing stream and answers its status. The destructor does so too, but cannot tell of a failure.
+    /// Finishes a writing stream and answers its status. The destructor does so too, but cannot tell of a failure. A
+    /// stream on a path whose every write was taken back leaves the file at the path as it was.
     KEPStatus Close();
     /// Finishes a writing stream without putting anything in its file, whose earlier content stays; the stream fails.
     void Discard();
@@ -177,6 +179,8 @@ private:
         _position += size;
     }
 
+    /// Whether something was written and everything taken back, which leaves the stream as a new one.
+    bool IsTakenBack() const { return _output && !_impl._isFixed; }
     bool MakeRoom(std::size_t size);
     void StartReading(std::span<const unsigned char> bytes);
 

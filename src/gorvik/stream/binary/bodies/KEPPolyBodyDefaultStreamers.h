@@ -31,14 +31,16 @@ public:
 private:
     KEPStatus StreamPrivate(KEPMathStream& stream, const KEPPolyBody& body, KEPIPolySurfaceStreamer* surfaces,
                             KEPIPolyCurveStreamer* curves, KEPIPolyPointStreamer* points, KEPPolyStreamRecord* record);
-    /// StreamPolyBody, for a body whose topology has been checked.
+    /// StreamPolyBody without a checkpoint of its own: writes the cells, which the topology writer judges as it goes,
+    /// then the attributes, and answers E_FAIL part-way for a body that is refused, which the caller takes back.
     KEPStatus StreamCheckedPolyBody(KEPMathStream& stream, const KEPPolyBody& body, KEPPolyStreamRecord& record) const;
 
     KEPPolyStreamOptions::Compression _compression{};
     unsigned int _filter = KEPPolyStreamOptions::eDefaultLayerFilter;
 };
 
-/// Reads what KEPPolyBodyDefaultStreamer wrote. The body is native, unless the caller gives readers of its own.
+/// Reads what KEPPolyBodyDefaultStreamer wrote. The body is native, unless the caller gives readers of its own: then it
+/// has no attributes, and a stream of version 1700 or later, which holds them, reads with S_FALSE.
 class KEP_EXPORT KEPPolyBodyDefaultUnstreamer : public KEPIPolyBodyUnstreamer {
 public:
     void SetLayerFilter(unsigned int filter) override { _filter = filter; }
@@ -57,7 +59,8 @@ public:
 
     /// The cells and the attributes alone, into a body, over geometry that the record holds.
     KEPStatus UnstreamPolyBody(KEPMathStream& stream, KEPPolyBody& body, KEPPolyUnstreamRecord& record) const;
-    /// Only a native body keeps what is read.
+    /// Only a native body keeps what is read. Answers, once the section is read, as KEPPolyBody::GetAttributes: S_FALSE
+    /// for a body without attributes, such as one read through readers of the caller's own.
     KEPStatus UnstreamAttributes(KEPMathStream& stream, KEPPolyBody& body) const;
 
 private:

@@ -84,8 +84,11 @@ KEPStatus KEPPolyBodyDefaultUnstreamer::UnstreamPolyBody(KEPMathStream& stream, 
 
 KEPStatus KEPPolyBodyDefaultUnstreamer::UnstreamAttributes(KEPMathStream& stream, KEPPolyBody& body) const
 {
+    // A section read whole answers as getting the body's attributes does: S_FALSE for a body that has none.
+    KEPIPolyBodyAttributes* held = nullptr;
+    const KEPStatus gotten = body.GetAttributes(held);
     if ((stream.ReadULong() & 1) == 0)
-        return stream.GetStatus();
+        return KEPCombine(stream.GetStatus(), gotten);
     const double sag = stream.ReadDouble();
     const std::uint32_t id = stream.ReadULong();
     const std::uint32_t flags = stream.ReadULong();
@@ -98,5 +101,5 @@ KEPStatus KEPPolyBodyDefaultUnstreamer::UnstreamAttributes(KEPMathStream& stream
             attributes->SetID(id);
         KEPPolyBodyGeoServicesHelper::GetFlags(*attributes).SetFlags(flags);
     }
-    return S_OK;
+    return gotten;
 }
