@@ -433,8 +433,8 @@ private:
             if (!claim.isWaiting)
                 continue;
             KEPPolyFace* lacking = nullptr;
-            for (std::size_t position = FirstFaceOn(claim.point->GetSurface());
-                 position != NoFace && !lacking; position = _faces[position].next) {
+            for (std::size_t position = FirstFaceOn(claim.point->GetSurface()); position != NoFace && !lacking;
+                 position = _faces[position].next) {
                 if (!_cells.IsOnFace(*claim.vertex, *_faces[position].face))
                     lacking = _faces[position].face;
             }

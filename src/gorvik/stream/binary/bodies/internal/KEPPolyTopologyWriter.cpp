@@ -104,11 +104,7 @@ template <class Sink>
 class TopologyWriter {
 public:
     TopologyWriter(Sink& sink, const KEPPolyBody& body, bool hasLoops)
-        : _sink(sink),
-          _body(body),
-          _hasLoops(hasLoops),
-          _tagOfCell(body),
-          _judgement(body, hasLoops)
+        : _sink(sink), _body(body), _hasLoops(hasLoops), _tagOfCell(body), _judgement(body, hasLoops)
     {}
 
     KEPStatus Write()
