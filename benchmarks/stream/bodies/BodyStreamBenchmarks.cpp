@@ -136,6 +136,15 @@ void BodyStreamWriteTorusOfTriangleFaces(benchmark::State& state)
 }
 GORVIK_BENCHMARK(BodyStreamWriteTorusOfTriangleFaces);
 
+/// The same model read back: every side looks its vertices up among the points of six faces' sub-meshes.
+void BodyStreamReadTorusOfTriangleFaces(benchmark::State& state)
+{
+    const KEPPolyTriangleDisconnection eachTriangle;
+    TimeReading(state, *MakeSubdividedTorus(state, eachTriangle));
+    SetLinearGrowth(state);
+}
+GORVIK_BENCHMARK(BodyStreamReadTorusOfTriangleFaces);
+
 void BodyStreamReadGrid(benchmark::State& state)
 {
     TimeReading(state, *KnownToBeValid(MakeGridBody(state)));

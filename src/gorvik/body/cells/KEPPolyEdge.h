@@ -22,8 +22,16 @@ public:
     static const KEPPolyEdge* Cast(const KEPPolyCell* cell) { return cell ? cell->CastToEdge() : nullptr; }
 
     /// Null for an edge without darts.
-    KEPPolyVertex* GetStartVertex() const { return HasDarts() ? GetVeryFirstDart()->GetVertex() : nullptr; }
-    KEPPolyVertex* GetEndVertex() const { return HasDarts() ? GetVeryFirstDart()->GetAlpha0()->GetVertex() : nullptr; }
+    KEPPolyVertex* GetStartVertex() const
+    {
+        const KEPPolyDart* first = GetVeryFirstDart();
+        return first ? first->GetVertex() : nullptr;
+    }
+    KEPPolyVertex* GetEndVertex() const
+    {
+        const KEPPolyDart* first = GetVeryFirstDart();
+        return first ? first->GetAlpha0()->GetVertex() : nullptr;
+    }
     /// The first and the last vertex of the first dart's curve; 0 when there is none.
     int GetStartPoint() const;
     int GetEndPoint() const;

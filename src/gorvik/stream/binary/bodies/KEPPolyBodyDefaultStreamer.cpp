@@ -132,6 +132,11 @@ KEPStatus KEPPolyBodyDefaultStreamer::StreamPrivate(KEPMathStream& stream, const
     const bool knowsViews = Poly::IsVersionSupported(stream, Poly::eSubMeshLevel);
     Inventory inventory(tags, knowsViews);
     KEP_TRY(inventory.Gather(body));
+    const auto nbSurfaces = static_cast<int>(inventory.surfaces.size());
+    const auto nbCurves = static_cast<int>(inventory.curves.size());
+    tags.Reserve(nbSurfaces + nbCurves + static_cast<int>(inventory.points.size()) +
+                     static_cast<int>(body.GetNbCells()),
+                 nbSurfaces + nbCurves);
 
     KEPPolySurfaceDefaultStreamer ownSurfaces;
     KEPPolyCurveDefaultStreamer ownCurves;

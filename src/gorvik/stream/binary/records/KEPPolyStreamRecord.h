@@ -55,6 +55,14 @@ public:
 
 private:
     friend class KEPPolyStreamTagCompare;
+    friend class KEPPolyBodyDefaultStreamer;
+
+    /// Room for that many more tags and numberings, which the writer of a body knows before it writes.
+    void Reserve(int nbTags, int nbNumberings)
+    {
+        _tags.Reserve(_tags.Size() + nbTags);
+        _numberings.Reserve(_numberings.Size() + nbNumberings);
+    }
 
     bool FindAddress(const void* address, unsigned int& tag) const;
 

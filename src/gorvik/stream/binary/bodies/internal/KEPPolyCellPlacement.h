@@ -7,7 +7,9 @@
 #include "gorvik/platform/interfaces/KEPIPolySurface.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -81,8 +83,8 @@ public:
     {
         _facesOfSurface.Reserve(nbFaces);
         _faces.reserve(static_cast<std::size_t>(nbFaces));
-        _newestClaim.Reserve(nbPoints);
         _claims.reserve(static_cast<std::size_t>(nbPoints));
+        _nbPointsExpected = nbPoints;
     }
 
     KEPPolyFace* MakeFace(KEPIPolySurface& surface)
@@ -90,8 +92,9 @@ public:
         KEPPolyFace* face = _cells.MakeFace(surface);
         if (!face)
             return nullptr;
+        _lastFace = nullptr;
         const std::size_t position = _faces.size();
-        const auto [faces, isFirst] = _facesOfSurface.FindOrInsert(&surface, {position, position, 1});
+        const auto [faces, isFirst] = _facesOfSurface.FindOrInsert(&surface, {position, position, 1, 0, {}});
         if (!isFirst && !_hasLoops)
             return face;
         if (!isFirst) {
@@ -112,12 +115,11 @@ public:
         if (!_hasLoops)
             _vertexOfPoint.FindOrInsert(&point, vertex);
         KEPIPolySurfaceVertex* onSurface = point.CastToSurfaceVertex();
-        const FacesOfSurface* faces = onSurface ? _facesOfSurface.Find(onSurface->GetSurface()) : nullptr;
+        FacesOfSurface* faces = onSurface ? _facesOfSurface.Find(onSurface->GetSurface()) : nullptr;
         if (!faces)
             return isFirst ? S_OK : _cells.VertexAddPoint(*vertex, point);
 
-        std::size_t& newest =
-            _newestClaim.FindOrInsert({onSurface->GetSurface(), onSurface->GetSurfaceVertexIndex()}, NoClaim).first;
+        std::size_t& newest = NewestClaimAt(*faces, *onSurface->GetSurface(), onSurface->GetSurfaceVertexIndex());
         for (std::size_t claim = newest; claim != NoClaim && _claims[claim].vertex == vertex;
              claim = _claims[claim].next) {
             if (_claims[claim].point != onSurface)
@@ -162,15 +164,18 @@ public:
         side.line = curve.CastToSurfaceVertexLine();
         if (!side.line)
             return E_FAIL;
-        KEPPolyVertex* entry = loop.lastEdge ? loop.previous.Exit() : nullptr;
-        KEPPolyVertex* exit = loop.isClosed && loop.nbLeft == 1 ? loop.first.Entry() : nullptr;
-        side.start = edge
-                         ? TakeVertex(face, side.line->GetSurfaceVertex(curve.GetStartVertex()), edge->GetStartVertex())
-                         : FindVertex(face, side.line->GetSurfaceVertex(curve.GetStartVertex()),
-                                      side.runsForward ? entry : exit);
-        side.end =
-            edge ? TakeVertex(face, side.line->GetSurfaceVertex(curve.GetEndVertex()), edge->GetEndVertex())
-                 : FindVertex(face, side.line->GetSurfaceVertex(curve.GetEndVertex()), side.runsForward ? exit : entry);
+        const int start = side.line->GetSurfaceVertex(curve.GetStartVertex());
+        const int end = side.line->GetSurfaceVertex(curve.GetEndVertex());
+        if (edge) {
+            const KEPPolyDart* first = edge->GetVeryFirstDart();
+            side.start = TakeVertex(face, start, first ? first->GetVertex() : nullptr);
+            side.end = TakeVertex(face, end, first ? first->GetAlpha0()->GetVertex() : nullptr);
+        } else {
+            KEPPolyVertex* entry = loop.lastEdge ? loop.previous.Exit() : nullptr;
+            KEPPolyVertex* exit = loop.isClosed && loop.nbLeft == 1 ? loop.first.Entry() : nullptr;
+            side.start = FindVertex(face, start, side.runsForward ? entry : exit);
+            side.end = FindVertex(face, end, side.runsForward ? exit : entry);
+        }
         return side.start && side.end ? S_OK : E_FAIL;
     }
 
@@ -259,11 +264,25 @@ private:
     static constexpr std::size_t NoClaim = SIZE_MAX;
     static constexpr std::size_t NoFace = SIZE_MAX;
 
+    /// The newest claim at a surface vertex.
+    struct ClaimedVertex {
+        int surfaceVertex;
+        std::size_t newest;
+    };
+
+    /// A surface of faces seldom has more claimed vertices than a face of a few triangles, whose claims are kept with
+    /// the surface; past that many, those of the surface go to _newestClaim.
+    static constexpr int NbClaimedVerticesInPlace = 4;
+
     /// The faces on one surface, by their positions in _faces, chained in face order. Before 1712 only the first.
+    /// Also the newest claims at its vertices, while there are few.
     struct FacesOfSurface {
         std::size_t first = NoFace;
         std::size_t last = NoFace;
         int count = 0;
+        /// How many of claimed are used; -1 once the claims of the surface are in _newestClaim.
+        int nbClaimed = 0;
+        std::array<ClaimedVertex, NbClaimedVerticesInPlace> claimed;
     };
 
     struct FaceOnSurface {
@@ -287,6 +306,50 @@ private:
         KEPPolyFace* face;
         KEPPolyFace* partnerFace;
     };
+
+    /// The position of the first face on the surface, NoFace when there is none.
+    std::size_t FirstFaceOn(const KEPIPolySurface* surface) const
+    {
+        const FacesOfSurface* faces = _facesOfSurface.Find(surface);
+        return faces ? faces->first : NoFace;
+    }
+
+    /// The newest claim at the surface vertex, NoClaim when there is none, to be set when a claim is added there.
+    std::size_t& NewestClaimAt(FacesOfSurface& faces, const KEPIPolySurface& surface, int surfaceVertex)
+    {
+        if (faces.nbClaimed >= 0) {
+            const auto used = std::span(faces.claimed).first(static_cast<std::size_t>(faces.nbClaimed));
+            if (const auto found = std::ranges::find(used, surfaceVertex, &ClaimedVertex::surfaceVertex);
+                found != used.end())
+                return found->newest;
+            if (faces.nbClaimed < NbClaimedVerticesInPlace)
+                return (faces.claimed[static_cast<std::size_t>(faces.nbClaimed++)] = {surfaceVertex, NoClaim}).newest;
+            if (_newestClaim.IsEmpty())
+                _newestClaim.Reserve(_nbPointsExpected);
+            for (const ClaimedVertex& claimed : used)
+                _newestClaim.FindOrInsert({&surface, claimed.surfaceVertex}, claimed.newest);
+            faces.nbClaimed = -1;
+        }
+        return _newestClaim.FindOrInsert({&surface, surfaceVertex}, NoClaim).first;
+    }
+
+    /// The newest claim at the face's surface vertex, NoClaim when there is none.
+    std::size_t FindNewestClaim(const KEPPolyFace& face, int surfaceVertex)
+    {
+        // The sides of a loop ask for one face in a row.
+        if (&face != _lastFace) {
+            _lastFace = &face;
+            _facesOfLastFace = _facesOfSurface.Find(&face.GetSurface());
+        }
+        const FacesOfSurface* faces = _facesOfLastFace;
+        if (!faces)
+            return NoClaim;
+        if (faces->nbClaimed < 0)
+            return _newestClaim.GetOr({&face.GetSurface(), surfaceVertex}, NoClaim);
+        const auto used = std::span(faces->claimed).first(static_cast<std::size_t>(faces->nbClaimed));
+        const auto found = std::ranges::find(used, surfaceVertex, &ClaimedVertex::surfaceVertex);
+        return found != used.end() ? found->newest : NoClaim;
+    }
 
     /// The oldest side of the edge on the partner's face that waits for a partner on this face, which stops waiting;
     /// null when there is none.
@@ -321,7 +384,12 @@ private:
         // The expected vertex on the face at that surface vertex was put there by a claim on it, which wins.
         if (expected && _cells.IsOnFaceAt(*expected, face, surfaceVertex))
             return expected;
-        const std::size_t newest = _newestClaim.GetOr({&face.GetSurface(), surfaceVertex}, NoClaim);
+        return TakeClaimedVertex(face, surfaceVertex, expected);
+    }
+
+    KEPPolyVertex* TakeClaimedVertex(KEPPolyFace& face, int surfaceVertex, KEPPolyVertex* expected)
+    {
+        const std::size_t newest = FindNewestClaim(face, surfaceVertex);
         Claim* placed = nullptr;
         Claim* waiting = nullptr;
         for (std::size_t index = newest; index != NoClaim; index = _claims[index].next) {
@@ -365,8 +433,8 @@ private:
             if (!claim.isWaiting)
                 continue;
             KEPPolyFace* lacking = nullptr;
-            for (std::size_t position = _facesOfSurface.GetOr(claim.point->GetSurface()).first;
-                 position != NoFace && !lacking; position = _faces[position].next) {
+            for (std::size_t position = FirstFaceOn(claim.point->GetSurface()); position != NoFace && !lacking;
+                 position = _faces[position].next) {
                 if (!_cells.IsOnFace(*claim.vertex, *_faces[position].face))
                     lacking = _faces[position].face;
             }
@@ -384,7 +452,7 @@ private:
     {
         for (const auto& [place, nbListed] : _nbListings) {
             auto [vertex, point] = place;
-            KEPPolyFace& face = *_faces[_facesOfSurface.GetOr(point->GetSurface()).first].face;
+            KEPPolyFace& face = *_faces[FirstFaceOn(point->GetSurface())].face;
             if (!_hasLoops && _cells.HasSideOn(*vertex, face))
                 continue;
             for (int nbMissing = nbListed - _cells.CountListings(*vertex, *point); nbMissing > 0; --nbMissing) {
@@ -412,7 +480,12 @@ private:
     bool _hasLoops;
     KEPHashMap<const KEPIPolySurface*, FacesOfSurface> _facesOfSurface;
     std::vector<FaceOnSurface> _faces;
+    /// The face that claims were last looked for on, and its surface's entry, until a face is made.
+    const KEPPolyFace* _lastFace = nullptr;
+    const FacesOfSurface* _facesOfLastFace = nullptr;
+    /// The newest claims at the vertices of surfaces that have more claimed vertices than they keep.
     KEPHashMap<std::pair<const KEPIPolySurface*, int>, std::size_t> _newestClaim;
+    int _nbPointsExpected = 0;
     std::vector<Claim> _claims;
     /// How many times each point of a surface of one face was listed for its vertex, where it was listed again.
     KEPHashMap<std::pair<KEPPolyVertex*, KEPIPolySurfaceVertex*>, int> _nbListings;

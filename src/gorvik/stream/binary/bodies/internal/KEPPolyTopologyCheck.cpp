@@ -48,6 +48,16 @@ public:
     KEPPolyFace* nextFace = nullptr;
     const KEPPolyEdge* nextWire = nullptr;
     const KEPPolyDart* nextSide = nullptr;
+    /// The ends of the edge of nextSide.
+    const KEPPolyVertex* nextStart = nullptr;
+    const KEPPolyVertex* nextEnd = nullptr;
+
+    void SetNextSide(const KEPPolyDart& side, const KEPPolyVertex* start, const KEPPolyVertex* end)
+    {
+        nextSide = &side;
+        nextStart = start;
+        nextEnd = end;
+    }
 
     void Reserve(const KEPPolyBody& body)
     {
@@ -95,7 +105,8 @@ public:
     KEPStatus FaceAddVertex(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point)
     {
         Place* place = Find(vertex, face);
-        if (!place || place->isPlaced || !place->point || !AreAtOneSurfaceVertex(*place->point, point))
+        if (!place || place->isPlaced || !place->point ||
+            (place->point != &point && !AreAtOneSurfaceVertex(*place->point, point)))
             return Refuse(Refusal::eVertexElsewhere);
         place->isPlaced = true;
         return S_OK;
@@ -137,7 +148,7 @@ public:
         if (edge ? !nextSide || nextSide->GetFace() != &face || nextSide->GetEdge() != edge
                  : !MakeFaceEdge(face, start, end, line))
             return Refuse<KEPPolyDart*>(Refusal::eSideElsewhere, nullptr);
-        const bool runsForward = nextSide->GetVertex() == nextSide->GetEdge()->GetStartVertex();
+        const bool runsForward = nextSide->GetVertex() == nextStart;
         auto* laid = const_cast<KEPPolyDart*>(runsForward ? nextSide : nextSide->GetAlpha0());
         if (!SewsAsWritten(*laid, partner))
             return Refuse<KEPPolyDart*>(Refusal::eSewingPartner, nullptr);
@@ -149,7 +160,7 @@ public:
     KEPPolyEdge* MakeFaceEdge(KEPPolyFace& face, KEPPolyVertex& start, KEPPolyVertex& end, KEPIPolySurfaceVertexLine&)
     {
         KEPPolyEdge* edge = nextSide ? nextSide->GetEdge() : nullptr;
-        if (!edge || nextSide->GetFace() != &face || &start != edge->GetStartVertex() || &end != edge->GetEndVertex())
+        if (!edge || nextSide->GetFace() != &face || &start != nextStart || &end != nextEnd)
             return Refuse<KEPPolyEdge*>(Refusal::eSideElsewhere, nullptr);
         return edge;
     }
@@ -319,18 +330,12 @@ void KEPPolyTopologyJudgement::Face(KEPPolyFace& face)
     _mirror->placement.MakeFace(face.GetSurface());
 }
 
-void KEPPolyTopologyJudgement::StartVertex(KEPPolyVertex& vertex)
+bool KEPPolyTopologyJudgement::Vertex(KEPPolyVertex& vertex, std::span<const KEPPolyDart* const> darts,
+                                      std::span<KEPIPolyPoint* const> points)
 {
     _mirror->cells.StartVertex(vertex);
-}
-
-void KEPPolyTopologyJudgement::Gather(const KEPPolyDart& dart)
-{
-    _mirror->cells.Gather(dart);
-}
-
-bool KEPPolyTopologyJudgement::EndVertex(std::span<KEPIPolyPoint* const> points)
-{
+    for (const KEPPolyDart* dart : darts)
+        _mirror->cells.Gather(*dart);
     _mirror->cells.EndVertex();
     if (_mirror->cells.reason != Refusal::eNone)
         return false;
@@ -360,13 +365,15 @@ bool KEPPolyTopologyJudgement::Loop(KEPPolyFace& face, std::span<const KEPPolyDa
     Placement::Loop loop(isOpen ? -length : length);
     for (const KEPPolyDart* side : sides) {
         const KEPPolyEdge& edge = *side->GetEdge();
+        const KEPPolyVertex* start = edge.GetStartVertex();
+        const KEPPolyVertex* end = edge.GetEndVertex();
         Placement::Side entry;
         entry.cellTag = edge.GetCellTag();
-        entry.runsForward = side->GetVertex() == edge.GetStartVertex();
-        _mirror->cells.nextSide = side;
+        entry.runsForward = side->GetVertex() == start;
+        _mirror->cells.SetNextSide(*side, start, end);
         if (!side->GetCurve() || _mirror->placement.FindEnds(face, *side->GetCurve(), loop, entry) != S_OK)
             return _mirror->Failed(Refusal::eVertexElsewhere);
-        if (entry.start != edge.GetStartVertex() || entry.end != edge.GetEndVertex())
+        if (entry.start != start || entry.end != end)
             return _mirror->Refuse(Refusal::eVertexElsewhere);
         const auto partnerOf = [side](KEPPolyFace*& partner) {
             partner = side->IsFree2() ? nullptr : side->GetAlpha2()->GetFace();
@@ -393,8 +400,10 @@ bool KEPPolyTopologyJudgement::Edge(const KEPPolyEdge& edge)
     KEPPolyEdge* made = nullptr;
     int rank = 0;
     _mirror->cells.nextWire = &edge;
+    const KEPPolyVertex* startVertex = edge.GetStartVertex();
+    const KEPPolyVertex* endVertex = edge.GetEndVertex();
     for (const KEPPolyDart* side : KEPEach(KEPPolyEdgeDartIterator(edge))) {
-        _mirror->cells.nextSide = side;
+        _mirror->cells.SetNextSide(*side, startVertex, endVertex);
         if (!side->GetCurve() ||
             _mirror->placement.LayEdgeCurve(*side->GetCurve(), nbCurves, rank, made, endsOf) != S_OK)
             return _mirror->Failed(Refusal::eSideElsewhere);

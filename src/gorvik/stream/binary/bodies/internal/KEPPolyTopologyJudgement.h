@@ -17,10 +17,9 @@ public:
     KEPPolyTopologyJudgement& operator=(const KEPPolyTopologyJudgement&) = delete;
 
     void Face(KEPPolyFace& face);
-    /// Every dart of the vertex goes to Gather, in the order of its walk, then its listed points to EndVertex.
-    void StartVertex(KEPPolyVertex& vertex);
-    void Gather(const KEPPolyDart& dart);
-    bool EndVertex(std::span<KEPIPolyPoint* const> points);
+    /// A vertex with every one of its darts, in the order of its walk, and the points listed for it.
+    bool Vertex(KEPPolyVertex& vertex, std::span<const KEPPolyDart* const> darts,
+                std::span<KEPIPolyPoint* const> points);
     bool Wire(const KEPPolyEdge& wire);
     /// The sides of a loop of the face, in the order in which they are written; a negative length for an open loop.
     bool Loop(KEPPolyFace& face, std::span<const KEPPolyDart* const> sides, bool isOpen);

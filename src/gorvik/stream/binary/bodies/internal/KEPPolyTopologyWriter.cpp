@@ -10,6 +10,7 @@
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologySection.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,17 +67,44 @@ public:
     unsigned int Record(const KEPPolyCell*) { return 1; }
 };
 
+/// The tags that the writer gave the body's cells, by their places in the body's lists; 0 for a cell not written yet.
+class CellTags {
+public:
+    explicit CellTags(const KEPPolyBody& body)
+        : _faces(body.GetFaces().GetNbIndices()),
+          _vertices(body.GetVertices().GetNbIndices()),
+          _edges(body.GetEdges().GetNbIndices())
+    {}
+
+    template <class Cell>
+    unsigned int& operator[](const Cell& cell)
+    {
+        return TableOf(cell)[KEPPolyBodyList<Cell>::IndexOf(cell)];
+    }
+
+    template <class Cell>
+    unsigned int Of(const Cell* cell)
+    {
+        return cell ? (*this)[*cell] : 0;
+    }
+
+private:
+    std::vector<unsigned int>& TableOf(const KEPPolyFace&) { return _faces; }
+    std::vector<unsigned int>& TableOf(const KEPPolyVertex&) { return _vertices; }
+    std::vector<unsigned int>& TableOf(const KEPPolyEdge&) { return _edges; }
+
+    std::vector<unsigned int> _faces;
+    std::vector<unsigned int> _vertices;
+    std::vector<unsigned int> _edges;
+};
+
 /// Writes the topology section, and hands each entry to the judgement as it goes, which refuses the body when a
 /// reader would build it otherwise.
 template <class Sink>
 class TopologyWriter {
 public:
     TopologyWriter(Sink& sink, const KEPPolyBody& body, bool hasLoops)
-        : _sink(sink),
-          _body(body),
-          _hasLoops(hasLoops),
-          _tagOfCell(static_cast<int>(body.GetNbCells())),
-          _judgement(body, hasLoops)
+        : _sink(sink), _body(body), _hasLoops(hasLoops), _tagOfCell(body), _judgement(body, hasLoops)
     {}
 
     KEPStatus Write()
@@ -113,9 +141,10 @@ private:
     }
 
     /// The tags are also kept here, since the record keeps the first ones when a body is written twice.
-    void Record(const KEPPolyCell* cell)
+    template <class Cell>
+    void Record(const Cell* cell)
     {
-        if (unsigned int& tag = _tagOfCell[cell]; tag == 0)
+        if (unsigned int& tag = _tagOfCell[*cell]; tag == 0)
             tag = _sink.Record(cell);
     }
 
@@ -138,7 +167,7 @@ private:
         _sink.WriteLong(_body.GetNbVertices());
         for (KEPPolyVertex* vertex : _body.GetVertices()) {
             ListPoints(*vertex);
-            if (!_judgement.EndVertex(_points))
+            if (!_judgement.Vertex(*vertex, _darts, _points))
                 return E_FAIL;
             WriteCellTag(*vertex);
             _sink.WriteLong(static_cast<int>(_points.size()));
@@ -149,16 +178,17 @@ private:
         return S_OK;
     }
 
-    /// The points of a vertex in the order of its walk, once for each run of darts on one point in each fan.
-    void ListPoints(KEPPolyVertex& vertex)
+    /// The points of a vertex in the order of its walk, once for each run of darts on one point in each fan, and its
+    /// darts in that order.
+    void ListPoints(const KEPPolyVertex& vertex)
     {
         _points.clear();
-        _judgement.StartVertex(vertex);
+        _darts.clear();
         KEPPolyVertexFilters::NewPoint isListed;
         for (KEPPolyVertexDartIterator dart(vertex); !dart.End(); ++dart) {
             if (isListed.Accepts(dart))
                 _points.push_back(dart->GetPoint());
-            _judgement.Gather(**dart);
+            _darts.push_back(*dart);
         }
     }
 
@@ -178,8 +208,8 @@ private:
             if (CountDarts(KEPPolyEdgeDartIterator(*edge)) != 1 || !_judgement.Wire(*edge))
                 return E_FAIL;
             WriteCellTag(*edge);
-            _sink.WriteULong(_tagOfCell.GetOr(edge->GetStartVertex()));
-            _sink.WriteULong(_tagOfCell.GetOr(edge->GetEndVertex()));
+            _sink.WriteULong(_tagOfCell.Of(edge->GetStartVertex()));
+            _sink.WriteULong(_tagOfCell.Of(edge->GetEndVertex()));
             KEP_TRY(WriteTagOf(edge->GetVeryFirstDart()->GetCurve()));
             Record(edge);
         }
@@ -198,7 +228,7 @@ private:
             const int nbLoops = KEPPolyCountLoopsOnEdges(*face);
             if (nbLoops == 0)
                 continue;
-            _sink.WriteULong(_tagOfCell.GetOr(face));
+            _sink.WriteULong(_tagOfCell.Of(face));
             _sink.WriteLong(nbLoops);
             for (const KEPPolyDart* loop : KEPEach(KEPPolyFaceOrbitIterator(*face))) {
                 if (const KEPPolyDart* first = KEPPolyFirstSideOf(*loop))
@@ -232,7 +262,7 @@ private:
         WriteCellTag(edge);
         _sink.WriteLong(runsForward ? curveTag : -curveTag);
         if (edge.HasMultipleOrbits())
-            _sink.WriteULong(side.IsFree2() ? 0 : _tagOfCell.GetOr(side.GetAlpha2()->GetFace()));
+            _sink.WriteULong(side.IsFree2() ? 0 : _tagOfCell.Of(side.GetAlpha2()->GetFace()));
         Record(&edge);
         return S_OK;
     }
@@ -261,9 +291,10 @@ private:
     Sink& _sink;
     const KEPPolyBody& _body;
     bool _hasLoops;
-    KEPHashMap<const KEPPolyCell*, unsigned int> _tagOfCell;
+    CellTags _tagOfCell;
     KEPPolyTopologyJudgement _judgement;
     std::vector<KEPIPolyPoint*> _points;
+    std::vector<const KEPPolyDart*> _darts;
     std::vector<const KEPPolyEdge*> _wires;
     std::vector<unsigned int> _multiLinkTags;
     std::vector<const KEPPolyDart*> _sides;
