@@ -132,6 +132,7 @@ KEPStatus KEPPolyBodyDefaultStreamer::StreamPrivate(KEPMathStream& stream, const
     const bool knowsViews = Poly::IsVersionSupported(stream, Poly::eSubMeshLevel);
     Inventory inventory(tags, knowsViews);
     KEP_TRY(inventory.Gather(body));
+    // Each object and cell written takes a tag, and each surface and curve a numbering.
     const auto nbSurfaces = static_cast<int>(inventory.surfaces.size());
     const auto nbCurves = static_cast<int>(inventory.curves.size());
     tags.Reserve(nbSurfaces + nbCurves + static_cast<int>(inventory.points.size()) +
