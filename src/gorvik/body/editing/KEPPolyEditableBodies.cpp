@@ -72,12 +72,12 @@ public:
     {
         for (const KEPPolyDart* dart : body.GetDarts()) {
             if (const KEPIPolySurfaceVertex* point = dart->GetFace() ? dart->GetSurfaceVertex() : nullptr)
-                _vertices[point->GetSurface()].push_back(point->GetSurfaceVertexIndex());
+                On(*point->GetSurface()).push_back(point->GetSurfaceVertexIndex());
             // Each side once, through its dart at the start of the edge.
             const KEPIPolySurfaceVertexLine* line = dart->GetLine();
             if (!line || dart->GetVertex() != dart->GetEdge()->GetStartVertex())
                 continue;
-            std::vector<int>& onSurface = _vertices[line->GetSurface()];
+            std::vector<int>& onSurface = On(*line->GetSurface());
             for (const int vertex : KEPEach(KEPPolyVerticesOf(*line)))
                 onSurface.push_back(line->GetSurfaceVertex(vertex));
         }
@@ -90,7 +90,19 @@ public:
     }
 
 private:
+    /// Darts come face after face: the last surface is asked for most often.
+    std::vector<int>& On(const KEPIPolySurface& surface)
+    {
+        if (&surface != _lastSurface) {
+            _lastSurface = &surface;
+            _lastVertices = &_vertices[&surface];
+        }
+        return *_lastVertices;
+    }
+
     KEPHashMap<const KEPIPolySurface*, std::vector<int>> _vertices;
+    const KEPIPolySurface* _lastSurface = nullptr;
+    std::vector<int>* _lastVertices = nullptr;
 };
 
 /// Editable overlays of all that it is asked about, each made once.
