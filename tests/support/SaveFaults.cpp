@@ -159,7 +159,7 @@ std::string PlaceFile(const std::string& folder, std::string_view content, bool 
 void LeavesTheFileWhenRefused(const SaveDoor& door)
 {
     if (!door.refuse)
-        GTEST_SKIP() << door.name << " has nothing that it refuses";
+        GTEST_SKIP() << "the table gives " << door.name << " nothing to refuse";
     const TemporaryFolder folder;
     const std::string path = folder.Write("saved", BytesOf(door, false));
     const Snapshot before = Take(folder.Path(""));

@@ -12,7 +12,7 @@ struct SaveDoor {
     /// The small one stays under 16 KiB, the large one over 256 KiB.
     std::function<bool(const std::string& path, bool large)> save;
     /// Gives the door something that it refuses, and answers whether it answered so (a negative status, or none where
-    /// it takes back what it refused); null for a door that refuses nothing.
+    /// it takes back what it refused); null where the table gives the door nothing to refuse.
     std::function<bool(const std::string& path)> refuse;
 };
 

@@ -15,9 +15,9 @@ KEP_EXPORT KEPStatus KEPReadFile(const KEPUnicodeString& path, std::string& cont
 /// of two ways.
 /// - Replaced whole, wherever that keeps what the path is: a new file in the same folder, given the owner, group and
 ///   permissions of the one it replaces, is synced and takes the path's place in one rename. Where the file system can
-///   make a file without a name, the new file has none while it is written; a new path gets it in one step, and a
-///   replaced file gets a hidden name just before the rename, which only a kill between those two calls can leave.
-///   Elsewhere the hidden name is there from the start, and a kill can leave it.
+///   make a file without a name, the new file has none while it is written: a new path gets it in one step, and to
+///   replace a file it takes a hidden name just before the rename, so that only a kill between the two can leave that
+///   name. Elsewhere the hidden name is there from the start, and a kill can leave it.
 /// - Written in place where a replacement cannot be made or would change what the path is: the folder lets the saver
 ///   make no file, the file has other names (hard links), a mount puts it on the path, or the new file could not take
 ///   its owner and group. The bytes wait in memory until Close, which reserves their room on the disk where the file
