@@ -13,6 +13,26 @@
 #include <utility>
 #include <vector>
 
+/// A dart of a face that has no edge and no other dart in its fan: what a vertex on a face has there before a side
+/// comes, and what edits that take sides off the face leave.
+inline bool KEPPolyIsLoneDartOnAFace(const KEPPolyDart& dart)
+{
+    return dart.GetFace() && !dart.GetEdge() && dart.IsFree1() && dart.IsFree2();
+}
+
+/// Which points the writer lists for a fan of a vertex, the vertex's fans taken in the order of its walk: the point of
+/// each dart that starts a run of darts on one point, walking the fan from its first dart. Calls visit(dart, isListed)
+/// for every dart of the fan in that order.
+template <class Visit>
+void KEPPolyWalkListings(const KEPPolyDart& fan, Visit visit)
+{
+    const KEPIPolyPoint* last = nullptr;
+    for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(&fan))) {
+        visit(*dart, dart == &fan || dart->GetPoint() != last);
+        last = dart->GetPoint();
+    }
+}
+
 /// How many times the writer can list a point of a vertex's fans: once for each run of darts on it, and once more for
 /// a closed fan that holds another point too, where a walk that starts inside a run leaves the point and comes back.
 /// Which dart a closed fan is walked from is not kept, so this counts the most. With `skipsLoneFans`, a fan of one dart
@@ -75,8 +95,6 @@ public:
     };
 
     KEPPolyCellPlacement(Cells& cells, bool hasLoops) : _cells(cells), _hasLoops(hasLoops) {}
-
-    bool HasLoops() const { return _hasLoops; }
 
     /// Room for that many faces and points of vertices.
     void Reserve(int nbFaces, int nbPoints)

@@ -15,11 +15,6 @@ bool AreAtOneSurfaceVertex(const KEPIPolySurfaceVertex& one, const KEPIPolySurfa
            (one.GetSurface() == other.GetSurface() && one.GetSurfaceVertexIndex() == other.GetSurfaceVertexIndex());
 }
 
-bool IsLoneDartOnAFace(const KEPPolyDart& dart)
-{
-    return dart.GetFace() && !dart.GetEdge() && dart.IsFree1() && dart.IsFree2();
-}
-
 /// The body's own cells, standing for those that a reader lays: each step of the reader is answered as the body's
 /// operation would answer it, as long as the cells that it names are where the body has them, and the first step that
 /// would build something else is the reason to refuse the body.
@@ -84,7 +79,7 @@ public:
                 place = &_places.emplace_back(Place{face, point, point ? point->GetSurfaceVertexIndex() : -1});
             }
             place->hasSide = place->hasSide || dart.GetEdge();
-            place->nbLoneDarts += IsLoneDartOnAFace(dart) ? 1 : 0;
+            place->nbLoneDarts += KEPPolyIsLoneDartOnAFace(dart) ? 1 : 0;
         } else if (!dart.GetEdge() && dart.GetSurfaceVertex()) {
             _lonePoints.push_back({_vertex, dart.GetSurfaceVertex(), false});
         } else if (dart.GetEdge() && dart.GetEdge()->HasIncidentFaces()) {
@@ -295,7 +290,7 @@ using Placement = KEPPolyCellPlacement<MirroredCells>;
 /// Runs the reader's placement over the body, entry by entry in the order in which the writer writes them.
 class KEPPolyTopologyJudgement::Mirror {
 public:
-    Mirror(const KEPPolyBody& judged, bool hasLoops) : body(judged), placement(cells, hasLoops)
+    Mirror(const KEPPolyBody& body, bool hasLoops) : placement(cells, hasLoops)
     {
         cells.Reserve(body);
         // A vertex lists a point for each run of darts, which on a sewn surface takes two darts of each face, and a
@@ -313,7 +308,6 @@ public:
     /// The reason that a step gave, or the one that its failure stands for.
     bool Failed(Refusal otherwise) { return Refuse(cells.reason != Refusal::eNone ? cells.reason : otherwise); }
 
-    const KEPPolyBody& body;
     MirroredCells cells;
     Placement placement;
 };

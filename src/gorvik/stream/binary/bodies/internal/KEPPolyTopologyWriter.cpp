@@ -2,9 +2,9 @@
 #include "gorvik/body/walks/KEPPolyEdgeIterators.h"
 #include "gorvik/body/walks/KEPPolyFaceIterators.h"
 #include "gorvik/body/walks/KEPPolyOrbitIterators.h"
-#include "gorvik/body/walks/KEPPolyVertexIterators.h"
 #include "gorvik/platform/interfaces/KEPIPolySurface.h"
 #include "gorvik/stream/binary/KEPPolyStreamVersion.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyCellPlacement.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyLoopSides.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologyJudgement.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologySection.h"
@@ -178,17 +178,17 @@ private:
         return S_OK;
     }
 
-    /// The points of a vertex in the order of its walk, once for each run of darts on one point in each fan, and its
-    /// darts in that order.
+    /// The points that the vertex lists, and its darts in the order of its walk.
     void ListPoints(const KEPPolyVertex& vertex)
     {
         _points.clear();
         _darts.clear();
-        KEPPolyVertexFilters::NewPoint isListed;
-        for (KEPPolyVertexDartIterator dart(vertex); !dart.End(); ++dart) {
-            if (isListed.Accepts(dart))
-                _points.push_back(dart->GetPoint());
-            _darts.push_back(*dart);
+        for (const KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(vertex))) {
+            KEPPolyWalkListings(*fan, [this](const KEPPolyDart& dart, bool isListed) {
+                if (isListed)
+                    _points.push_back(dart.GetPoint());
+                _darts.push_back(&dart);
+            });
         }
     }
 
@@ -323,10 +323,4 @@ KEPStatus KEPPolyCheckTopology(const KEPMathStream& stream, const KEPPolyBody& b
     if (KEPFailed(status) && reason == KEPPolyTopologyRefusal::eNone)
         return S_OK; // What the writer refuses of its own is not the layout's.
     return reason == KEPPolyTopologyRefusal::eNone ? S_OK : E_FAIL;
-}
-
-KEPStatus KEPPolyCheckTopology(const KEPMathStream& stream, const KEPPolyBody& body)
-{
-    KEPPolyTopologyRefusal reason = KEPPolyTopologyRefusal::eNone;
-    return KEPPolyCheckTopology(stream, body, reason);
 }
