@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,6 +59,7 @@ public:
     {
         _placesOf.assign(body.GetVertices().GetNbIndices(), {0, 0});
         _knownEdges.assign(body.GetEdges().GetNbIndices(), {});
+        _isLaid.assign(body.GetDarts().GetNbIndices(), false);
         _places.reserve(static_cast<std::size_t>(body.GetNbVertices()) * 4);
     }
 
@@ -147,8 +149,7 @@ public:
         auto* laid = const_cast<KEPPolyDart*>(runsForward ? nextSide : nextSide->GetAlpha0());
         if (!SewsAsWritten(*laid, partner))
             return Refuse<KEPPolyDart*>(Refusal::eSewingPartner, nullptr);
-        if (laid->GetEdge()->HasMultipleOrbits())
-            _laidSides.Insert(laid);
+        _isLaid[KEPPolyBodyList<KEPPolyDart>::IndexOf(*laid)] = true;
         return laid;
     }
 
@@ -262,7 +263,7 @@ private:
         if (!laid.GetEdge()->HasMultipleOrbits())
             return true;
         const KEPPolyDart* own = laid.IsFree2() ? nullptr : laid.GetAlpha2();
-        return partner ? partner == own : !own || !_laidSides.Contains(own);
+        return partner ? partner == own : !own || !_isLaid[KEPPolyBodyList<KEPPolyDart>::IndexOf(*own)];
     }
 
     /// The places of each vertex lie together, from the first to the end that _placesOf gives.
@@ -279,8 +280,8 @@ private:
     std::size_t _firstPlace = 0;
     std::vector<const KEPIPolyPoint*> _givenPoints;
     std::vector<LonePoint> _lonePoints;
-    /// The darts at the start of the sides of edges of several orbits that are laid.
-    KEPHashSet<const KEPPolyDart*> _laidSides;
+    /// Whether the side whose dart at the start it is was laid, by the index of the dart in the body's list.
+    std::vector<bool> _isLaid;
 };
 
 using Placement = KEPPolyCellPlacement<MirroredCells>;

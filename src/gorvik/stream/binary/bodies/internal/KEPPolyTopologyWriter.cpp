@@ -219,13 +219,20 @@ private:
 
     KEPStatus WriteLoops()
     {
+        // Counted once, in face order, for the number of faces that has to come first.
+        _nbLoopsOfFaces.clear();
+        _nbLoopsOfFaces.reserve(static_cast<std::size_t>(_body.GetNbFaces()));
         int nbBoundedFaces = 0;
-        for (const KEPPolyFace* face : _body.GetFaces())
-            nbBoundedFaces += KEPPolyCountLoopsOnEdges(*face) != 0 ? 1 : 0;
+        for (const KEPPolyFace* face : _body.GetFaces()) {
+            const int nbLoops = KEPPolyCountLoopsOnEdges(*face);
+            _nbLoopsOfFaces.push_back(nbLoops);
+            nbBoundedFaces += nbLoops != 0 ? 1 : 0;
+        }
         _sink.WriteLong(nbBoundedFaces);
 
+        auto nbLoopsOfFace = _nbLoopsOfFaces.begin();
         for (KEPPolyFace* face : _body.GetFaces()) {
-            const int nbLoops = KEPPolyCountLoopsOnEdges(*face);
+            const int nbLoops = *nbLoopsOfFace++;
             if (nbLoops == 0)
                 continue;
             _sink.WriteULong(_tagOfCell.Of(face));
@@ -298,6 +305,7 @@ private:
     std::vector<const KEPPolyEdge*> _wires;
     std::vector<unsigned int> _multiLinkTags;
     std::vector<const KEPPolyDart*> _sides;
+    std::vector<int> _nbLoopsOfFaces;
 };
 
 bool HasLoops(const KEPMathStream& stream)
