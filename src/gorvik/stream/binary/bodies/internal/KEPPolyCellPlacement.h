@@ -99,7 +99,9 @@ public:
     /// Room for that many faces and points of vertices.
     void Reserve(int nbFaces, int nbPoints)
     {
-        _facesOfSurface.Reserve(nbFaces);
+        _surfaceNumbers.Reserve(nbFaces);
+        _surfaces.reserve(static_cast<std::size_t>(nbFaces));
+        _surfaceOfFace.reserve(static_cast<std::size_t>(nbFaces));
         _faces.reserve(static_cast<std::size_t>(nbFaces));
         _claims.reserve(static_cast<std::size_t>(nbPoints));
         _nbPointsExpected = nbPoints;
@@ -112,7 +114,15 @@ public:
             return nullptr;
         _lastFace = nullptr;
         const std::size_t position = _faces.size();
-        const auto [faces, isFirst] = _facesOfSurface.FindOrInsert(&surface, {position, position, 1, 0, {}});
+        const auto [number, isFirst] =
+            _surfaceNumbers.FindOrInsert(&surface, static_cast<std::uint32_t>(_surfaces.size()));
+        if (isFirst)
+            _surfaces.push_back({position, position, 1, 0, {}});
+        const std::size_t place = KEPPolyBodyList<KEPPolyFace>::IndexOf(*face);
+        if (place >= _surfaceOfFace.size())
+            _surfaceOfFace.resize(std::max(place + 1, 2 * _surfaceOfFace.size()), NoSurface);
+        _surfaceOfFace[place] = number;
+        FacesOfSurface& faces = _surfaces[number];
         if (!isFirst && !_hasLoops)
             return face;
         if (!isFirst) {
@@ -133,7 +143,7 @@ public:
         if (!_hasLoops)
             _vertexOfPoint.FindOrInsert(&point, vertex);
         KEPIPolySurfaceVertex* onSurface = point.CastToSurfaceVertex();
-        FacesOfSurface* faces = onSurface ? _facesOfSurface.Find(onSurface->GetSurface()) : nullptr;
+        FacesOfSurface* faces = onSurface ? FacesOn(onSurface->GetSurface()) : nullptr;
         if (!faces)
             return isFirst ? S_OK : _cells.VertexAddPoint(*vertex, point);
 
@@ -249,7 +259,7 @@ public:
     KEPPolyFace* FindFace(const KEPIPolyCurve& curve) const
     {
         const KEPIPolySurfaceVertexLine* line = curve.CastToSurfaceVertexLine();
-        const FacesOfSurface* faces = line ? _facesOfSurface.Find(line->GetSurface()) : nullptr;
+        const FacesOfSurface* faces = line ? FacesOn(line->GetSurface()) : nullptr;
         return faces ? _faces[faces->first].face : nullptr;
     }
 
@@ -281,6 +291,7 @@ public:
 private:
     static constexpr std::size_t NoClaim = SIZE_MAX;
     static constexpr std::size_t NoFace = SIZE_MAX;
+    static constexpr std::uint32_t NoSurface = UINT32_MAX;
 
     /// The newest claim at a surface vertex.
     struct ClaimedVertex {
@@ -325,10 +336,29 @@ private:
         KEPPolyFace* partnerFace;
     };
 
+    /// The faces on the surface, null when there are none.
+    const FacesOfSurface* FacesOn(const KEPIPolySurface* surface) const
+    {
+        const std::uint32_t* number = _surfaceNumbers.Find(surface);
+        return number ? &_surfaces[*number] : nullptr;
+    }
+    FacesOfSurface* FacesOn(const KEPIPolySurface* surface)
+    {
+        return const_cast<FacesOfSurface*>(std::as_const(*this).FacesOn(surface));
+    }
+
+    /// The faces on the surface of the face, found by the face's place in the body's list when it was made here.
+    const FacesOfSurface* FacesOnSurfaceOf(const KEPPolyFace& face) const
+    {
+        const std::size_t place = KEPPolyBodyList<KEPPolyFace>::IndexOf(face);
+        const std::uint32_t number = place < _surfaceOfFace.size() ? _surfaceOfFace[place] : NoSurface;
+        return number != NoSurface ? &_surfaces[number] : FacesOn(&face.GetSurface());
+    }
+
     /// The position of the first face on the surface, NoFace when there is none.
     std::size_t FirstFaceOn(const KEPIPolySurface* surface) const
     {
-        const FacesOfSurface* faces = _facesOfSurface.Find(surface);
+        const FacesOfSurface* faces = FacesOn(surface);
         return faces ? faces->first : NoFace;
     }
 
@@ -357,7 +387,7 @@ private:
         // The sides of a loop ask for one face in a row.
         if (&face != _lastFace) {
             _lastFace = &face;
-            _facesOfLastFace = _facesOfSurface.Find(&face.GetSurface());
+            _facesOfLastFace = FacesOnSurfaceOf(face);
         }
         const FacesOfSurface* faces = _facesOfLastFace;
         if (!faces)
@@ -496,7 +526,11 @@ private:
 
     Cells& _cells;
     bool _hasLoops;
-    KEPHashMap<const KEPIPolySurface*, FacesOfSurface> _facesOfSurface;
+    /// The faces on each surface, by the number that the surface has here.
+    KEPHashMap<const KEPIPolySurface*, std::uint32_t> _surfaceNumbers;
+    std::vector<FacesOfSurface> _surfaces;
+    /// The number of the surface of each face made here, by the face's place in the body's list.
+    std::vector<std::uint32_t> _surfaceOfFace;
     std::vector<FaceOnSurface> _faces;
     /// The face that claims were last looked for on, and its surface's entry, until a face is made.
     const KEPPolyFace* _lastFace = nullptr;

@@ -60,7 +60,8 @@ public:
         _placesOf.assign(body.GetVertices().GetNbIndices(), {0, 0});
         _knownEdges.assign(body.GetEdges().GetNbIndices(), {});
         _isLaid.assign(body.GetDarts().GetNbIndices(), false);
-        _places.reserve(static_cast<std::size_t>(body.GetNbVertices()) * 4);
+        // A vertex is on a face by a run of darts, which on a sewn surface takes two darts of each face.
+        _places.reserve(static_cast<std::size_t>(std::max(body.GetNbVertices(), body.GetDarts().Size() / 2)));
     }
 
     /// Notes where the vertex has the dart: the places of a vertex are gathered together, before the reader is given
