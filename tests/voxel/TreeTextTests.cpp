@@ -1,7 +1,11 @@
 #include "gorvik/platform/base/KEPPolyDebug.h"
 
 #include "tests/support/Files.h"
+#include "tests/support/SparseFiles.h"
 #include "tests/voxel/Voxels.h"
+
+#include <chrono>
+#include <climits>
 
 using testing::HasSubstr;
 using testing::Not;
@@ -150,6 +154,21 @@ TEST(VoxelText, RefusesCorruptTexts)
     EXPECT_FALSE(Read(corrupted("_NxBroNb=2", "_NxBroNb=3")));
     EXPECT_FALSE(Read(corrupted("_NxBroNb=2", "_1stSonNb=1")));
     EXPECT_FALSE(Read(""));
+}
+
+TEST(VoxelText, AFileTooLargeForTheReaderIsRefusedUnread)
+{
+    // The reader takes texts of up to INT_MAX bytes, so a larger file is not loaded at all.
+    const TemporaryFolder folder;
+    ASSERT_TRUE(KEPPolyVoxelTreePtr(
+        KEPPolyVoxelTree::ReadTreeFromFile(folder.Write("tree.txt", ShortText).c_str(), false, false)));
+    for (const std::uint64_t size : {std::uint64_t{INT_MAX} + 1, Terabyte}) {
+        const std::string path = WriteSparseFile(folder, "huge.txt", size, ShortText);
+        ASSERT_FALSE(path.empty()) << "the file system makes no sparse file of " << size << " bytes";
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(KEPPolyVoxelTreePtr(KEPPolyVoxelTree::ReadTreeFromFile(path.c_str(), false, false))) << size;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << size;
+    }
 }
 
 } // namespace
