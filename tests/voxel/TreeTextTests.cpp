@@ -4,7 +4,6 @@
 #include "tests/support/SparseFiles.h"
 #include "tests/voxel/Voxels.h"
 
-#include <chrono>
 #include <climits>
 
 using testing::HasSubstr;
@@ -162,13 +161,13 @@ TEST(VoxelText, AFileTooLargeForTheReaderIsRefusedUnread)
     const TemporaryFolder folder;
     ASSERT_TRUE(KEPPolyVoxelTreePtr(
         KEPPolyVoxelTree::ReadTreeFromFile(folder.Write("tree.txt", ShortText).c_str(), false, false)));
-    for (const std::uint64_t size : {std::uint64_t{INT_MAX} + 1, Terabyte}) {
-        const std::string path = WriteSparseFile(folder, "huge.txt", size, ShortText);
-        ASSERT_FALSE(path.empty()) << "the file system makes no sparse file of " << size << " bytes";
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(KEPPolyVoxelTreePtr(KEPPolyVoxelTree::ReadTreeFromFile(path.c_str(), false, false))) << size;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << size;
-    }
+    const FileToRefuse files[] = {
+        {"huge.txt", std::uint64_t{INT_MAX} + 1, ShortText, E_FAIL},
+        {"huge.txt", Terabyte, ShortText, E_FAIL},
+    };
+    ExpectRefusedUnloaded(folder, files, [](const std::string& path) {
+        return KEPPolyVoxelTreePtr(KEPPolyVoxelTree::ReadTreeFromFile(path.c_str(), false, false)) ? S_OK : E_FAIL;
+    });
 }
 
 } // namespace

@@ -6,15 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include <sys/stat.h>
 
 using namespace std::string_view_literals;
 
 namespace {
-
-constexpr std::uint64_t TwoGigabytes = std::uint64_t{2} << 30;
 
 std::string HeaderOfAStream()
 {
@@ -57,30 +53,18 @@ TEST(FileReading, RefusesAFileBeyondMemoryWithoutReadingIt)
 
 TEST(FileReading, AStreamLooksAtItsHeaderBeforeItLoadsTheFile)
 {
-    const TemporaryFolder folder;
-    struct Case {
-        const char* name;
-        std::uint64_t size;
-        std::string start;
-        KEPStatus status;
-    };
     // Loading a terabyte of zeros before the header would be refused for its size, not for its header.
-    const Case cases[] = {
+    const FileToRefuse files[] = {
         {"zeros", Terabyte, "", E_FAIL},
         {"zeros", TwoGigabytes, "", E_FAIL},
         {"stream", Terabyte, HeaderOfAStream(), E_OUTOFMEMORY},
         {"short", 3, "KEP", E_FAIL},
     };
-    for (const Case& file : cases) {
-        const std::string path = WriteSparseFile(folder, file.name, file.size, file.start);
-        ASSERT_FALSE(path.empty()) << "the file system makes no sparse file of " << file.size << " bytes";
-        const auto start = std::chrono::steady_clock::now();
+    ExpectRefusedUnloaded(TemporaryFolder(), files, [](const std::string& path) {
         const KEPMathStream stream(path, eKEPReadStream);
-        const auto elapsed = std::chrono::steady_clock::now() - start;
-        EXPECT_EQ(stream.GetStatus(), file.status) << file.name << ' ' << file.size;
         EXPECT_EQ(stream.GetNbBytesLeft(), 0U);
-        EXPECT_LT(elapsed, std::chrono::seconds(2)) << file.name << ' ' << file.size;
-    }
+        return stream.GetStatus();
+    });
 }
 
 } // namespace

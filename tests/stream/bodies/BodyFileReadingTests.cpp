@@ -8,11 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 namespace {
-
-constexpr std::uint64_t TwoGigabytes = std::uint64_t{2} << 30;
 
 /// Reads the file through both forms of the door, which must agree, and answers their status.
 KEPStatus ReadBody(const std::string& path)
@@ -35,25 +31,13 @@ TEST(BodyFileReading, LooksAtTheHeaderBeforeItLoadsAndRefusesAFileBeyondMemory)
     const TemporaryFolder folder;
     ASSERT_EQ(KEPPolyStreamPolyBody(folder.Path("cube.kep"), *MakeCubeBody()), S_OK);
     const std::string cube = folder.Read("cube.kep");
-    struct Case {
-        const char* name;
-        std::uint64_t size;
-        std::string start;
-        KEPStatus status;
-    };
     // Zeros are refused at the stream's header, however many: loaded first, a terabyte would be refused for its size.
-    const Case cases[] = {
+    const FileToRefuse files[] = {
         {"zeros", Terabyte, "", E_FAIL},
         {"zeros", TwoGigabytes, "", E_FAIL},
         {"cube", Terabyte, cube, E_OUTOFMEMORY},
     };
-    for (const Case& file : cases) {
-        const std::string path = WriteSparseFile(folder, file.name, file.size, file.start);
-        ASSERT_FALSE(path.empty()) << "the file system makes no sparse file of " << file.size << " bytes";
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(ReadBody(path), file.status) << file.name << ' ' << file.size;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << file.name << ' ' << file.size;
-    }
+    ExpectRefusedUnloaded(folder, files, ReadBody);
 }
 
 } // namespace
