@@ -52,7 +52,8 @@ public:
     /// A file to read is loaded whole, but its header is read first: the stream fails at once on a file that is no
     /// stream, whatever its size, and on one that the process could not hold.
     KEPMathStream(const KEPUnicodeString& path, KEPZOLStreamType type);
-    /// Closes the stream, but puts nothing in its file when it is left through an exception.
+    /// Closes the stream, which saves what was written to its path, unless the destructor runs while an exception
+    /// unwinds or the stream has failed: then the file at the path stays as it was.
     virtual ~KEPMathStream();
     KEPMathStream(const KEPMathStream&) = delete;
     KEPMathStream& operator=(const KEPMathStream&) = delete;
