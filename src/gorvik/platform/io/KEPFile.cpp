@@ -114,18 +114,32 @@ bool Reserve(int descriptor, std::size_t size)
     return errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL;
 }
 
-bool WriteAt(int descriptor, std::string_view bytes, std::size_t offset)
+/// Repeats a transfer at an offset (pread or pwrite) until every byte has passed; false at an error, or at the end of
+/// the file before that.
+template <class Byte, class Transfer>
+bool TransferAt(int descriptor, Byte* bytes, std::size_t size, std::size_t offset, Transfer transfer)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = pwrite(descriptor, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-        if (written < 0 && errno == EINTR)
+    while (size > 0) {
+        const ssize_t done = transfer(descriptor, bytes, size, static_cast<off_t>(offset));
+        if (done < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
+        if (done <= 0)
             return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        offset += static_cast<std::size_t>(written);
+        bytes += done;
+        size -= static_cast<std::size_t>(done);
+        offset += static_cast<std::size_t>(done);
     }
     return true;
+}
+
+bool WriteAt(int descriptor, std::string_view bytes, std::size_t offset)
+{
+    return TransferAt(descriptor, bytes.data(), bytes.size(), offset, pwrite);
+}
+
+bool ReadAt(int descriptor, char* bytes, std::size_t size, std::size_t offset)
+{
+    return TransferAt(descriptor, bytes, size, offset, pread);
 }
 
 /// An unnamed file in the folder, which the process's end takes away; -1 where the system cannot make one, or could
@@ -199,21 +213,6 @@ std::uint64_t GetMostMemoryToBeHad()
     return most;
 }
 
-/// Reads from the descriptor until the bytes are filled; false at an error or at the end of the file before that.
-bool ReadFully(int descriptor, char* bytes, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t nbRead = read(descriptor, bytes, size);
-        if (nbRead < 0 && errno == EINTR)
-            continue;
-        if (nbRead <= 0)
-            return false;
-        bytes += nbRead;
-        size -= static_cast<std::size_t>(nbRead);
-    }
-    return true;
-}
-
 KEPStatus ReadFile(const KEPUnicodeString& path, std::string& content, std::size_t maxSize, std::size_t headerSize,
                    bool (*isGoodHeader)(std::string_view header))
 {
@@ -232,7 +231,7 @@ KEPStatus ReadFile(const KEPUnicodeString& path, std::string& content, std::size
         if (size < headerSize)
             return E_FAIL;
         content.resize(headerSize);
-        if (!ReadFully(descriptor, content.data(), headerSize) || !isGoodHeader(content))
+        if (!ReadAt(descriptor, content.data(), headerSize, 0) || !isGoodHeader(content))
             return E_FAIL;
         nbRead = headerSize;
     }
@@ -240,7 +239,7 @@ KEPStatus ReadFile(const KEPUnicodeString& path, std::string& content, std::size
     if (size > maxSize || size > content.max_size() || size > GetMostMemoryToBeHad())
         return E_OUTOFMEMORY;
     content.resize(static_cast<std::size_t>(size));
-    return ReadFully(descriptor, content.data() + nbRead, content.size() - nbRead) ? S_OK : E_FAIL;
+    return ReadAt(descriptor, content.data() + nbRead, content.size() - nbRead, nbRead) ? S_OK : E_FAIL;
 }
 
 } // namespace
