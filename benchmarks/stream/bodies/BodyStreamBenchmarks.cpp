@@ -9,8 +9,12 @@
 #include "benchmarks/support/Bodies.h"
 #include "benchmarks/support/Torus.h"
 
+#include <filesystem>
 #include <span>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -182,5 +186,38 @@ void BodyStreamReadGrid(benchmark::State& state)
     SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(BodyStreamReadGrid);
+
+/// A file of zeros, of 2 GB at whole size, that takes no room on the disk.
+struct ZeroFile {
+    explicit ZeroFile(const benchmark::State& state)
+    {
+        const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const auto size = static_cast<off_t>(ScaledCount(state, 1 << 20)) << 11;
+        isMade = descriptor >= 0 && ftruncate(descriptor, size) == 0;
+        if (descriptor >= 0)
+            close(descriptor);
+    }
+    ~ZeroFile() { std::filesystem::remove(path); }
+    ZeroFile(const ZeroFile&) = delete;
+    ZeroFile& operator=(const ZeroFile&) = delete;
+
+    std::string path = std::filesystem::temp_directory_path() / ("gorvik-zeros-" + std::to_string(getpid()));
+    bool isMade = false;
+};
+
+/// A file that is no stream is refused at its header, whatever its size.
+void BodyFileRefuseAFileOfZeros(benchmark::State& state)
+{
+    const ZeroFile zeros(state);
+    if (!zeros.isMade)
+        state.SkipWithError("no sparse file could be made");
+    KEPRef<KEPPolyBody> body;
+    for (auto _ : state) {
+        if (KEPPolyUnstreamPolyBody(zeros.path, body.Out()) != E_FAIL)
+            state.SkipWithError("the file was not refused");
+    }
+    SetBudget(state, 0.01);
+}
+GORVIK_BENCHMARK(BodyFileRefuseAFileOfZeros);
 
 } // namespace
