@@ -1,11 +1,12 @@
 #include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
 #include "gorvik/body/walks/KEPPolyEdgeIterators.h"
-#include "gorvik/body/walks/KEPPolyVertexIterators.h"
+#include "gorvik/body/walks/KEPPolyOrbitIterators.h"
 #include "gorvik/geometry/meshes/views/KEPPolyProxyMesh.h"
 #include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
 #include "gorvik/stream/binary/KEPPolyStreamVersion.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyAttributesSection.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyCellPlacement.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologySection.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyWriteCheckpoint.h"
 #include "gorvik/stream/binary/objects/KEPPolyObjectStreamers.h"
@@ -37,10 +38,13 @@ public:
                     KEP_TRY(AddCurve(*side->GetCurve()));
             }
         }
+        // The points in the order in which the topology lists them.
         for (const KEPPolyVertex* vertex : body.GetVertices()) {
-            for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexPointIterator(*vertex))) {
-                if (IsNew(dart->GetPoint()))
-                    points.push_back(dart->GetPoint());
+            for (const KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(*vertex))) {
+                KEPPolyWalkListings(*fan, [this](const KEPPolyDart& dart, bool isListed) {
+                    if (isListed && IsNew(dart.GetPoint()))
+                        points.push_back(dart.GetPoint());
+                });
             }
         }
         return S_OK;
