@@ -189,6 +189,11 @@ TEST(OutputFile, AnOutputOnAPathSavesAtItsDestructorUnlessUnwoundOrFailed)
         const std::string path = folder.Write("saved", Earlier);
         leave(path, 1, false);
         EXPECT_NE(folder.Read("saved").find(Piece), std::string::npos);
+        // Left without a write, a text output saves an empty file; a stream saves nothing, as only Close makes a
+        // file of its header alone.
+        const std::size_t savedSize = folder.Read("saved").size();
+        leave(path, 0, false);
+        EXPECT_EQ(folder.Read("saved").size(), name == std::string_view("text output") ? 0 : savedSize);
 
         folder.Write("saved", Earlier);
         EXPECT_THROW(leave(path, 1, true), std::runtime_error);
