@@ -10,6 +10,8 @@
 #include "benchmarks/support/Torus.h"
 
 #include <filesystem>
+#include <span>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -140,6 +142,34 @@ void BodyStreamWriteTorusOfTriangleFaces(benchmark::State& state)
     SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(BodyStreamWriteTorusOfTriangleFaces);
+
+/// The same write in a program that has read bodies before, as most have: several copies of the model are read and
+/// every other one is dropped, so that the model is then built, and judged as it is written, in a heap that is no
+/// longer fresh.
+void BodyStreamWriteTorusOfTriangleFacesAfterReads(benchmark::State& state)
+{
+    const KEPPolyTriangleDisconnection eachTriangle;
+    KEPMathStream written;
+    if (KEPPolyStreamPolyBody(written, *MakeSubdividedTorus(state, eachTriangle)) != S_OK) {
+        state.SkipWithError("the body was not written");
+        return;
+    }
+    const std::vector<unsigned char> bytes(written.GetBytes().begin(), written.GetBytes().end());
+    std::vector<KEPRef<KEPPolyBody>> kept;
+    for (int copy = 0; copy < 6; ++copy) {
+        KEPMathStream stream{std::span<const unsigned char>(bytes)};
+        KEPRef<KEPPolyBody> read;
+        if (KEPPolyUnstreamPolyBody(stream, read.Out()) != S_OK) {
+            state.SkipWithError("the body was not read");
+            return;
+        }
+        if (copy % 2 == 0)
+            kept.push_back(read);
+    }
+    TimeWriting(state, *MakeSubdividedTorus(state, eachTriangle));
+    SetLinearGrowth(state);
+}
+GORVIK_BENCHMARK(BodyStreamWriteTorusOfTriangleFacesAfterReads);
 
 /// The same model read back: every side looks its vertices up among the points of six faces' sub-meshes.
 void BodyStreamReadTorusOfTriangleFaces(benchmark::State& state)
