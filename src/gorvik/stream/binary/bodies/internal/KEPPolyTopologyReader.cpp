@@ -4,6 +4,7 @@
 #include "gorvik/body/walks/KEPPolyOrbitIterators.h"
 #include "gorvik/stream/binary/KEPPolyStreamVersion.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyCellPlacement.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyLoopSides.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologySection.h"
 
 #include <algorithm>
@@ -47,45 +48,98 @@ void ListPointsOfFan(const KEPPolyDart& fan, std::vector<const KEPIPolyPoint*>& 
     }
 }
 
-/// Puts the fans of a vertex in the order in which its points were listed, so that the vertex read lists them as the
-/// one written did: the stream says which point of a surface a vertex is on a face by only through that order. A fan
-/// whose points come next in the listing goes next; what matches nothing keeps its place after those that do.
+/// A fan of a vertex as read, with the points that the writer lists for it, walked from its representative.
+class FanAsRead {
+public:
+    explicit FanAsRead(KEPPolyDart& representative) : _representative(&representative)
+    {
+        ListPointsOfFan(representative, _points);
+    }
+
+    KEPPolyDart& GetRepresentative() const { return *_representative; }
+    std::size_t GetNbPoints() const { return _points.size(); }
+
+    /// The dart from which a walk of the fan lists the points that begin the listing, null when there is none: its
+    /// representative, or for an open fan its other end, or for a closed one any dart. Which dart a closed fan was
+    /// walked from is not written, so the first that fits is taken.
+    KEPPolyDart* FindStart(std::span<KEPIPolyPoint* const> listing)
+    {
+        if (_points.size() > listing.size() || _points.empty())
+            return nullptr;
+        if (std::ranges::equal(_points, listing.first(_points.size())))
+            return _representative;
+        if (_representative->IsFree1() || _representative->IsFree2()) {
+            return std::equal(_points.rbegin(), _points.rend(), listing.begin())
+                       ? KEPPolyDartAccess::FanEnd(*_representative)
+                       : nullptr;
+        }
+        for (KEPPolyDart* start : KEPEach(KEPPolyOrbit12Iterator(_representative))) {
+            if (start == _representative || start->GetPoint() != listing.front())
+                continue;
+            ListPointsOfFan(*start, _turned);
+            if (_turned.size() <= listing.size() && std::ranges::equal(_turned, listing.first(_turned.size())))
+                return start;
+        }
+        return nullptr;
+    }
+
+    /// Has the fan walked from that dart, which FindStart gave.
+    void WalkFrom(KEPPolyDart& start)
+    {
+        if (&start == _representative)
+            return;
+        KEPPolyFans::FanOf(*_representative).SetDart(start);
+        _representative = &start;
+        ListPointsOfFan(start, _points);
+    }
+
+private:
+    KEPPolyDart* _representative;
+    std::vector<const KEPIPolyPoint*> _points;
+    std::vector<const KEPIPolyPoint*> _turned;
+};
+
+/// Puts the fans of a vertex in the order in which its points were listed, each walked the way it was written, so
+/// that the vertex read lists them as the one written did: the stream says which point of a surface a vertex is on a
+/// face by only through that order. Of the fans that list the points next in the listing, the one that lists most
+/// goes next, turned where it lists them otherwise; what matches nothing keeps its place and its way after those
+/// that do.
 void OrderFansAsListed(KEPPolyVertex& vertex, std::span<KEPIPolyPoint* const> listed)
 {
-    if (vertex.IsManifold())
-        return;
-    std::vector<KEPPolyDart*> fans;
-    std::vector<std::vector<const KEPIPolyPoint*>> pointsOfFans;
-    for (KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(vertex))) {
-        fans.push_back(fan);
-        ListPointsOfFan(*fan, pointsOfFans.emplace_back());
-    }
-    std::vector<KEPPolyDart*> ordered;
+    std::vector<FanAsRead> fans;
+    for (KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(vertex)))
+        fans.emplace_back(*fan);
+    std::vector<std::size_t> order;
     std::vector<bool> isPlaced(fans.size(), false);
     for (std::size_t next = 0; next < listed.size();) {
-        std::size_t found = 0;
-        for (; found < fans.size(); ++found) {
-            const auto& points = pointsOfFans[found];
-            if (!isPlaced[found] && points.size() <= listed.size() - next &&
-                std::equal(points.begin(), points.end(), listed.begin() + static_cast<std::ptrdiff_t>(next)))
-                break;
+        std::size_t found = fans.size();
+        KEPPolyDart* start = nullptr;
+        for (std::size_t fan = 0; fan < fans.size(); ++fan) {
+            if (isPlaced[fan] || (found != fans.size() && fans[fan].GetNbPoints() <= fans[found].GetNbPoints()))
+                continue;
+            if (KEPPolyDart* from = fans[fan].FindStart(listed.subspan(next))) {
+                found = fan;
+                start = from;
+            }
         }
-        if (found == fans.size())
+        if (!start)
             break;
+        fans[found].WalkFrom(*start);
         isPlaced[found] = true;
-        ordered.push_back(fans[found]);
-        next += pointsOfFans[found].size();
+        order.push_back(found);
+        next += fans[found].GetNbPoints();
     }
     for (std::size_t fan = 0; fan < fans.size(); ++fan) {
         if (!isPlaced[fan])
-            ordered.push_back(fans[fan]);
+            order.push_back(fan);
     }
-    if (ordered == fans)
+    if (std::ranges::is_sorted(order))
         return;
     // The walk meets the newest fan first, so the last goes in first.
-    for (auto fan = ordered.rbegin(); fan != ordered.rend(); ++fan) {
-        vertex.RemovePseudoManifoldVertex(**fan);
-        vertex.AddPseudoManifoldVertex(**fan);
+    for (auto fan = order.rbegin(); fan != order.rend(); ++fan) {
+        KEPPolyDart& representative = fans[*fan].GetRepresentative();
+        vertex.RemovePseudoManifoldVertex(representative);
+        vertex.AddPseudoManifoldVertex(representative);
     }
 }
 
@@ -203,6 +257,7 @@ public:
             KEP_TRY(ReadEdgesAndLoops());
         KEP_TRY(_cells.Finish());
         OrderFans();
+        OrderLoops();
 
         if (_hasLoops)
             KEP_TRY(ReadNextTag());
@@ -323,8 +378,43 @@ private:
         KEP_TRY(Repeat(nbMultiLinks, [&] { return _multiLinkTags.Insert(_stream.ReadULong()); }));
         return Repeat(_stream.ReadLong(), [&] {
             KEPPolyFace* face = KEPPolyFace::Cast(ReadCell());
-            return face ? Repeat(_stream.ReadLong(), [&] { return ReadLoop(*face); }) : E_FAIL;
+            if (!face)
+                return E_FAIL;
+            const std::size_t firstLoop = _loopStarts.size();
+            const KEPStatus status = Repeat(_stream.ReadLong(), [&] { return ReadLoop(*face); });
+            if (KEPSucceeded(status))
+                _loopsOfFaces.push_back({face, firstLoop, _loopStarts.size()});
+            return status;
         });
+    }
+
+    /// Gives each face its loops in the order in which they were read, each walked from the side that it was written
+    /// from, and then the loops on no edge, which the stream does not name, as they come: so that the face read is
+    /// written as it was. Where the loops read are not those of the face, as building may join them, they are left
+    /// as the face finds them.
+    void OrderLoops()
+    {
+        std::vector<KEPPolyDart*> loops;
+        for (const FaceLoops& read : _loopsOfFaces) {
+            const std::span starts = std::span(_loopStarts).subspan(read.first, read.end - read.first);
+            loops.clear();
+            bool isEachAnEnd = true;
+            for (const LoopStart& start : starts) {
+                // An open loop is represented by an end: the side's own dart, or the dart off the edges before it.
+                KEPPolyDart* loop = start.isOpen && !start.side->IsFree1() ? start.side->GetAlpha1() : start.side;
+                isEachAnEnd = isEachAnEnd && (!start.isOpen || loop->IsFree0() || loop->IsFree1());
+                loops.push_back(loop);
+            }
+            std::size_t nbOnEdges = 0;
+            for (KEPPolyDart* loop : KEPEach(KEPPolyFaceOrbitIterator(*read.face))) {
+                if (KEPPolyFirstSideOf(*loop))
+                    ++nbOnEdges;
+                else
+                    loops.push_back(loop);
+            }
+            if (isEachAnEnd && nbOnEdges == starts.size())
+                KEPPolyBodyTags::SetLoops(*read.face, loops);
+        }
     }
 
     KEPStatus ReadWire()
@@ -346,13 +436,17 @@ private:
             partner = KEPPolyFace::Cast(_cellOfTag.GetOr(partnerTag));
             return partner || partnerTag == 0 ? S_OK : E_FAIL;
         };
-        return Repeat(loop.nbLeft, [&] {
+        const KEPStatus status = Repeat(loop.nbLeft, [&] {
             Side side;
             KEP_TRY(ReadSide(face, loop, side));
             bool made = false;
             KEP_TRY(_cells.LayLoopSide(face, loop, side, _multiLinkTags.Contains(side.cellTag), readPartner, made));
             return made ? Adopt(loop.lastEdge, side.cellTag) : S_OK;
         });
+        KEP_TRY(status);
+        if (loop.firstEntry)
+            _loopStarts.push_back({loop.firstEntry, !loop.isClosed});
+        return S_OK;
     }
 
     KEPStatus ReadSide(KEPPolyFace& face, const Placement::Loop& loop, Side& side)
@@ -399,6 +493,18 @@ private:
     };
     std::vector<KEPIPolyPoint*> _listedPoints;
     std::vector<Listing> _listings;
+    /// The dart by which each loop read enters its first side, and the loops of each face among them.
+    struct LoopStart {
+        KEPPolyDart* side;
+        bool isOpen;
+    };
+    struct FaceLoops {
+        KEPPolyFace* face;
+        std::size_t first;
+        std::size_t end;
+    };
+    std::vector<LoopStart> _loopStarts;
+    std::vector<FaceLoops> _loopsOfFaces;
 };
 
 } // namespace
