@@ -198,7 +198,10 @@ private:
     KEPPolyEdge* MakeFaceEdge(KEPPolyFace& face, const SideEnd& start, const SideEnd& end,
                               KEPIPolySurfaceVertexLine& line);
     KEPStatus FaceAddEdgeP(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line, const SideEnd& start,
-                           const SideEnd& end, Neighbour neighbour);
+                           const SideEnd& end, Neighbour neighbour, OrbitPlace place = OrbitPlace::eFirst);
+    /// For a reader of the layout before 1712: as FaceAddEdge without neighbours and without a partner, but the side
+    /// is an orbit after the others, so that an edge lists its sides in the order in which they were read.
+    KEPStatus FaceAddLastSide(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line);
     /// Lays the side, sewn to the partner's side, which must be open and at the same vertex, or else as an orbit of
     /// its own at the given place. Answers its dart at the start, or null when it may not.
     KEPPolyDart* SewFaceSide(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line,

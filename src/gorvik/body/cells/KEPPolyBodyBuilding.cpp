@@ -290,13 +290,19 @@ KEPPolyDart& KEPPolyBody::MakeEndDart(KEPPolyFace& face, const SideEnd& end)
 }
 
 KEPStatus KEPPolyBody::FaceAddEdgeP(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line,
-                                    const SideEnd& start, const SideEnd& end, Neighbour neighbour)
+                                    const SideEnd& start, const SideEnd& end, Neighbour neighbour, OrbitPlace place)
 {
     if (!Owns(edge) || !start.dart || !end.dart || !line.IsLyingOn(face.GetSurface()))
         return E_FAIL;
     KEPPolyDart* partner = nullptr;
     KEP_TRY(FindPartner(edge, neighbour, partner));
-    return SewFaceSide(face, edge, line, start, end, partner) ? S_OK : E_FAIL;
+    return SewFaceSide(face, edge, line, start, end, partner, place) ? S_OK : E_FAIL;
+}
+
+KEPStatus KEPPolyBody::FaceAddLastSide(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line)
+{
+    return FaceAddEdgeP(face, edge, line, SideEnd::Beside(face, edge.GetStartVertex(), nullptr),
+                        SideEnd::Beside(face, edge.GetEndVertex(), nullptr), nullptr, OrbitPlace::eLast);
 }
 
 KEPPolyDart* KEPPolyBody::SewFaceSide(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line,

@@ -43,6 +43,14 @@ public:
         return body.LayLoopSide(face, edge, start, previous, end, next, line, partner);
     }
 
+    /// Adds the face to the edge as FaceAddEdge does without neighbours nor partner, as a side after the edge's other
+    /// sides: the layout before 1712 lists an edge's sides in the order in which the edge lists them.
+    static KEPStatus AddLastSide(KEPPolyBody& body, KEPPolyFace& face, KEPPolyEdge& edge,
+                                 KEPIPolySurfaceVertexLine& line)
+    {
+        return body.FaceAddLastSide(face, edge, line);
+    }
+
     /// Gives the face its loops in that order, each represented by the dart given for it: one dart of each loop of the
     /// face, an end for an open one. A walk of the face then meets its loops in that order, each from that dart, until
     /// an edit of the face finds them again.

@@ -178,9 +178,13 @@ public:
     {
         return _body.MakeFaceEdge(face, start, end, line);
     }
+    /// Only the layout before 1712 adds a side so, without neighbours nor partner, as the third or a later side of an
+    /// edge, which goes after the others, so that the edge lists its sides in the order read.
     KEPStatus FaceAddEdge(KEPPolyFace& face, KEPPolyEdge* atStart, KEPPolyEdge& edge, KEPPolyEdge* atEnd,
                           KEPIPolySurfaceVertexLine& line, KEPPolyFace* partner)
     {
+        if (!atStart && !atEnd && !partner)
+            return KEPPolyBodyTags::AddLastSide(_body, face, edge, line);
         return _body.FaceAddEdge(face, atStart, edge, atEnd, line, partner);
     }
     KEPStatus FaceAddEdge(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line)
