@@ -191,6 +191,9 @@ private:
     static void EdgeUnsew0(KEPPolyEdge& edge, KEPPolyDart& a, KEPPolyDart& b);
 
     KEPPolyDart& VertexAddDart(KEPPolyVertex& vertex, KEPIPolyPoint& point);
+    /// VertexAddPoint, whose new dart joins the vertex's only wire end, as building a chain does, or with `apart` is
+    /// a fan of its own, as a reader leaves a point off the faces that no wire ends at.
+    KEPStatus VertexAddPointP(KEPPolyVertex& vertex, KEPIPolyPoint& point, bool apart);
     void FaceAddLoneDart(KEPPolyFace& face, KEPPolyDart& dart);
     /// A new fan of one dart on no edge for a vertex that is already on the face by that point.
     KEPStatus FaceAddLoneFan(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point);

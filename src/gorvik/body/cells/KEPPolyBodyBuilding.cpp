@@ -170,12 +170,20 @@ KEPPolyDart& KEPPolyBody::VertexAddDart(KEPPolyVertex& vertex, KEPIPolyPoint& po
 
 KEPStatus KEPPolyBody::VertexAddPoint(KEPPolyVertex& vertex, KEPIPolyPoint& point)
 {
+    return VertexAddPointP(vertex, point, false);
+}
+
+KEPStatus KEPPolyBody::VertexAddPointP(KEPPolyVertex& vertex, KEPIPolyPoint& point, bool apart)
+{
     if (!Owns(vertex))
         return E_FAIL;
     if (KEPPolyDartAccess::MayHavePoint(vertex, point) &&
         FindDart(vertex, [&](const KEPPolyDart& dart) { return dart.GetPoint() == &point; }))
         return S_FALSE;
-    VertexAddDart(vertex, point);
+    if (apart)
+        vertex.AddPseudoManifoldVertex(NewDart(point));
+    else
+        VertexAddDart(vertex, point);
     vertex.StartObserving(point);
     return S_OK;
 }

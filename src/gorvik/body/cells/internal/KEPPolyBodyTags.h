@@ -43,6 +43,13 @@ public:
         return body.LayLoopSide(face, edge, start, previous, end, next, line, partner);
     }
 
+    /// Gives the vertex the point, which it may have already, as VertexAddPoint does, but in a fan of its own even
+    /// where the vertex has a lone wire end: a reader leaves a point off the faces apart from the wires.
+    static KEPStatus AddPointApart(KEPPolyBody& body, KEPPolyVertex& vertex, KEPIPolyPoint& point)
+    {
+        return body.VertexAddPointP(vertex, point, true);
+    }
+
     /// Adds the face to the edge as FaceAddEdge does without neighbours nor partner, as a side after the edge's other
     /// sides: the layout before 1712 lists an edge's sides in the order in which the edge lists them.
     static KEPStatus AddLastSide(KEPPolyBody& body, KEPPolyFace& face, KEPPolyEdge& edge,

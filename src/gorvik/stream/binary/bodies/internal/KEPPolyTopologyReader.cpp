@@ -160,9 +160,10 @@ public:
     {
         return _body.VertexAddPoint(vertex, point);
     }
+    /// A point that no face takes is given once the wires are made, and is left apart from their ends.
     KEPStatus VertexKeepsPoint(KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point)
     {
-        return _body.VertexAddPoint(vertex, point);
+        return KEPPolyBodyTags::AddPointApart(_body, vertex, point);
     }
     KEPPolyEdge* MakeEdge(KEPPolyVertex& start, KEPPolyVertex& end, KEPIPolyCurve& curve)
     {
