@@ -351,8 +351,9 @@ KEPRef<KEPPolyBody> MakeGridLessTwoSidesAtTheCentre()
     for (KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(*centre)))
         darts.push_back(dart);
     for (KEPPolyDart* side : {darts[2], darts[5]}) {
-        EXPECT_EQ(body->FaceRemoveEdge(*side->GetFace(), *side->GetEdge(), *side->GetCurve()->CastToSurfaceVertexLine()),
-                  S_OK);
+        EXPECT_EQ(
+            body->FaceRemoveEdge(*side->GetFace(), *side->GetEdge(), *side->GetCurve()->CastToSurfaceVertexLine()),
+            S_OK);
     }
     EXPECT_EQ(FansOf(*centre), (std::vector<std::vector<std::size_t>>{{2, 0}, {3, 3, 1, 1}}));
     return body;
