@@ -5,7 +5,6 @@
 #include "gorvik/body/walks/KEPPolyEdgeIterators.h"
 #include "gorvik/body/walks/KEPPolyFaceIterators.h"
 #include "gorvik/platform/base/KEPEach.h"
-#include "gorvik/platform/base/KEPHashTable.h"
 
 #include <vector>
 
@@ -26,73 +25,48 @@ inline int KEPPolyCountLoopsOnEdges(const KEPPolyFace& face)
     return count;
 }
 
-/// The sides of a loop in the order in which they are written, across alpha0 and alpha1 from its first side.
-inline void KEPPolyCollectSides(const KEPPolyDart& first, std::vector<const KEPPolyDart*>& sides)
+/// Hands the sides of a loop to `visit` in the order in which they are written, across alpha0 and alpha1 from its
+/// first side.
+template <class Visit>
+void KEPPolyForEachSide(const KEPPolyDart& first, Visit visit)
 {
-    sides.clear();
-    for (const KEPPolyDart* side = &first; side->GetEdge() && (sides.empty() || side != &first);
-         side = side->GetAlpha0()->GetAlpha1()) {
-        sides.push_back(side);
+    for (const KEPPolyDart* side = &first; side->GetEdge();) {
+        visit(*side);
         if (side->GetAlpha0()->IsFree1())
-            break;
+            return;
+        side = side->GetAlpha0()->GetAlpha1();
+        if (side == &first)
+            return;
     }
 }
 
-/// Hands each dart on an edge of the body to `visit`, once, in the order in which the topology section names them:
-/// from 1712 (`hasLoops`) the wires in edge order, then the sides of each face's loops, face after face, and last any
-/// dart that no loop passes; before 1712 the darts of each edge in edge order. A body read back has its edges and
-/// their darts in the order of the section, so its writer meets the darts again in that order.
+/// The sides of a loop in the order in which they are written.
+inline void KEPPolyCollectSides(const KEPPolyDart& first, std::vector<const KEPPolyDart*>& sides)
+{
+    sides.clear();
+    KEPPolyForEachSide(first, [&](const KEPPolyDart& side) { sides.push_back(&side); });
+}
+
+/// Hands each side of the body to `visit` in the order in which the topology section names them: from 1712
+/// (`hasLoops`) the darts of the wires in edge order, then the sides of each face's loops, face after face; before
+/// 1712 the darts of each edge in edge order. A body read back has its edges and their darts in the order of the
+/// section, so its writer meets the sides again in that order. From 1712 a dart that no loop passes, on an edge of
+/// faces but on none itself, is not visited: the writer refuses such a body.
 template <class Visit>
 void KEPPolyVisitSidesAsNamed(const KEPPolyBody& body, bool hasLoops, Visit visit)
 {
-    const auto visitEdges = [&](auto isVisited) {
-        for (const KEPPolyEdge* edge : body.GetEdges()) {
-            for (const KEPPolyDart* dart : KEPEach(KEPPolyEdgeDartIterator(*edge))) {
-                if (!isVisited(*edge, *dart))
-                    visit(*dart);
-            }
-        }
-    };
-    if (!hasLoops) {
-        visitEdges([](const KEPPolyEdge&, const KEPPolyDart&) { return false; });
-        return;
-    }
-    std::size_t nbVisited = 0;
-    const auto visitLoops = [&](auto visitSide) {
-        std::vector<const KEPPolyDart*> sides;
-        for (const KEPPolyFace* face : body.GetFaces()) {
-            for (const KEPPolyDart* loop : KEPEach(KEPPolyFaceOrbitIterator(*face))) {
-                if (const KEPPolyDart* first = KEPPolyFirstSideOf(*loop)) {
-                    KEPPolyCollectSides(*first, sides);
-                    for (const KEPPolyDart* side : sides)
-                        visitSide(*side);
-                }
-            }
-        }
-    };
     for (const KEPPolyEdge* edge : body.GetEdges()) {
-        if (!edge->HasIncidentFaces()) {
-            for (const KEPPolyDart* dart : KEPEach(KEPPolyEdgeDartIterator(*edge))) {
-                visit(*dart);
-                ++nbVisited;
-            }
+        if (hasLoops && edge->HasIncidentFaces())
+            continue;
+        for (const KEPPolyDart* dart : KEPEach(KEPPolyEdgeDartIterator(*edge)))
+            visit(*dart);
+    }
+    if (!hasLoops)
+        return;
+    for (const KEPPolyFace* face : body.GetFaces()) {
+        for (const KEPPolyDart* loop : KEPEach(KEPPolyFaceOrbitIterator(*face))) {
+            if (const KEPPolyDart* first = KEPPolyFirstSideOf(*loop))
+                KEPPolyForEachSide(*first, visit);
         }
     }
-    visitLoops([&](const KEPPolyDart& side) {
-        visit(side);
-        ++nbVisited;
-    });
-    std::size_t nbDarts = 0;
-    for (const KEPPolyEdge* edge : body.GetEdges()) {
-        for ([[maybe_unused]] const KEPPolyDart* dart : KEPEach(KEPPolyEdgeDartIterator(*edge)))
-            ++nbDarts;
-    }
-    if (nbDarts == nbVisited)
-        return;
-    // A dart that no loop passes, as a side off the faces of an edge of faces, which the writer refuses.
-    KEPHashSet<const KEPPolyDart*> visited;
-    visitLoops([&](const KEPPolyDart& side) { visited.Insert(&side); });
-    visitEdges([&](const KEPPolyEdge& edge, const KEPPolyDart& dart) {
-        return !edge.HasIncidentFaces() || visited.Contains(&dart);
-    });
 }
