@@ -1,11 +1,10 @@
 # Compiles each public header by itself, twice over, so that every one includes what it needs and nothing more is
-# asked of its users. The headers of internal and seams folders are not installed, and are left out.
+# asked of its users.
 
-file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/gorvik/*.h)
-list(FILTER headers EXCLUDE REGEX "/(internal|seams)/")
+include(cmake/PublicHeaders.cmake)
 
 set(sources)
-foreach(header IN LISTS headers)
+foreach(header IN LISTS gorvik_public_headers)
     set(source ${PROJECT_BINARY_DIR}/headers/${header}.cpp)
     file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n#include \"${header}\"\n")
     list(APPEND sources ${source})

@@ -49,6 +49,8 @@ struct BodyLosses {
     /// That a point is a vertex of a curve that no edge runs along, as the end of a deleted wire is: it comes back
     /// free.
     bool curvesOfNoEdge = false;
+    /// That a point is a vertex of a surface that no face rests on and no edge runs along: it comes back free.
+    bool surfacesOfNoCell = false;
 
     /// The layout before 1712 keeps no cell tags and no loops: its reader joins the sides of a face and sews the sides
     /// of an edge as it can. Before 1700 a record rests only on one that the stream holds already. No layout says how
@@ -60,7 +62,8 @@ struct BodyLosses {
                 .faceJoins = isEarlier,
                 .sewingPartners = isEarlier,
                 .wireJoins = true,
-                .curvesOfNoEdge = version < 1700};
+                .curvesOfNoEdge = version < 1700,
+                .surfacesOfNoCell = version < 1700};
     }
 };
 
@@ -133,7 +136,12 @@ public:
         for (const KEPPolyDart* dart : expected.GetDarts()) {
             if (dart->GetEdge() && dart->GetCurve())
                 _curvesOfEdges.insert(dart->GetCurve());
+            if (const KEPIPolySurfaceVertexLine* line =
+                    dart->GetCurve() ? dart->GetCurve()->CastToSurfaceVertexLine() : nullptr)
+                _surfacesOfCells.insert(line->GetSurface());
         }
+        for (const KEPPolyFace* face : expected.GetFaces())
+            _surfacesOfCells.insert(&face->GetSurface());
     }
 
     std::string Run()
@@ -253,7 +261,8 @@ private:
         const void* host = nullptr;
         int kind = 0;
         int id = 0;
-        if (const KEPIPolySurfaceVertex* onSurface = point.CastToSurfaceVertex()) {
+        if (const KEPIPolySurfaceVertex* onSurface =
+                isExpected ? KeptSurfaceVertex(point) : point.CastToSurfaceVertex()) {
             kind = 1;
             const KEPIPolySurface* surface = onSurface->GetSurface();
             host = isExpected ? MappedSurface(surface) : (_surfaces.FindBack(surface) ? surface : nullptr);
@@ -262,6 +271,19 @@ private:
             kind = !isExpected || !_losses.curvesOfNoEdge || _curvesOfEdges.contains(onCurve->GetCurve()) ? 2 : 0;
         }
         return {kind, host, id, PositionOf(point)};
+    }
+
+    /// The point as a vertex of its surface, unless it is none or the layout does not keep it so.
+    const KEPIPolySurfaceVertex* KeptSurfaceVertex(const KEPIPolyPoint* point) const
+    {
+        const KEPIPolySurfaceVertex* onSurface = point ? point->CastToSurfaceVertex() : nullptr;
+        return onSurface && (!_losses.surfacesOfNoCell || _surfacesOfCells.contains(onSurface->GetSurface()))
+                   ? onSurface
+                   : nullptr;
+    }
+    const KEPIPolySurfaceVertex* KeptSurfaceVertex(const KEPIPolyPoint& point) const
+    {
+        return KeptSurfaceVertex(&point);
     }
 
     /// The ids of the surface's vertices along the line.
@@ -446,7 +468,7 @@ private:
         for (const auto& [a, b] : _darts) {
             if (a->GetCurve() && !curves.Pair(a->GetCurve(), b->GetCurve()))
                 return void(Differs("the curves of " + Name(a) + " are not paired one to one"));
-            const KEPIPolySurfaceVertex* onSurface = a->GetPoint() ? a->GetPoint()->CastToSurfaceVertex() : nullptr;
+            const KEPIPolySurfaceVertex* onSurface = KeptSurfaceVertex(a->GetPoint());
             if (onSurface &&
                 !vertices.Pair({onSurface->GetSurface(), onSurface->GetSurfaceVertexIndex()},
                                {b->GetSurfaceVertex()->GetSurface(), b->GetSurfaceVertex()->GetSurfaceVertexIndex()}))
@@ -460,7 +482,7 @@ private:
         }
         // The surfaces that only points rest on, one to one with those of the copy and beside those of its faces.
         for (const auto& [a, b] : _darts) {
-            const KEPIPolySurfaceVertex* onSurface = a->GetPoint() ? a->GetPoint()->CastToSurfaceVertex() : nullptr;
+            const KEPIPolySurfaceVertex* onSurface = KeptSurfaceVertex(a->GetPoint());
             if (!onSurface || MappedSurface(onSurface->GetSurface()))
                 continue;
             const KEPIPolySurface* copy = b->GetSurfaceVertex()->GetSurface();
@@ -577,6 +599,7 @@ private:
     const KEPPolyBody& _actual;
     BodyLosses _losses;
     std::unordered_set<const KEPIPolyCurve*> _curvesOfEdges;
+    std::unordered_set<const KEPIPolySurface*> _surfacesOfCells;
     std::string _difference;
     std::unordered_map<Cell, std::string> _nameOf;
     std::unordered_map<Cell, Cell> _cells;

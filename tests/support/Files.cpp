@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,9 +56,6 @@ std::vector<std::string> TemporaryFolder::List() const
     return names;
 }
 
-namespace {
-
-/// The exit status of the child, which runs the body and leaves with what it answers, -1 when it did not exit.
 int RunInChild(const std::function<int()>& body)
 {
     const pid_t child = fork();
@@ -65,8 +67,6 @@ int RunInChild(const std::function<int()>& body)
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
-
-} // namespace
 
 bool FailsUnderFileSizeLimit(std::size_t limit, const std::function<bool()>& write)
 {
@@ -106,4 +106,40 @@ void KillWhileWriting(const std::function<void(const std::function<void()>& isUn
     waitpid(child, &status, 0);
     if (!hasStarted || !WIFSIGNALED(status))
         throw std::runtime_error("the write ended before it was killed");
+}
+
+namespace {
+
+/// A filter that kills the process at any of the calls, and lets every other one through.
+bool KillAt(const std::vector<long>& calls)
+{
+    std::vector<sock_filter> filter = {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    for (const long call : calls) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call), 0, 1));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog program = {static_cast<unsigned short>(filter.size()), filter.data()};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
+}
+
+} // namespace
+
+bool KilledAtSystemCall(const std::vector<long>& calls, const std::function<void()>& write)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("cannot fork");
+    if (child == 0) {
+        if (!KillAt(calls))
+            _exit(1);
+        write();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        throw std::runtime_error("cannot filter the system calls of a child");
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS;
 }

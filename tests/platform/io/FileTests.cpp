@@ -158,6 +158,48 @@ TEST(OutputFile, LeavesNothingButTheEarlierFileWhenItsWriterIsKilled)
     EXPECT_THAT(folder.List(), ElementsAre("saved"));
 }
 
+TEST(OutputFile, AnOutputOnAPathSavesAtItsDestructorUnlessUnwoundOrFailed)
+{
+    // Each output, written and flushed, then left to its destructor, or to an exception.
+    const std::pair<const char*, std::function<void(const std::string&, std::size_t, bool throws)>> outputs[] = {
+        {"binary stream",
+         [](const std::string& path, std::size_t nbPieces, bool throws) {
+             KEPMathStream stream(path, eKEPWriteStream);
+             for (std::size_t piece = 0; piece < nbPieces; ++piece)
+                 stream.WriteArray(Piece.data(), Piece.size());
+             if (throws)
+                 throw std::runtime_error("stopped");
+         }},
+        {"text output",
+         [](const std::string& path, std::size_t nbPieces, bool throws) {
+             KEPZOLOutput output = KEPZOLOutput::ToFile(path);
+             for (std::size_t piece = 0; piece < nbPieces; ++piece)
+                 output << Piece;
+             output.Flush();
+             if (throws)
+                 throw std::runtime_error("stopped");
+         }},
+    };
+    for (const auto& [name, leave] : outputs) {
+        SCOPED_TRACE(name);
+        const TemporaryFolder folder;
+        const std::string path = folder.Write("saved", Earlier);
+        leave(path, 1, false);
+        EXPECT_NE(folder.Read("saved").find(Piece), std::string::npos);
+
+        folder.Write("saved", Earlier);
+        EXPECT_THROW(leave(path, 1, true), std::runtime_error);
+        EXPECT_EQ(folder.Read("saved"), Earlier);
+        // An output that failed under a size limit saves nothing of what it held.
+        FailsUnderFileSizeLimit(SizeLimit, [&] {
+            leave(path, NbPieces, false);
+            return true;
+        });
+        EXPECT_EQ(folder.Read("saved"), Earlier);
+        EXPECT_THAT(folder.List(), ElementsAre("saved"));
+    }
+}
+
 TEST(OutputFile, ReplacesWhatALinkNamesAndKeepsItsPermissions)
 {
     const TemporaryFolder folder;

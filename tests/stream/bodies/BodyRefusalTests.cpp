@@ -8,10 +8,12 @@
 #include "gorvik/geometry/points/KEPPolyCurveVertex.h"
 #include "gorvik/geometry/points/KEPPolyPoint.h"
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
+#include "gorvik/operations/checks/KEPPolyBodyValidity.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyAnyStreamers.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyTopologyCheck.h"
 #include "gorvik/stream/binary/objects/KEPPolyObjectStreamers.h"
 #include "gorvik/stream/binary/records/KEPPolyStreamRecord.h"
 
@@ -316,13 +318,13 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
         {"an edge on a face and on a free line", MakeEdgeOnAFaceAndOffIt(), Never},
         // What a layout can tell comes back as it was.
         {"a lone face vertex on the first face of a mesh", MakeLoneVertexOnFace(1), 999},
-        {"a vertex on no face, at a vertex of a mesh of no face", MakeVertexOnAnotherMesh(), 1700},
         {"one vertex on both faces of a mesh", MakeOneVertexOnBothFaces(), 1712},
         {"two vertices at one mesh vertex, each with an edge", SharedMeshVertex(2).body, 1712},
         {"two faces on one mesh", MakeTwoFacesOnOneMeshBody(), 1712},
         {"a lone dart beside a fan of sides on a face", MakeLoneDartBesideAFan(true), 1712},
         {"two lone darts of a vertex on a face", MakeLoneDartBesideAFan(false), 999},
-        // Before 1700 the end of the deleted wire comes back free.
+        // Before 1700 the end of the deleted wire, and a point on a mesh of no face, come back free.
+        {"a vertex on no face, at a vertex of a mesh of no face", MakeVertexOnAnotherMesh(), 999},
         {"a vertex that a collapse left without darts", MakeCubeAfterACollapse(), 999, true},
         {"the vertices of a deleted wire", MakeDeletedWire(), 999},
         // They come back joined as the reader joins wire ends, which no layout says.
@@ -353,6 +355,48 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
                     EXPECT_EQ(DescribeDifference(*body, *copy, LossesAt(version, filter, isEdited)), "");
                 }
             }
+        }
+    }
+}
+
+TEST(BodyStreamRefusal, RefusesAnEdgeWithoutDartsAtEveryVersion)
+{
+    // FaceRemoveEdge of an edge's only side leaves the edge without darts, which no layout can write, since both
+    // write an edge by its sides. The validity found before the edit is still cached, so the writer meets the edge.
+    const auto body = Judged(MakeGridBody(1));
+    KEPPolyEdge& edge = *body->GetEdge(1);
+    const auto line = KEPShare(KEPPolyGetACurve(&edge)->CastToSurfaceVertexLine());
+    ASSERT_EQ(body->FaceRemoveEdge(*body->GetFace(1), edge, *line), S_OK);
+    ASSERT_EQ(body->GetEdge(1), &edge);
+    ASSERT_FALSE(edge.GetStartVertex());
+    EXPECT_EQ(KEPPolyIsValid(*body), S_OK);
+    {
+        // Checked after the edit, the body is left out, as no valid body, with S_FALSE.
+        const auto unchecked = MakeGridBody(1);
+        KEPPolyEdge& first = *unchecked->GetEdge(1);
+        const auto along = KEPShare(KEPPolyGetACurve(&first)->CastToSurfaceVertexLine());
+        ASSERT_EQ(unchecked->FaceRemoveEdge(*unchecked->GetFace(1), first, *along), S_OK);
+        EXPECT_NE(KEPPolyIsValid(*unchecked), S_OK);
+        KEPMathStream stream;
+        EXPECT_EQ(KEPPolyStreamPolyBody(stream, *unchecked), S_FALSE);
+    }
+
+    for (const int version : Versions) {
+        SCOPED_TRACE(version);
+        // It is the writer's own rule, not one by which a layout cannot tell the body.
+        KEPMathStream check;
+        check.SetVersion(version);
+        KEPPolyTopologyRefusal reason = KEPPolyTopologyRefusal::eSideElsewhere;
+        EXPECT_EQ(KEPPolyCheckTopology(check, *body, reason), S_OK);
+        EXPECT_EQ(reason, KEPPolyTopologyRefusal::eNone);
+        for (const Door& door : Doors) {
+            SCOPED_TRACE(door.name);
+            KEPPolyStreamRecord record;
+            const auto stream = StartStream(version);
+            const Bytes before = BytesOf(*stream);
+            EXPECT_EQ(door.write(*stream, *body, Options::eDefaultLayerFilter, &record), E_FAIL);
+            EXPECT_EQ(BytesOf(*stream), before);
+            EXPECT_EQ(record.GetCurrentTag(), 0u);
         }
     }
 }
@@ -425,14 +469,13 @@ TEST(BodyStreamRefusal, ABodyWrittenAfterARefusedOneReadsInItsPlace)
     const auto refusedByItsCells = Judged(MakeFacesOnlyBody(0));
     refusedByItsCells->MakeFace(good->GetFace(1)->GetSurface());
     refusedByItsCells->MakeVertex(*KEPAdopt(KEPPolySurfaceVertex::New(good->GetFace(1)->GetSurface(), 2)));
+    // A point on a vertex that the mesh lacks.
     const auto refusedByAPoint = Judged(MakeFacesOnlyBody(0));
     refusedByAPoint->MakeFace(good->GetFace(1)->GetSurface());
-    const auto otherMesh = MakeMesh();
-    FillGrid(*otherMesh, 1, 1);
-    refusedByAPoint->MakeVertex(*KEPAdopt(KEPPolySurfaceVertex::New(*otherMesh, 2)));
+    refusedByAPoint->MakeVertex(*KEPAdopt(KEPPolySurfaceVertex::New(good->GetFace(1)->GetSurface(), 99)));
 
     const std::pair<KEPRef<KEPPolyBody>, std::vector<int>> refusals[] = {
-        {refusedByItsCells, {999, 1686, 1700, 1712, 1715}}, {refusedByAPoint, {999, 1686}}};
+        {refusedByItsCells, {999, 1686, 1700, 1712, 1715}}, {refusedByAPoint, {999, 1686, 1700, 1712, 1715}}};
     for (const auto& [refused, versions] : refusals) {
         for (const int version : versions) {
             for (const Door& door : Doors) {
@@ -455,7 +498,7 @@ TEST(BodyStreamRefusal, ABodyWrittenAfterARefusedOneReadsInItsPlace)
 
 TEST(BodyStreamRefusal, ARefusedFirstWriteLeavesTheVersionFree)
 {
-    const auto refused = Judged(MakeVertexOnAnotherMesh());
+    const auto refused = Judged(MakeLoneVertexAtAMeshVertex());
     const auto good = Judged(MakeCubeBody());
     for (const Door& door : Doors) {
         SCOPED_TRACE(door.name);

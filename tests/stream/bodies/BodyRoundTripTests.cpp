@@ -17,6 +17,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <span>
 #include <string_view>
 
 // Whatever a writer answers with success must read back as the body it wrote, at every version and with either layer
@@ -304,6 +305,86 @@ TEST_P(BodyRoundTrip, RandomBodiesComeBackAsTheyWereWritten)
             EXPECT_GT(3 * written, written + tally.Sum(hasLoops, "refused"));
         }
     }
+}
+
+/// Reads the stream of a body cut short at every length, or at every `step` bytes, and writes again each body that such
+/// a read leaves, at the stream's version: what the writer writes with S_OK, the reader must read as it was written.
+/// Counts into the tally the bodies left that were written again, and those refused.
+void ExpectBodiesLeftByReadsCutShortReadBack(std::span<const unsigned char> bytes, std::size_t step, int version,
+                                             unsigned int filter, Tally& tally)
+{
+    for (std::size_t length = 0; length < bytes.size(); length += step) {
+        KEPMathStream cut(bytes.first(length));
+        KEPRef<KEPPolyBody> left;
+        if (KEPSucceeded(KEPPolyUnstreamPolyBody(cut, left.Out(), filter)) || !left)
+            continue;
+        SCOPED_TRACE(testing::Message() << "cut short at " << length << " bytes of " << bytes.size());
+        KEPMathStream stream;
+        stream.SetVersion(version);
+        const KEPStatus status = KEPPolyStreamPolyBody(stream, *left, false, filter);
+        if (status != S_OK) {
+            tally.Count(version, "cut short, then not written");
+            continue;
+        }
+        KEPMathStream written(stream.GetBytes());
+        KEPRef<KEPPolyBody> again;
+        const int nbFailuresBefore = NbFailuresSoFar();
+        EXPECT_EQ(KEPPolyUnstreamPolyBody(written, again.Out(), filter), S_OK);
+        EXPECT_TRUE(again && DescribeDifference(*left, *again, BodyLosses::OfStreamVersion(version)).empty());
+        tally.Count(version, NbFailuresSoFar() == nbFailuresBefore ? "cut short, then written and read back"
+                                                                   : "cut short, then written and read otherwise");
+    }
+}
+
+/// How many bodies of each family are cut short, and where: a run by hand with GORVIK_ROUND_TRIP_SEEDS cuts the streams
+/// of a twentieth as many bodies at every length, and the tests those of two bodies at about a hundred lengths each.
+/// Only the bodies written at some version count.
+struct CutsShort {
+    unsigned int nbBodies;
+    bool atEveryLength;
+
+    static CutsShort Wanted()
+    {
+        if (const char* wanted = std::getenv("GORVIK_ROUND_TRIP_SEEDS"))
+            return {static_cast<unsigned int>(std::strtoul(wanted, nullptr, 10)) / 20 + 1, true};
+        return {2, false};
+    }
+
+    std::size_t StepIn(std::size_t length) const { return atEveryLength ? 1 : std::max<std::size_t>(1, length / 97); }
+};
+
+// A read that is cut short leaves a body that is sound but incomplete, its cells tagged as they were read and its
+// counter where the read left it.
+TEST_P(BodyRoundTrip, BodiesLeftByReadsCutShortAreReadAsTheyAreWritten)
+{
+    const bool isTabled = std::getenv("GORVIK_ROUND_TRIP_TABLE") != nullptr;
+    Tally tally;
+    const CutsShort cuts = CutsShort::Wanted();
+    unsigned int nbWritten = 0;
+    unsigned int seed = 1;
+    for (; nbWritten < cuts.nbBodies && seed <= 20 * cuts.nbBodies; ++seed) {
+        SCOPED_TRACE(testing::Message() << NameOf(GetParam()) << ", seed " << seed);
+        const AssertionRecorder refusedEditsMayAssert;
+        const auto body = MakeRandomBody(GetParam(), seed);
+        bool isWritten = false;
+        for (const int version : Versions) {
+            SCOPED_TRACE(testing::Message() << "version " << version);
+            const unsigned int filter = Filters[seed % std::size(Filters)];
+            KEPMathStream stream;
+            stream.SetVersion(version);
+            if (KEPPolyStreamPolyBody(stream, *body, false, filter) != S_OK)
+                continue;
+            isWritten = true;
+            const std::span<const unsigned char> bytes = stream.GetBytes();
+            ExpectBodiesLeftByReadsCutShortReadBack(bytes, cuts.StepIn(bytes.size()), version, filter, tally);
+        }
+        nbWritten += isWritten ? 1 : 0;
+        if (HasFailure() && !isTabled)
+            return;
+    }
+    EXPECT_EQ(nbWritten, cuts.nbBodies);
+    if (isTabled)
+        tally.Print(NameOf(GetParam()), static_cast<int>(seed - 1));
 }
 
 // Bodies of the families that once came back otherwise, or read back and were then refused, beyond the seeds that the

@@ -1,10 +1,17 @@
+#include "gorvik/body/walks/KEPPolyVertexIterators.h"
+#include "gorvik/operations/checks/KEPPolyBodyValidity.h"
+#include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/platform/math/KEPMathTransformation.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
 
+#include "tests/support/Bodies.h"
 #include "tests/support/BodyComparison.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -54,6 +61,62 @@ TEST(BodyStreamRegressions, AreRefusedOrComeBackTheSame)
         KEPRef<KEPPolyBody> copy;
         ASSERT_EQ(Read({buffer, buffer + size}, copy), S_OK);
         EXPECT_EQ(DescribeDifference(*body, *copy), "");
+    }
+}
+
+/// The points of the body's vertices that rest on a surface that none of its faces rests on.
+int CountPointsOnSurfacesOfNoFace(const KEPPolyBody& body)
+{
+    int count = 0;
+    for (const KEPPolyVertex* vertex : body.GetVertices()) {
+        for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexPointIterator(*vertex))) {
+            const KEPIPolySurfaceVertex* onSurface = dart->GetPoint()->CastToSurfaceVertex();
+            count += onSurface && std::ranges::none_of(body.GetFaces(),
+                                                       [&](const KEPPolyFace* face) {
+                                                           return &face->GetSurface() == onSurface->GetSurface();
+                                                       })
+                         ? 1
+                         : 0;
+        }
+    }
+    return count;
+}
+
+TEST(BodyStreamRegressions, APointOnASurfaceOfNoFaceIsWrittenFreeBefore1700)
+{
+    // The cube at 1600, whose second face is then made to name the fifth face's surface: the points of the second
+    // surface stay, on a surface that no face rests on.
+    KEPMathStream cube;
+    cube.SetVersion(1600);
+    ASSERT_EQ(KEPPolyStreamPolyBody(cube, *MakeCubeBody()), S_OK);
+    std::vector<std::uint32_t> words(cube.GetBytes().size() / sizeof(std::uint32_t));
+    std::memcpy(words.data(), cube.GetBytes().data(), words.size() * sizeof(std::uint32_t));
+    // The faces of the topology: their count, the tags of the six surfaces, then the count of vertices.
+    constexpr std::array<std::uint32_t, 8> faces = {6, 1, 2, 3, 4, 5, 6, 8};
+    const auto found = std::ranges::search(words, faces);
+    ASSERT_FALSE(found.empty());
+    ASSERT_TRUE(std::ranges::search(found.end(), words.end(), faces.begin(), faces.end()).empty());
+    found[2] = found[5];
+    std::vector<unsigned char> fuzzed(words.size() * sizeof(std::uint32_t));
+    std::memcpy(fuzzed.data(), words.data(), fuzzed.size());
+
+    KEPMathStream in(fuzzed);
+    KEPRef<KEPPolyBody> body;
+    ASSERT_EQ(KEPPolyUnstreamPolyBody(in, body.Out()), S_OK);
+    ASSERT_EQ(KEPPolyIsValid(*body), S_OK);
+    ASSERT_GT(CountPointsOnSurfacesOfNoFace(*body), 0);
+
+    // Before 1700 such a point can rest only on a surface that the stream holds already: it comes back free.
+    for (const int version : {999, 1600, 1686, 1699, 1700, 1712, 1715}) {
+        SCOPED_TRACE(version);
+        KEPMathStream out;
+        out.SetVersion(version);
+        ASSERT_EQ(KEPPolyStreamPolyBody(out, *body), S_OK);
+        KEPMathStream again(out.GetBytes());
+        KEPRef<KEPPolyBody> copy;
+        ASSERT_EQ(KEPPolyUnstreamPolyBody(again, copy.Out()), S_OK);
+        EXPECT_EQ(DescribeDifference(*body, *copy, BodyLosses::OfStreamVersion(version)), "");
+        EXPECT_EQ(CountPointsOnSurfacesOfNoFace(*copy), version < 1700 ? 0 : CountPointsOnSurfacesOfNoFace(*body));
     }
 }
 

@@ -90,7 +90,7 @@ unsigned int NextFreeTag(unsigned int counter, const std::set<unsigned int>& hel
     }
 }
 
-TEST(CellTags, TheReaderRefusesATagThatACellCannotKeepOrThatTwoCellsHave)
+TEST(CellTags, TheReaderRefusesATagThatACellCannotKeepOrANextTagNotAboveTheTagsRead)
 {
     const Words written = WireStream();
     ASSERT_EQ(written[written.size() - StartVertexTag], 0u);
@@ -106,7 +106,8 @@ TEST(CellTags, TheReaderRefusesATagThatACellCannotKeepOrThatTwoCellsHave)
     } cases[] = {
         {"an edge tag beyond 25 bits", WireTag, 0x08000002, E_FAIL},
         {"a vertex tag of 2^25", EndVertexTag, KEPPolyCell::NbCellTags, E_FAIL},
-        {"the tag of another cell", WireTag, 0, E_FAIL},
+        // Earlier builds wrote two cells of one tag past 2^25: the later takes a fresh tag.
+        {"the tag of another cell", WireTag, 0, S_OK},
         // Below 2^25 the body numbers new cells from the next tag on, which must then be above every tag read.
         {"a next tag that a cell has", NextTag, 2, E_FAIL},
         {"a next tag below a cell's", NextTag, 0, E_FAIL},

@@ -1,3 +1,5 @@
+#include "gorvik/body/building/KEPPolyBodyBuilder.h"
+#include "gorvik/body/walks/KEPPolyCellQueries.h"
 #include "gorvik/operations/checks/KEPPolyBodyValidity.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/platform/math/KEPMathTransformation.h"
@@ -185,5 +187,40 @@ INSTANTIATE_TEST_SUITE_P(, EarlierStreams, testing::ValuesIn(StreamsWhere([](con
                              return stream.read.has_value();
                          })),
                          NameOf);
+
+// Made once with the library at commit 459e824, which past 2^25 gave a new cell the low 25 bits of its counter, whether
+// a cell held them or not: a vertex at the origin (tag 0), then 2^25 - 1 vertices made on one point and deleted, then a
+// vertex at (2, 0, 0), which took the tag 0 again. KEPPolyStreamPolyBody wrote it at 1712 with S_OK, and that library
+// read it back with S_OK.
+TEST(EarlierStreamOfTwoCellsOfOneTag, ReadsWithAFreshTagForTheLaterCell)
+{
+    std::ifstream file(GORVIK_EARLIER_STREAMS "/two-cells-of-one-tag-1712.kep", std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    KEPMathStream in(bytes);
+    KEPRef<KEPPolyBody> body;
+    ASSERT_EQ(Read(in, body), S_OK);
+    EXPECT_EQ(in.GetNbBytesLeft(), 0u);
+    ASSERT_EQ(body->GetNbCells(), 2u);
+    const KEPPolyVertex& first = *body->GetVertex(1);
+    const KEPPolyVertex& later = *body->GetVertex(2);
+    KEPMathPoint position;
+    ASSERT_EQ(KEPPolyGetAPoint(&later)->GetPosition(position), S_OK);
+    EXPECT_EQ(position, KEPMathPoint(2, 0, 0));
+    // The counter was written past 2^25, at 2^25 + 1: the later vertex takes the first tag on from it that no cell
+    // holds, as a vertex made next would.
+    EXPECT_EQ(first.GetCellTag(), 0u);
+    EXPECT_EQ(later.GetCellTag(), 1u);
+    EXPECT_TRUE(IsSoundBody(*body));
+    EXPECT_EQ(Poly::MakeVertex(*body, {3, 0, 0})->GetCellTag(), 2u);
+
+    // It is written again as it now is.
+    KEPMathStream out;
+    out.SetVersion(1712);
+    ASSERT_EQ(KEPPolyStreamPolyBody(out, *body), S_OK);
+    KEPMathStream again(out.GetBytes());
+    KEPRef<KEPPolyBody> copy;
+    ASSERT_EQ(Read(again, copy), S_OK);
+    EXPECT_EQ(DescribeDifference(*body, *copy), "");
+}
 
 } // namespace

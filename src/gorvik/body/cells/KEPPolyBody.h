@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 class KEPMutex;
 
@@ -156,8 +157,9 @@ private:
     static const bool s_isLoggerActivated;
     static KEPMutex& GetRefCountedMutex();
     unsigned int GetCellTag() const { return _nextTag; }
-    /// Sets the counter, and skips the tags that cells hold from then on when some of them are not below it.
-    void SetCellTag(unsigned int tag);
+    /// Sets the counter, and skips the tags that cells hold from then on when some of them are not below it. The cells
+    /// named, whose tags count for nothing, then take new ones.
+    void SetCellTag(unsigned int tag, std::span<KEPPolyCell* const> renamed = {});
     /// Whether that many new cells can still take a tag that no cell of the body holds.
     bool HasCellTags(unsigned int count = 1) const
     {
@@ -166,8 +168,9 @@ private:
     /// The tag of a new cell. The caller has checked HasCellTags.
     unsigned int TakeCellTag();
     /// From now on the tags that cells hold are known, so that new cells skip them. Two cells of one tag, as a read
-    /// that was cut short may leave, are told apart first.
-    void HoldCellTags();
+    /// that was cut short may leave, are told apart first; then the cells named, whose tags count for nothing, take new
+    /// ones.
+    void HoldCellTags(std::span<KEPPolyCell* const> renamed = {});
     /// Whether a cell of the body holds the tag. Known only while the tags are held, and false otherwise.
     bool HoldsCellTag(unsigned int tag) const { return _heldTags && _heldTags->Contains(tag); }
     /// A vertex without darts, as an edit may leave one; null when the body has no tag left.

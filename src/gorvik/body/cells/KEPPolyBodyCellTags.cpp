@@ -21,12 +21,13 @@ bool HasTagFrom(const KEPPolyBodyList<Cell>& cells, unsigned int tag)
     return false;
 }
 
-/// Adds the tags of the cells, and lists the cells whose tag an earlier one has.
+/// Adds the tags of the cells but those passed over, and lists the cells whose tag an earlier one has.
 template <class Cell>
-void AddTags(const KEPPolyBodyList<Cell>& cells, KEPHashSet<unsigned int>& tags, std::vector<KEPPolyCell*>& repeats)
+void AddTags(const KEPPolyBodyList<Cell>& cells, const KEPHashSet<const KEPPolyCell*>& passedOver,
+             KEPHashSet<unsigned int>& tags, std::vector<KEPPolyCell*>& repeats)
 {
     for (Cell* cell : cells) {
-        if (tags.Insert(cell->GetCellTag()) != S_OK)
+        if (!passedOver.Find(cell) && tags.Insert(cell->GetCellTag()) != S_OK)
             repeats.push_back(cell);
     }
 }
@@ -50,27 +51,32 @@ unsigned int KEPPolyBody::TakeCellTag()
     }
 }
 
-void KEPPolyBody::HoldCellTags()
+void KEPPolyBody::HoldCellTags(std::span<KEPPolyCell* const> renamed)
 {
+    KEPHashSet<const KEPPolyCell*> passedOver;
+    for (const KEPPolyCell* cell : renamed)
+        passedOver.Insert(cell);
     auto tags = std::make_unique<KEPHashSet<unsigned int>>();
     tags->Reserve(static_cast<int>(GetNbCells()));
     std::vector<KEPPolyCell*> repeats;
-    AddTags(_faces, *tags, repeats);
-    AddTags(_edges, *tags, repeats);
-    AddTags(_vertices, *tags, repeats);
+    AddTags(_faces, passedOver, *tags, repeats);
+    AddTags(_edges, passedOver, *tags, repeats);
+    AddTags(_vertices, passedOver, *tags, repeats);
     _heldTags = std::move(tags);
     // Only a read that was cut short leaves two cells with one tag.
     for (KEPPolyCell* cell : repeats)
         cell->SetCellTag(TakeCellTag());
+    for (KEPPolyCell* cell : renamed)
+        cell->SetCellTag(TakeCellTag());
 }
 
-void KEPPolyBody::SetCellTag(unsigned int tag)
+void KEPPolyBody::SetCellTag(unsigned int tag, std::span<KEPPolyCell* const> renamed)
 {
     _nextTag = tag;
     _heldTags.reset();
-    if (tag >= KEPPolyCell::NbCellTags || HasTagFrom(_faces, tag) || HasTagFrom(_edges, tag) ||
+    if (!renamed.empty() || tag >= KEPPolyCell::NbCellTags || HasTagFrom(_faces, tag) || HasTagFrom(_edges, tag) ||
         HasTagFrom(_vertices, tag))
-        HoldCellTags();
+        HoldCellTags(renamed);
 }
 
 KEPPolyVertex* KEPPolyBody::MakeVertexWithoutDarts()

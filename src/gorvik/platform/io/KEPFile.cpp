@@ -4,12 +4,16 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <new>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,19 +33,95 @@ constexpr std::size_t NameDigitsRoom = 24;
 
 std::atomic<unsigned int> nbNewFiles;
 
-/// The file that a save to the path replaces: a symbolic link stays, and the file that it names is saved.
-fs::path FollowLinks(fs::path path)
+/// The file that a save to the path replaces: a symbolic link stays, and the file that it names is saved. None for a
+/// loop of links, which names no file.
+std::optional<fs::path> FollowLinks(fs::path path)
 {
     for (int link = 0; link < MaxLinks; ++link) {
         std::error_code error;
         if (!fs::is_symlink(fs::symlink_status(path, error)))
-            break;
+            return path;
         const fs::path target = fs::read_symlink(path, error);
         if (error)
-            break;
+            return path;
         path = target.is_absolute() ? target : path.parent_path() / target;
     }
-    return path;
+    return std::nullopt;
+}
+
+/// Whether a mount puts the file on its path, so that no rename can take its place.
+bool IsMountPoint(int folder, const char* name, const struct stat& file)
+{
+#ifdef STATX_ATTR_MOUNT_ROOT
+    struct statx status {};
+    if (statx(folder, name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &status) == 0 &&
+        (status.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
+        return (status.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+#endif
+    // Without the attribute, only a file from another file system is seen.
+    struct stat folderStatus {};
+    return fstat(folder, &folderStatus) != 0 || folderStatus.st_dev != file.st_dev;
+}
+
+/// Whether a whole-file replacement leaves the path what it was: the file has no other name and is not mounted there.
+bool MayBeReplaced(int folder, const char* name, const struct stat& file)
+{
+    return file.st_nlink == 1 && !IsMountPoint(folder, name, file);
+}
+
+/// Gives the new file the owner, group and permissions of the one it replaces, where the saver may.
+bool TakeOwnerAndMode(int descriptor, const struct stat& replaced)
+{
+    struct stat made {};
+    if (fstat(descriptor, &made) != 0)
+        return false;
+    if ((made.st_uid != replaced.st_uid || made.st_gid != replaced.st_gid) &&
+        fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0)
+        return false;
+    // After the owner, which may clear the set-id bits.
+    return fchmod(descriptor, replaced.st_mode & PermissionBits) == 0;
+}
+
+/// The first bytes of the name that leave room for the rest of a hidden name within the system's limit, cut between
+/// characters.
+std::string_view NameStart(std::string_view name, std::size_t room)
+{
+    if (name.size() <= room)
+        return name;
+    std::size_t length = room;
+    while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
+        --length;
+    return name.substr(0, length);
+}
+
+/// Whether that many bytes may be written to a file under the process's size limit, which no write may then reach.
+bool FitsSizeLimit(std::size_t size)
+{
+    rlimit limit{};
+    return getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || size <= limit.rlim_cur;
+}
+
+/// Reserves room for the file's new bytes, so that a full disk is found before the first one changes. A file system
+/// that cannot reserve writes them all the same.
+bool Reserve(int descriptor, std::size_t size)
+{
+    if (size == 0 || fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0)
+        return true;
+    return errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL;
+}
+
+bool WriteAt(int descriptor, std::string_view bytes, std::size_t offset)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = pwrite(descriptor, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        offset += static_cast<std::size_t>(written);
+    }
+    return true;
 }
 
 /// An unnamed file in the folder, which the process's end takes away; -1 where the system cannot make one, or could
@@ -62,6 +142,10 @@ void SetNameDigits(std::string& name, std::size_t stemLength)
     name.resize(stemLength);
     name.append(digits, end);
 }
+
+/// What a hidden name adds to the start of the name: a dot before it, a dot after it, the process, a dash and a number.
+constexpr std::size_t MaxNameTail =
+    3 + (std::numeric_limits<pid_t>::digits10 + 1) + (std::numeric_limits<unsigned int>::digits10 + 1);
 
 /// Tries hidden names until the step that takes one fails for another reason than that the name is taken.
 template <class TakeName>
@@ -101,18 +185,35 @@ KEPStatus KEPReadFile(const KEPUnicodeString& path, std::string& content)
 
 KEPOutputFile::KEPOutputFile(const KEPUnicodeString& path, Mode mode)
 {
-    const fs::path target = mode == eWholeOrNothing && !path.empty() ? FollowLinks(path) : fs::path(path);
-    struct stat existing {};
-    const bool exists = stat(target.c_str(), &existing) == 0;
-    if (mode == eInPlace || path.empty() || (exists && !S_ISREG(existing.st_mode))) {
+    const auto openAsItIs = [&] {
         _file = std::fopen(path.c_str(), "wb");
         _failed = !_file;
+    };
+    if (mode == eInPlace || path.empty()) {
+        openAsItIs();
+        return;
+    }
+    const std::optional<fs::path> target = FollowLinks(path);
+    struct stat existing {};
+    const bool exists = target && stat(target->c_str(), &existing) == 0;
+    if (!target || (!exists && errno != ENOENT)) {
+        _failed = true;
+        return;
+    }
+    if (exists && !S_ISREG(existing.st_mode)) {
+        openAsItIs();
         return;
     }
     // A file that may not be written may not be replaced either.
-    _failed = (exists && access(target.c_str(), W_OK) != 0) || !OpenNewFile(target);
-    if (!_failed && exists)
-        fchmod(fileno(_file), existing.st_mode & PermissionBits);
+    if ((exists && faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) || !OpenFolder(*target)) {
+        _failed = true;
+        return;
+    }
+    _isNewPath = !exists;
+    if (!exists)
+        _failed = !OpenNewFile(nullptr);
+    else if (!MayBeReplaced(_folder, _name.c_str(), existing) || !OpenNewFile(&existing))
+        _isWrittenInPlace = true;
 }
 
 KEPOutputFile::~KEPOutputFile()
@@ -123,21 +224,25 @@ KEPOutputFile::~KEPOutputFile()
         Close();
 }
 
-bool KEPOutputFile::OpenNewFile(const KEPUnicodeString& target)
+bool KEPOutputFile::OpenFolder(const KEPUnicodeString& target)
 {
     const fs::path place(target);
     if (!place.has_filename())
         return false;
     _name = place.filename();
-    _newFileName = "." + _name + "." + std::to_string(getpid()) + "-";
+    _newFileName = "." + std::string(NameStart(_name, NAME_MAX - MaxNameTail)) + "." + std::to_string(getpid()) + "-";
     _nameStemLength = _newFileName.size();
     _newFileName.reserve(_nameStemLength + NameDigitsRoom);
     SetNameDigits(_newFileName, _nameStemLength);
 
+    // Only for the calls that take names in it: one may make files in a folder that one may not read.
     const fs::path folder = place.has_parent_path() ? place.parent_path() : fs::path(".");
-    _folder = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (_folder < 0)
-        return false;
+    _folder = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return _folder >= 0;
+}
+
+bool KEPOutputFile::OpenNewFile(const struct stat* replaced)
+{
     int descriptor = OpenUnnamedFile(_folder);
     if (descriptor < 0) {
         _isNamed = TakeFreshName(_newFileName, _nameStemLength, [&](const char* name) {
@@ -147,16 +252,28 @@ bool KEPOutputFile::OpenNewFile(const KEPUnicodeString& target)
         if (!_isNamed)
             return false;
     }
-    _file = fdopen(descriptor, "wb");
-    if (!_file)
+    if (!replaced || TakeOwnerAndMode(descriptor, *replaced))
+        _file = fdopen(descriptor, "wb");
+    if (!_file) {
         close(descriptor);
+        RemoveNewFile();
+    }
     return _file != nullptr;
 }
 
 void KEPOutputFile::Write(std::string_view bytes)
 {
-    if (!bytes.empty() && (!_file || std::fwrite(bytes.data(), 1, bytes.size(), _file) != bytes.size()))
+    if (bytes.empty() || _failed)
+        return;
+    if (_isWrittenInPlace) {
+        try {
+            _content.append(bytes);
+        } catch (const std::bad_alloc&) {
+            _failed = true;
+        }
+    } else if (!_file || std::fwrite(bytes.data(), 1, bytes.size(), _file) != bytes.size()) {
         _failed = true;
+    }
 }
 
 void KEPOutputFile::Flush()
@@ -165,13 +282,20 @@ void KEPOutputFile::Flush()
         _failed = true;
 }
 
-KEPStatus KEPOutputFile::Close()
+KEPStatus KEPOutputFile::Close(std::string_view lastBytes)
 {
-    if (_folder < 0) {
-        if (_file && std::fclose(std::exchange(_file, nullptr)) != 0)
-            _failed = true;
-    } else if (_failed || !PutInPlace()) {
+    if (_isWrittenInPlace) {
+        const bool isWritten = !_failed && WriteOver(lastBytes);
         Discard();
+        _failed = !isWritten;
+    } else {
+        Write(lastBytes);
+        if (_folder < 0) {
+            if (_file && std::fclose(std::exchange(_file, nullptr)) != 0)
+                _failed = true;
+        } else if (_failed || !PutInPlace()) {
+            Discard();
+        }
     }
     return _failed ? E_FAIL : S_OK;
 }
@@ -181,32 +305,76 @@ bool KEPOutputFile::PutInPlace()
     if (!_file)
         return false;
     const int descriptor = fileno(_file);
-    const bool isOnDisk = std::fflush(_file) == 0 && fsync(descriptor) == 0 && (_isNamed || NameNewFile(descriptor));
-    const bool isClosed = std::fclose(std::exchange(_file, nullptr)) == 0;
-    if (!isOnDisk || !isClosed || renameat(_folder, _newFileName.c_str(), _folder, _name.c_str()) != 0)
+    bool isOnDisk = std::fflush(_file) == 0 && fsync(descriptor) == 0;
+    bool isPlaced = false;
+    if (isOnDisk && _isNewPath && !_isNamed) {
+        // A new path gets the file in one step, which leaves nothing else even when the process is killed; a file
+        // that another writer made there meanwhile is replaced as any other.
+        isPlaced = LinkNewFile(descriptor, _name.c_str());
+        isOnDisk = isPlaced || errno == EEXIST;
+    }
+    // The hidden name is taken just before the rename, so that only a kill between the two can leave it.
+    if (isOnDisk && !isPlaced && !_isNamed && !NameNewFile(descriptor))
+        isOnDisk = false;
+    if (isOnDisk && !isPlaced && renameat(_folder, _newFileName.c_str(), _folder, _name.c_str()) == 0) {
+        _isNamed = false;
+        isPlaced = true;
+    }
+    // The bytes were synced: a failure to close a file in place loses none of them.
+    std::fclose(std::exchange(_file, nullptr));
+    if (!isPlaced)
         return false;
-    _isNamed = false;
-    // Syncing the folder makes the rename last; where it cannot be synced, the file is in place all the same.
-    fsync(_folder);
+    SyncFolder();
     close(std::exchange(_folder, -1));
     return true;
 }
 
-bool KEPOutputFile::NameNewFile(int descriptor)
+bool KEPOutputFile::LinkNewFile(int descriptor, const char* name) const
 {
     constexpr std::string_view Descriptors = "/proc/self/fd/";
     char link[Descriptors.size() + std::numeric_limits<int>::digits10 + 2] = {};
     std::to_chars(std::ranges::copy(Descriptors, link).out, std::end(link) - 1, descriptor);
-    _isNamed = TakeFreshName(_newFileName, _nameStemLength, [&](const char* name) {
-        return linkat(AT_FDCWD, link, _folder, name, AT_SYMLINK_FOLLOW) == 0;
-    });
+    return linkat(AT_FDCWD, link, _folder, name, AT_SYMLINK_FOLLOW) == 0;
+}
+
+bool KEPOutputFile::NameNewFile(int descriptor)
+{
+    _isNamed =
+        TakeFreshName(_newFileName, _nameStemLength, [&](const char* name) { return LinkNewFile(descriptor, name); });
     return _isNamed;
+}
+
+bool KEPOutputFile::WriteOver(std::string_view lastBytes) const
+{
+    const int descriptor = openat(_folder, _name.c_str(), O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const std::size_t size = _content.size() + lastBytes.size();
+    const bool isWritten = FitsSizeLimit(size) && Reserve(descriptor, size) && WriteAt(descriptor, _content, 0) &&
+                           WriteAt(descriptor, lastBytes, _content.size()) &&
+                           ftruncate(descriptor, static_cast<off_t>(size)) == 0 && fsync(descriptor) == 0;
+    return close(descriptor) == 0 && isWritten;
+}
+
+void KEPOutputFile::SyncFolder() const
+{
+    // Syncing the folder makes the rename last. It needs the folder open for reading, which it may not be; the file
+    // is in place all the same.
+    if (faccessat(_folder, ".", R_OK, AT_EACCESS) != 0)
+        return;
+    const int folder = openat(_folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
 }
 
 void KEPOutputFile::Discard()
 {
     if (_file)
         std::fclose(std::exchange(_file, nullptr));
+    std::string().swap(_content);
+    _isWrittenInPlace = false;
     if (_folder < 0)
         return;
     _failed = true;

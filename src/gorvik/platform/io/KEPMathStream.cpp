@@ -123,11 +123,9 @@ KEPStatus KEPMathStream::Close()
     _isClosed = true;
     _capacity = 0;
     if (_file) {
-        if (!_failed)
-            _file->Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
         if (_failed)
             _file->Discard();
-        else if (KEPFailed(_file->Close()))
+        else if (KEPFailed(_file->Close({reinterpret_cast<const char*>(bytes.data()), bytes.size()})))
             _failed = true;
     }
     return GetStatus();

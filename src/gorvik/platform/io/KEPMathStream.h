@@ -50,7 +50,8 @@ public:
     /// that was at the path stays as it was. A stream that wrote and then took everything back wrote nothing, and
     /// leaves that file as it was even then; one that is closed without having written makes a file of its header.
     KEPMathStream(const KEPUnicodeString& path, KEPZOLStreamType type);
-    /// Closes the stream, but puts nothing in its file when it is left through an exception.
+    /// Closes the stream, which saves what was written to its path, unless the destructor runs while an exception
+    /// unwinds or the stream has failed: then the file at the path stays as it was.
     virtual ~KEPMathStream();
     KEPMathStream(const KEPMathStream&) = delete;
     KEPMathStream& operator=(const KEPMathStream&) = delete;

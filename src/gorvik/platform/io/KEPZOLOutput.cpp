@@ -23,6 +23,16 @@ KEPZOLOutput KEPZOLOutput::ToFile(const KEPUnicodeString& path, KEPOutputFile::M
     return output;
 }
 
+KEPZOLOutput::~KEPZOLOutput()
+{
+    if (!_file)
+        return;
+    if (std::uncaught_exceptions() > _nbUncaughtExceptions)
+        _file->Discard();
+    else
+        _file->Close();
+}
+
 KEPZOLOutput& KEPZOLOutput::GetOut()
 {
     static KEPZOLOutput shared;

@@ -3,6 +3,7 @@
 #include "gorvik/platform/io/KEPFile.h"
 
 #include <concepts>
+#include <exception>
 #include <memory>
 
 /// Text output for dumps and reports: to the standard output, a file or a string. The locale changes nothing.
@@ -10,9 +11,14 @@ class KEP_EXPORT KEPZOLOutput {
 public:
     /// Writes to the standard output.
     KEPZOLOutput() = default;
+    KEPZOLOutput(KEPZOLOutput&&) noexcept = default;
+    /// A file output saves what was written, as Close does, unless the destructor runs while an exception unwinds or
+    /// the output has failed: then a save leaves the file at the path as it was.
+    ~KEPZOLOutput();
     /// Appends to the string, which must outlive the output.
     static KEPZOLOutput ToString(std::string& text);
-    /// A save, which reaches the path whole at Close, or a log, each of whose lines is there once flushed.
+    /// A save, which reaches the path whole at Close or at the destructor, or a log, each of whose lines is there once
+    /// flushed.
     static KEPZOLOutput ToFile(const KEPUnicodeString& path, KEPOutputFile::Mode mode = KEPOutputFile::eWholeOrNothing);
 
     /// The output that the whole process shares; the standard output until it is redirected.
@@ -46,4 +52,6 @@ private:
     std::unique_ptr<KEPOutputFile> _file;
     KEPZOLOutput* _redirection = nullptr;
     bool _failed = false;
+    /// Those in flight when the output was made: a destructor that sees more runs for an exception.
+    int _nbUncaughtExceptions = std::uncaught_exceptions();
 };

@@ -33,5 +33,6 @@ KEPRef<KEPPolyBody> MakeCubeAfterACollapseBody();
 
 /// Every body above, with the chain, the ring, two wires apart, the pinched face, two faces on one mesh and the cube
 /// of the shared shapes, and the grid with a lone dart followed by the cube in one stream. A body whose tags are past
-/// 25 bits is kept too, but it is not built here.
+/// 25 bits is kept too, but it is not built here; nor is the body of two cells of one tag, whose making takes 2^25
+/// vertices made and deleted (EarlierStreamTests.cpp says how).
 const std::vector<EarlierBody>& EarlierBodies();

@@ -22,15 +22,21 @@ public:
     {
         return tag != cell.GetCellTag() && body.HoldsCellTag(tag);
     }
-    static void HoldTags(KEPPolyBody& body)
+    /// From now on the body knows the tags of its cells. The cells named, whose tags count for nothing, then take
+    /// new ones where they may share them.
+    static void HoldTags(KEPPolyBody& body, std::span<KEPPolyCell* const> renamed = {})
     {
         if (!body._heldTags)
-            body.HoldCellTags();
+            body.HoldCellTags(renamed);
     }
     /// The 32-bit counter, which may have gone past the tags that a cell keeps.
     static unsigned int GetNextTag(const KEPPolyBody& body) { return body.GetCellTag(); }
-    /// Any value will do: the body skips the tags that its cells hold when it has to.
-    static void SetNextTag(KEPPolyBody& body, unsigned int tag) { body.SetCellTag(tag); }
+    /// Any value will do: the body skips the tags that its cells hold when it has to. The cells named, whose tags count
+    /// for nothing, then take new ones, as cells made next would.
+    static void SetNextTag(KEPPolyBody& body, unsigned int tag, std::span<KEPPolyCell* const> renamed = {})
+    {
+        body.SetCellTag(tag, renamed);
+    }
     static KEPPolyVertex* MakeVertexWithoutDarts(KEPPolyBody& body) { return body.MakeVertexWithoutDarts(); }
 
     /// Lays a side of a loop, joined at each end to the very open end of the face that the loop comes from or goes

@@ -493,3 +493,33 @@ private:
     std::vector<KEPPolyEdge*> _wires;
     std::vector<WaitingSide> _waitingSides;
 };
+
+/// The rules by which a reader refuses the cell tags of a topology section (from 1712), kept in one place because the
+/// writer judges by them what it writes. A cell keeps 25 bits of its tag, so a tag of 2^25 or more is refused. A next
+/// cell tag below 2^25 numbers the new cells from there, so it must be above every tag read; any other is taken as it
+/// stands, since the body then skips the tags that its cells hold. A tag that a cell read before holds is no refusal,
+/// since earlier builds wrote such bodies past 2^25: the reader gives the later cell a fresh tag, and a body never
+/// holds two cells of one tag for a writer to write.
+class KEPPolyCellTagRules {
+public:
+    /// Whether a reader refuses a cell of that tag; the tags that it takes count for the next cell tag.
+    bool Refuses(unsigned int tag)
+    {
+        if (tag >= KEPPolyCell::NbCellTags)
+            return true;
+        _highest = std::max<std::int64_t>(_highest, tag);
+        return false;
+    }
+
+    bool RefusesNextTag(unsigned int nextTag) const { return nextTag < KEPPolyCell::NbCellTags && nextTag <= _highest; }
+
+    /// The next cell tag to write for the body's counter, once every cell is taken: the counter, where a reader takes
+    /// it, else the tag after the highest, as a body that a read cut short leaves may need.
+    unsigned int NextTagFor(unsigned int counter) const
+    {
+        return RefusesNextTag(counter) ? static_cast<unsigned int>(_highest + 1) : counter;
+    }
+
+private:
+    std::int64_t _highest = -1;
+};

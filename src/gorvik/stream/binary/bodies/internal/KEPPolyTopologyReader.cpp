@@ -271,6 +271,11 @@ public:
         return _body.GetNbEdges() - nbFormerEdges == nbEdges ? _stream.GetStatus() : E_FAIL;
     }
 
+    /// Cut short, the read may leave a cell with the tag that it was made with, which a cell read earlier may have
+    /// been given, and cells with tags above the counter: the body then renumbers the one, the cells read with a tag
+    /// held already first, and skips the others.
+    void HoldTags() { KEPPolyBodyTags::HoldTags(_body, _renamed); }
+
 private:
     using Side = Placement::Side;
 
@@ -307,26 +312,26 @@ private:
         if (!cell)
             return E_FAIL;
         if (_hasLoops) {
-            // A tag that the cell cannot keep, or that another cell read has, would name some other cell once written.
-            if (cellTag >= KEPPolyCell::NbCellTags || _cellTags.Insert(cellTag) != S_OK)
+            if (_tagRules.Refuses(cellTag))
                 return E_FAIL;
-            _highestTag = std::max<std::int64_t>(_highestTag, cellTag);
-            // Where a cell that the body had before holds the tag, the cell read keeps the new one it was made with.
-            if (!KEPPolyBodyTags::IsTagHeldBesides(_body, *cell, cellTag))
+            // A cell read with the tag of one read before keeps the tag that it was made with until every tag is
+            // known, and then takes a fresh one. Where a cell that the body had before holds the tag, the cell read
+            // keeps the new one it was made with.
+            if (_cellTags.Insert(cellTag) != S_OK)
+                _renamed.push_back(cell);
+            else if (!KEPPolyBodyTags::IsTagHeldBesides(_body, *cell, cellTag))
                 KEPPolyBodyTags::SetCellTag(_body, *cell, cellTag);
             Record(cell);
         }
         return S_OK;
     }
 
-    /// A counter below 2^25 numbers the new cells from there, so it must be above every tag read. Any other value will
-    /// do, since the body then skips the tags that its cells hold, as it does once it has made 2^25 cells.
     KEPStatus ReadNextTag()
     {
         const unsigned int nextTag = _stream.ReadULong();
-        if (nextTag < KEPPolyCell::NbCellTags && nextTag <= _highestTag)
+        if (_tagRules.RefusesNextTag(nextTag))
             return E_FAIL;
-        KEPPolyBodyTags::SetNextTag(_body, nextTag);
+        KEPPolyBodyTags::SetNextTag(_body, nextTag, _renamed);
         return S_OK;
     }
 
@@ -488,8 +493,10 @@ private:
     Placement _cells;
     KEPHashMap<unsigned int, KEPPolyCell*> _cellOfTag;
     KEPHashSet<unsigned int> _multiLinkTags;
+    KEPPolyCellTagRules _tagRules;
     KEPHashSet<unsigned int> _cellTags;
-    std::int64_t _highestTag = -1;
+    /// The cells read with a tag that a cell read before them holds.
+    std::vector<KEPPolyCell*> _renamed;
     /// The points listed for each vertex of several points, in the order of the stream.
     struct Listing {
         KEPPolyVertex* vertex;
@@ -516,10 +523,9 @@ private:
 
 KEPStatus KEPPolyReadTopology(KEPMathStream& stream, KEPPolyBody& body, KEPPolyUnstreamRecord& record)
 {
-    const KEPStatus status = TopologyReader(stream, body, record).Read();
-    // Cut short, the read may leave a cell with the tag that it was made with, which a cell read earlier may have
-    // been given, and cells with tags above the counter: the body then renumbers the one and skips the others.
+    TopologyReader reader(stream, body, record);
+    const KEPStatus status = reader.Read();
     if (KEPFailed(status))
-        KEPPolyBodyTags::HoldTags(body);
+        reader.HoldTags();
     return status;
 }

@@ -5,6 +5,7 @@
 #include "gorvik/body/walks/KEPPolyVertexIterators.h"
 #include "gorvik/platform/interfaces/KEPIPolySurface.h"
 #include "gorvik/stream/binary/KEPPolyStreamVersion.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyCellPlacement.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyLoopSides.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologyJudgement.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologySection.h"
@@ -120,7 +121,7 @@ public:
             KEP_TRY(WriteLoops());
         }
         if (_hasLoops)
-            _sink.WriteULong(KEPPolyBodyTags::GetNextTag(_body));
+            _sink.WriteULong(_tagRules.NextTagFor(KEPPolyBodyTags::GetNextTag(_body)));
         return _judgement.Finish() ? S_OK : E_FAIL;
     }
 
@@ -141,12 +142,16 @@ private:
             _sink.WriteULong(cell.GetCellTag());
     }
 
-    /// The tags are also kept here, since the record keeps the first ones when a body is written twice.
+    /// The tags are also kept here, since the record keeps the first ones when a body is written twice. The cell's
+    /// own tag is judged as the reader will judge it, where it reads it.
     template <class Cell>
-    void Record(const Cell* cell)
+    KEPStatus Record(const Cell* cell)
     {
-        if (unsigned int& tag = _tagOfCell[*cell]; tag == 0)
-            tag = _sink.Record(cell);
+        unsigned int& tag = _tagOfCell[*cell];
+        if (tag != 0)
+            return S_OK;
+        tag = _sink.Record(cell);
+        return _hasLoops && _tagRules.Refuses(cell->GetCellTag()) ? E_FAIL : S_OK;
     }
 
     KEPStatus WriteFaces()
@@ -157,7 +162,7 @@ private:
                 return E_FAIL;
             WriteCellTag(*face);
             WriteTagOf(&face->GetSurface());
-            Record(face);
+            KEP_TRY(Record(face));
             _judgement.Face(*face);
         }
         return S_OK;
@@ -174,7 +179,7 @@ private:
             _sink.WriteLong(static_cast<int>(_points.size()));
             for (const KEPIPolyPoint* point : _points)
                 KEP_TRY(WriteTagOf(point));
-            Record(vertex);
+            KEP_TRY(Record(vertex));
         }
         return S_OK;
     }
@@ -214,7 +219,7 @@ private:
             _sink.WriteULong(_tagOfCell.Of(edge->GetStartVertex()));
             _sink.WriteULong(_tagOfCell.Of(edge->GetEndVertex()));
             KEP_TRY(WriteTagOf(edge->GetVeryFirstDart()->GetCurve()));
-            Record(edge);
+            KEP_TRY(Record(edge));
         }
         _sink.WriteArray(_multiLinkTags.data(), _multiLinkTags.size());
         return S_OK;
@@ -266,8 +271,7 @@ private:
         _sink.WriteLong(runsForward ? curveTag : -curveTag);
         if (edge.HasMultipleOrbits())
             _sink.WriteULong(side.IsFree2() ? 0 : _tagOfCell.Of(side.GetAlpha2()->GetFace()));
-        Record(&edge);
-        return S_OK;
+        return Record(&edge);
     }
 
     KEPStatus WriteEdgesWithoutLoops()
@@ -286,7 +290,7 @@ private:
                 KEP_TRY(WriteTagOf(start->GetPoint()));
                 KEP_TRY(WriteTagOf(start->GetAlpha0()->GetPoint()));
             }
-            Record(edge);
+            KEP_TRY(Record(edge));
         }
         return S_OK;
     }
@@ -295,6 +299,7 @@ private:
     const KEPPolyBody& _body;
     bool _hasLoops;
     CellTags _tagOfCell;
+    KEPPolyCellTagRules _tagRules;
     KEPPolyTopologyJudgement _judgement;
     std::vector<KEPIPolyPoint*> _points;
     std::vector<const KEPPolyDart*> _darts;

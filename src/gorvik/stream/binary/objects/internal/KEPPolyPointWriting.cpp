@@ -29,8 +29,10 @@ KEPStatus KEPPolyRecordWriter::WritePointRecord(const KEPIPolyPoint& point, Head
     if (KEPPolyPointTypeVisitor::Type(point) == KEPPolyPointTypeVisitor::eUnknown)
         header.word |= OtherPointClass;
     if (!surfaceVertex)
-        return RestsOnAWrittenCurve(*curveVertex) ? WriteCurveVertex(*curveVertex, header)
-                                                  : WriteFreePoint(point, header);
+        return RestsOnAWrittenBase(curveVertex->GetCurve()) ? WriteCurveVertex(*curveVertex, header)
+                                                            : WriteFreePoint(point, header);
+    if (!RestsOnAWrittenBase(surfaceVertex->GetSurface()))
+        return WriteFreePoint(point, header);
     header.word |= SurfaceVertexCode | PointHasSurfaceIndex;
     KEP_TRY(BeginOn(surfaceVertex->GetSurface(), header));
     return WriteSurfaceVertex(*NumberingOf(*surfaceVertex->GetSurface()), surfaceVertex->GetSurfaceVertexIndex());
@@ -71,14 +73,6 @@ KEPStatus KEPPolyRecordWriter::WriteMeshPoint(const KEPIPolyMeshPoint& point, He
     header.word |= MeshPointCode;
     KEP_TRY(BeginOn<KEPIPolySurface>(point.GetMesh(), header));
     return WriteMeshPointDef(*NumberingOf(*point.GetMesh()), definition);
-}
-
-bool KEPPolyRecordWriter::RestsOnAWrittenCurve(const KEPIPolyCurveVertex& point) const
-{
-    // Before back-references a record can rest only on one that the stream holds already; the vertex of a curve that
-    // no edge has, such as the end of a deleted wire, is then written as a free point.
-    unsigned int tag = 0;
-    return !point.GetCurve() || Supports(Poly::eReferenceLevel) || _record->Find(point.GetCurve(), tag);
 }
 
 KEPStatus KEPPolyRecordWriter::WriteCurveVertex(const KEPIPolyCurveVertex& point, Header& header)

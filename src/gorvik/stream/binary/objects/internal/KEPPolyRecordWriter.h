@@ -110,8 +110,15 @@ private:
     KEPStatus WriteFreePoint(const KEPIPolyPoint& point, Header& header);
     KEPStatus WriteCurvePoint(const KEPIPolyCurvePoint& point, Header& header);
     KEPStatus WriteMeshPoint(const KEPIPolyMeshPoint& point, Header& header);
-    /// Whether the vertex can be written as one of its curve; else it is written free.
-    bool RestsOnAWrittenCurve(const KEPIPolyCurveVertex& point) const;
+    /// Whether a vertex of that surface or curve can be written as such; else it is written free. Before
+    /// back-references a record can rest only on one that the stream holds already, so a vertex of a surface or a
+    /// curve that no cell has, such as the end of a deleted wire, is then written as a free point.
+    template <class Base>
+    bool RestsOnAWrittenBase(const Base* base) const
+    {
+        unsigned int tag = 0;
+        return !base || Supports(Poly::eReferenceLevel) || _record->Find(base, tag);
+    }
     KEPStatus WriteCurveVertex(const KEPIPolyCurveVertex& point, Header& header);
 
     KEPMathStream& _stream;
