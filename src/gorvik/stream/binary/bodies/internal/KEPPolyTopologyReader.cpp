@@ -48,6 +48,23 @@ void ListPointsOfFan(const KEPPolyDart& fan, std::vector<const KEPIPolyPoint*>& 
     }
 }
 
+/// Whether the vertex lists its points as the listing does, fan by fan in the order of its walk.
+bool ListsAsWritten(const KEPPolyVertex& vertex, std::span<KEPIPolyPoint* const> listed)
+{
+    std::size_t next = 0;
+    for (const KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(vertex))) {
+        const KEPIPolyPoint* last = nullptr;
+        for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(fan))) {
+            if (last && dart->GetPoint() == last)
+                continue;
+            last = dart->GetPoint();
+            if (next == listed.size() || listed[next++] != last)
+                return false;
+        }
+    }
+    return next == listed.size();
+}
+
 /// A fan of a vertex as read, with the points that the writer lists for it, walked from its representative.
 class FanAsRead {
 public:
@@ -106,6 +123,8 @@ private:
 /// that do.
 void OrderFansAsListed(KEPPolyVertex& vertex, std::span<KEPIPolyPoint* const> listed)
 {
+    if (ListsAsWritten(vertex, listed))
+        return;
     std::vector<FanAsRead> fans;
     for (KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(vertex)))
         fans.emplace_back(*fan);
@@ -279,6 +298,16 @@ public:
 private:
     using Side = Placement::Side;
 
+    struct LoopStart {
+        KEPPolyDart* side;
+        bool isOpen;
+    };
+    struct FaceLoops {
+        KEPPolyFace* face;
+        std::size_t first;
+        std::size_t end;
+    };
+
     /// Every entry takes at least a word.
     template <class ReadEntry>
     KEPStatus Repeat(std::int64_t count, ReadEntry readEntry)
@@ -406,6 +435,10 @@ private:
     {
         std::vector<KEPPolyDart*> loops;
         for (const FaceLoops& read : _loopsOfFaces) {
+            if (read.end - read.first == 1) {
+                OrderLoopsAround(*read.face, _loopStarts[read.first], loops);
+                continue;
+            }
             const std::span starts = std::span(_loopStarts).subspan(read.first, read.end - read.first);
             loops.clear();
             bool isEachAnEnd = true;
@@ -425,6 +458,27 @@ private:
             if (isEachAnEnd && nbOnEdges == starts.size())
                 KEPPolyBodyTags::SetLoops(*read.face, loops);
         }
+    }
+
+    /// The loops of a face of one loop on edges, as most faces are, without finding them all again: its other loops
+    /// are its darts on no edge that are alone. Left as it is where that loop does not hold every side of the face.
+    static void OrderLoopsAround(KEPPolyFace& face, const LoopStart& start, std::vector<KEPPolyDart*>& loops)
+    {
+        KEPPolyDart* loop = start.isOpen && !start.side->IsFree1() ? start.side->GetAlpha1() : start.side;
+        if (start.isOpen && !loop->IsFree0() && !loop->IsFree1())
+            return;
+        std::size_t nbSides = 0;
+        KEPPolyForEachSide(*start.side, [&](const KEPPolyDart&) { ++nbSides; });
+        loops.assign(1, loop);
+        std::size_t nbDartsOnEdges = 0;
+        for (KEPPolyDart* dart = KEPPolyDartAccess::First(face); dart; dart = KEPPolyDartAccess::Next(*dart)) {
+            if (dart->GetEdge())
+                ++nbDartsOnEdges;
+            else if (dart->IsFree1())
+                loops.push_back(dart);
+        }
+        if (nbDartsOnEdges == 2 * nbSides)
+            KEPPolyBodyTags::SetLoops(face, loops);
     }
 
     KEPStatus ReadWire()
@@ -506,15 +560,6 @@ private:
     std::vector<KEPIPolyPoint*> _listedPoints;
     std::vector<Listing> _listings;
     /// The dart by which each loop read enters its first side, and the loops of each face among them.
-    struct LoopStart {
-        KEPPolyDart* side;
-        bool isOpen;
-    };
-    struct FaceLoops {
-        KEPPolyFace* face;
-        std::size_t first;
-        std::size_t end;
-    };
     std::vector<LoopStart> _loopStarts;
     std::vector<FaceLoops> _loopsOfFaces;
 };
