@@ -38,14 +38,19 @@ std::array<KEPPolyDart*, 2> FindOnlyTwoDartsOffFaces(const KEPPolyVertex& vertex
     return count == found.size() ? found : std::array<KEPPolyDart*, 2>{};
 }
 
-/// The points that the writer lists for a fan: one for each run of darts on a point, in the order of its walk.
-void ListPointsOfFan(const KEPPolyDart& fan, std::vector<const KEPIPolyPoint*>& points)
+/// How many points the writer lists for the fan walked from that dart, one for each run of darts on a point, where
+/// they begin the listing; 0 where they do not.
+std::size_t CountListedFrom(const KEPPolyDart& start, std::span<KEPIPolyPoint* const> listing)
 {
-    points.clear();
-    for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(&fan))) {
-        if (points.empty() || points.back() != dart->GetPoint())
-            points.push_back(dart->GetPoint());
+    std::size_t next = 0;
+    for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(&start))) {
+        if (next != 0 && dart->GetPoint() == listing[next - 1])
+            continue;
+        if (next == listing.size() || listing[next] != dart->GetPoint())
+            return 0;
+        ++next;
     }
+    return next;
 }
 
 /// Whether the vertex lists its points as the listing does, fan by fan in the order of its walk.
@@ -53,68 +58,49 @@ bool ListsAsWritten(const KEPPolyVertex& vertex, std::span<KEPIPolyPoint* const>
 {
     std::size_t next = 0;
     for (const KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(vertex))) {
-        const KEPIPolyPoint* last = nullptr;
-        for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(fan))) {
-            if (last && dart->GetPoint() == last)
-                continue;
-            last = dart->GetPoint();
-            if (next == listed.size() || listed[next++] != last)
-                return false;
-        }
+        const std::size_t count = CountListedFrom(*fan, listed.subspan(next));
+        if (count == 0)
+            return false;
+        next += count;
     }
     return next == listed.size();
 }
 
-/// A fan of a vertex as read, with the points that the writer lists for it, walked from its representative.
-class FanAsRead {
-public:
-    explicit FanAsRead(KEPPolyDart& representative) : _representative(&representative)
-    {
-        ListPointsOfFan(representative, _points);
-    }
-
-    KEPPolyDart& GetRepresentative() const { return *_representative; }
-    std::size_t GetNbPoints() const { return _points.size(); }
-
-    /// The dart from which a walk of the fan lists the points that begin the listing, null when there is none: its
-    /// representative, or for an open fan its other end, or for a closed one any dart. Which dart a closed fan was
-    /// walked from is not written, so the first that fits is taken.
-    KEPPolyDart* FindStart(std::span<KEPIPolyPoint* const> listing)
-    {
-        if (_points.size() > listing.size() || _points.empty())
-            return nullptr;
-        if (std::ranges::equal(_points, listing.first(_points.size())))
-            return _representative;
-        if (_representative->IsFree1() || _representative->IsFree2()) {
-            return std::equal(_points.rbegin(), _points.rend(), listing.begin())
-                       ? KEPPolyDartAccess::FanEnd(*_representative)
-                       : nullptr;
-        }
-        for (KEPPolyDart* start : KEPEach(KEPPolyOrbit12Iterator(_representative))) {
-            if (start == _representative || start->GetPoint() != listing.front())
-                continue;
-            ListPointsOfFan(*start, _turned);
-            if (_turned.size() <= listing.size() && std::ranges::equal(_turned, listing.first(_turned.size())))
-                return start;
-        }
-        return nullptr;
-    }
-
-    /// Has the fan walked from that dart, which FindStart gave.
-    void WalkFrom(KEPPolyDart& start)
-    {
-        if (&start == _representative)
-            return;
-        KEPPolyFans::FanOf(*_representative).SetDart(start);
-        _representative = &start;
-        ListPointsOfFan(start, _points);
-    }
-
-private:
-    KEPPolyDart* _representative;
-    std::vector<const KEPIPolyPoint*> _points;
-    std::vector<const KEPIPolyPoint*> _turned;
+/// Where a walk of a fan lists the points that begin the listing, and how many it lists.
+struct FanStart {
+    KEPPolyDart* dart = nullptr;
+    std::size_t nbListed = 0;
 };
+
+/// The dart of the fan, given by its representative, from which a walk lists the points that begin the listing: the
+/// representative, or for an open fan its other end, or for a closed one any dart. Which dart a closed fan was walked
+/// from is not written, so the first that fits is taken.
+FanStart FindStart(KEPPolyDart& representative, std::span<KEPIPolyPoint* const> listing)
+{
+    if (listing.empty())
+        return {};
+    if (const std::size_t count = CountListedFrom(representative, listing))
+        return {&representative, count};
+    if (representative.IsFree1() || representative.IsFree2()) {
+        KEPPolyDart* otherEnd = KEPPolyDartAccess::FanEnd(representative);
+        const std::size_t count = otherEnd ? CountListedFrom(*otherEnd, listing) : 0;
+        return count != 0 ? FanStart{otherEnd, count} : FanStart{};
+    }
+    for (KEPPolyDart* start : KEPEach(KEPPolyOrbit12Iterator(&representative))) {
+        if (start->GetPoint() != listing.front() || start == &representative)
+            continue;
+        if (const std::size_t count = CountListedFrom(*start, listing))
+            return {start, count};
+    }
+    return {};
+}
+
+/// Has the fan walked from that dart.
+void WalkFrom(KEPPolyDart& representative, KEPPolyDart& start)
+{
+    if (&start != &representative)
+        KEPPolyFans::FanOf(representative).SetDart(start);
+}
 
 /// Puts the fans of a vertex in the order in which its points were listed, each walked the way it was written, so
 /// that the vertex read lists them as the one written did: the stream says which point of a surface a vertex is on a
@@ -125,28 +111,35 @@ void OrderFansAsListed(KEPPolyVertex& vertex, std::span<KEPIPolyPoint* const> li
 {
     if (ListsAsWritten(vertex, listed))
         return;
-    std::vector<FanAsRead> fans;
+    if (vertex.IsManifold()) {
+        KEPPolyDart& fan = *vertex.GetVeryFirstDart();
+        if (const FanStart start = FindStart(fan, listed); start.dart)
+            WalkFrom(fan, *start.dart);
+        return;
+    }
+    std::vector<KEPPolyDart*> fans;
     for (KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(vertex)))
-        fans.emplace_back(*fan);
+        fans.push_back(fan);
     std::vector<std::size_t> order;
     std::vector<bool> isPlaced(fans.size(), false);
     for (std::size_t next = 0; next < listed.size();) {
         std::size_t found = fans.size();
-        KEPPolyDart* start = nullptr;
+        FanStart longest;
         for (std::size_t fan = 0; fan < fans.size(); ++fan) {
-            if (isPlaced[fan] || (found != fans.size() && fans[fan].GetNbPoints() <= fans[found].GetNbPoints()))
+            if (isPlaced[fan])
                 continue;
-            if (KEPPolyDart* from = fans[fan].FindStart(listed.subspan(next))) {
+            if (const FanStart start = FindStart(*fans[fan], listed.subspan(next)); start.nbListed > longest.nbListed) {
                 found = fan;
-                start = from;
+                longest = start;
             }
         }
-        if (!start)
+        if (!longest.dart)
             break;
-        fans[found].WalkFrom(*start);
+        WalkFrom(*fans[found], *longest.dart);
+        fans[found] = longest.dart;
         isPlaced[found] = true;
         order.push_back(found);
-        next += fans[found].GetNbPoints();
+        next += longest.nbListed;
     }
     for (std::size_t fan = 0; fan < fans.size(); ++fan) {
         if (!isPlaced[fan])
@@ -156,9 +149,8 @@ void OrderFansAsListed(KEPPolyVertex& vertex, std::span<KEPIPolyPoint* const> li
         return;
     // The walk meets the newest fan first, so the last goes in first.
     for (auto fan = order.rbegin(); fan != order.rend(); ++fan) {
-        KEPPolyDart& representative = fans[*fan].GetRepresentative();
-        vertex.RemovePseudoManifoldVertex(representative);
-        vertex.AddPseudoManifoldVertex(representative);
+        vertex.RemovePseudoManifoldVertex(*fans[*fan]);
+        vertex.AddPseudoManifoldVertex(*fans[*fan]);
     }
 }
 
