@@ -1,4 +1,5 @@
 #include "gorvik/bvh/sets/KEPPolyBodyBVHTreeSet.h"
+#include "gorvik/bvh/streams/KEPPolyBodyBVHTreeNewStreamer.h"
 #include "gorvik/geometry/meshes/editable/KEPPolyMeshImpl.h"
 #include "gorvik/geometry/meshes/factory/KEPPolyFactoryImpl.h"
 #include "gorvik/geometry/meshes/records/KEPPolyVertexRecord.h"
@@ -9,6 +10,8 @@
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
 #include "gorvik/stream/binary/records/KEPPolyStreamRecord.h"
 #include "gorvik/stream/obj/KEPPolyBodyFromOBJReader.h"
+#include "gorvik/stream/obj/KEPPolyFileOBJ.h"
+#include "gorvik/voxel/tree/KEPPolyVoxelTree.h"
 
 #include "examples/inspect/SampleBody.h"
 #include "tests/allocation/CountedAllocations.h"
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <utility>
 #include <vector>
@@ -322,6 +326,121 @@ TEST(FailedAllocationsOfAVertexList, LeaveItWholeWhenItIsRenumbered)
         }
         if (!hasFailed)
             break;
+    }
+}
+
+/// What a reader gave: its status, or for a reader that answers an object or null, S_OK with one and E_FAIL without.
+struct Reading {
+    KEPStatus status = S_OK;
+    bool isSomethingKept = false;
+};
+
+struct Reader {
+    const char* name;
+    /// Reads its file of the folder, and releases what it read. The OBJ file object is made by the caller.
+    std::function<Reading(const std::string& path, KEPPolyFileOBJ& objFile)> read;
+    const char* file;
+    /// Whether the reader answers a status, which must then tell that memory ran out.
+    bool answersStatus = true;
+};
+
+const Reader Readers[] = {
+    {"body file",
+     [](const std::string& path, KEPPolyFileOBJ&) {
+         KEPRef<KEPPolyBody> body;
+         const KEPStatus status = KEPPolyUnstreamPolyBody(path, body.Out());
+         return Reading{status, body != nullptr};
+     },
+     "body.kep"},
+    {"OBJ file",
+     [](const std::string& path, KEPPolyFileOBJ& objFile) {
+         const KEPStatus status = objFile.Read(path);
+         return Reading{status, !objFile.GetContent().triangles.empty()};
+     },
+     "tetrahedron.obj"},
+    {"body from an OBJ file",
+     [](const std::string& path, KEPPolyFileOBJ&) {
+         KEPRef<KEPPolyBody> body;
+         const KEPStatus status = KEPPolyBodyFromOBJReader::Read(path, body.Out());
+         return Reading{status, body != nullptr};
+     },
+     "tetrahedron.obj"},
+    {"hierarchy file",
+     [](const std::string& path, KEPPolyFileOBJ&) {
+         KEPMathStream stream(path, eKEPReadStream);
+         const auto tree = KEPAdopt(KEPPolyBodyBVHTreeNewUnstreamer(stream).UnStream());
+         return Reading{tree ? S_OK : E_FAIL, tree != nullptr};
+     },
+     "tree.kep", false},
+    {"voxel tree file",
+     [](const std::string& path, KEPPolyFileOBJ&) {
+         const KEPPolyVoxelTreePtr tree(KEPPolyVoxelTree::ReadTreeFromFile(path.c_str(), false, false));
+         return Reading{tree ? S_OK : E_FAIL, tree != nullptr};
+     },
+     "voxels.txt", false},
+};
+
+TEST(FailedAllocationsInsideAReader, AnswerAFailureAndKeepNothing)
+{
+    // Whichever allocation fails, no exception leaves the reader, and it answers E_OUTOFMEMORY with nothing kept.
+    const TemporaryFolder folder;
+    folder.Write("tetrahedron.obj", OBJText);
+    KEPRef<KEPPolyBody> body;
+    ASSERT_EQ(BuildTetrahedron(body), S_OK);
+    ASSERT_EQ(KEPPolyStreamPolyBody(folder.Path("body.kep"), *body), S_OK);
+    {
+        KEPPolyBodyBVHTreeSet trees;
+        trees.SetNbMaxTrianglesPerNode(1);
+        ASSERT_EQ(trees.AddPolyBody(1, body.Get(), nullptr, KEPPolyBodyBVHTreeBuilder::eFaces), S_OK);
+        KEPMathStream stream(folder.Path("tree.kep"), eKEPWriteStream);
+        ASSERT_EQ(KEPPolyBodyBVHTreeNewStreamer(stream, KEPPolyBVHStreamFormat::eExpandAll)
+                      .Stream(*KEPBVHTreeSet::GetTree(trees.GetNode(1))),
+                  S_OK);
+        ASSERT_EQ(stream.Close(), S_OK);
+    }
+    const KEPMathBox box = {{0, 0, 0}, {1, 2, 3}};
+    const int counts[] = {2, 2, 2};
+    const KEPPolyVoxelTreePtr voxels(KEPPolyVoxelTree::CreatePolyVoxelTree(&box, sizeof(int), counts, 3, false));
+    for (const int id : {1, 2, 3}) {
+        const KEPMathBox element = {{0.1 * id, 0.2, 0.3}, {0.2 * id, 0.4, 2.5}};
+        voxels->AddElement(reinterpret_cast<const char*>(&id), element, 0, true);
+    }
+    ASSERT_EQ(voxels->WriteTreeToFile(folder.Path("voxels.txt").c_str()), 0);
+
+    for (const Reader& reader : Readers) {
+        SCOPED_TRACE(reader.name);
+        const std::string path = folder.Path(reader.file);
+        ASSERT_EQ(reader.read(path, *std::make_unique<KEPPolyFileOBJ>()).status, S_OK);
+        for (std::int64_t rank = 1;; ++rank) {
+            SCOPED_TRACE(testing::Message() << "allocation " << rank);
+            Reading reading;
+            bool threw = false;
+            // Made before the count, and released within it with what it read.
+            auto objFile = std::make_unique<KEPPolyFileOBJ>();
+            BeginCountedAllocations(rank);
+            try {
+                reading = reader.read(path, *objFile);
+                objFile = nullptr;
+            } catch (...) {
+                threw = true;
+            }
+            const bool hasFailed = HasFailedAllocation();
+            const std::int64_t nbLive = GetNbLiveCountedAllocations();
+            EndCountedAllocations();
+
+            EXPECT_FALSE(threw);
+            EXPECT_EQ(nbLive, 0);
+            // A step that has another way without the memory may still succeed.
+            if (!hasFailed || KEPSucceeded(reading.status)) {
+                EXPECT_EQ(reading.status, S_OK);
+                EXPECT_TRUE(reading.isSomethingKept);
+            } else {
+                EXPECT_EQ(reading.status, reader.answersStatus ? E_OUTOFMEMORY : E_FAIL);
+                EXPECT_FALSE(reading.isSomethingKept);
+            }
+            if (!hasFailed || testing::Test::HasFailure())
+                break;
+        }
     }
 }
 

@@ -20,9 +20,23 @@ bool SaveTree(const std::string& path, bool large, bool isCurrentForm)
     return stream.Close() == S_OK && isWritten;
 }
 
+/// Gives the form a tree without a root, which it refuses and takes back, so that closing the stream saves nothing.
+bool RefuseTree(const std::string& path, bool isCurrentForm)
+{
+    const KEPBVHTree rootless(nullptr);
+    KEPMathStream stream(path, eKEPWriteStream);
+    const bool isRefused =
+        isCurrentForm
+            ? KEPPolyBodyBVHTreeNewStreamer(stream, Format::eExpandAll).Stream(rootless) == E_FAIL
+            : KEPPolyBodyBVHTreeStream(stream, Format::eExpandAll).Stream(rootless) == KEPPolyBVHTreeStream::eNoRoot;
+    return stream.Close() == S_OK && isRefused;
+}
+
 const bool registered = RegisterSaveFaultTests({
-    {"HierarchyFile", [](const std::string& path, bool large) { return SaveTree(path, large, true); }, nullptr},
-    {"OlderHierarchyFile", [](const std::string& path, bool large) { return SaveTree(path, large, false); }, nullptr},
+    {"HierarchyFile", [](const std::string& path, bool large) { return SaveTree(path, large, true); },
+     [](const std::string& path) { return RefuseTree(path, true); }},
+    {"OlderHierarchyFile", [](const std::string& path, bool large) { return SaveTree(path, large, false); },
+     [](const std::string& path) { return RefuseTree(path, false); }},
 });
 
 } // namespace

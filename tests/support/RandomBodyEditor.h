@@ -4,10 +4,13 @@
 #include "gorvik/body/walks/KEPPolyVertexIterators.h"
 #include "gorvik/geometry/points/KEPPolyPoint.h"
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
+#include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
 #include "tests/support/Bodies.h"
 
+#include <map>
 #include <random>
+#include <set>
 
 /// Edits a small body at random, with arguments that are often right and often not. No two cells ever claim one
 /// surface vertex. Given a body to start from, it adds as few cells as to an empty one, and either picks the first
@@ -94,8 +97,13 @@ public:
             KEPPolyEdge *first = nullptr, *second = nullptr;
             return body->SplitEdge(edge, 2, vertex, first, second) == S_OK;
         }
-        case eCollapseEdge:
-            return edge && body->CollapseEdge(Chance(2) ? edge->GetStartVertex() : edge->GetEndVertex(), edge) == S_OK;
+        case eCollapseEdge: {
+            // What a collapse cannot do it finds before it changes anything, and refuses.
+            const KEPStatus status =
+                edge ? body->CollapseEdge(Chance(2) ? edge->GetStartVertex() : edge->GetEndVertex(), edge) : S_FALSE;
+            EXPECT_GE(status, S_OK);
+            return status == S_OK;
+        }
         default:
             return body->DeleteFace(face) == S_OK;
         }
@@ -110,6 +118,48 @@ public:
             state.insert(state.end(), {dart, dart->GetAlpha0(), dart->GetAlpha1(), dart->GetAlpha2(), dart->GetEdge(),
                                        dart->GetFace()});
         return state;
+    }
+
+    /// The position of each point of a dart, each vertex of a dart's curve and each vertex of a face's surface, by what
+    /// holds it and its id there.
+    using Shape = std::map<std::pair<const void*, int>, KEPMathPoint>;
+
+    Shape TakeShape() const
+    {
+        Shape shape;
+        std::set<const void*> seen;
+        const auto add = [&](const auto& geometry) {
+            if (!seen.insert(&geometry).second)
+                return;
+            for (const int vertex : KEPEach(KEPPolyVerticesOf(geometry))) {
+                if (KEPMathPoint position; geometry.GetVertexPosition(vertex, position) == S_OK)
+                    shape.emplace(std::pair(&geometry, vertex), position);
+            }
+        };
+        for (const KEPPolyDart* dart : body->GetDarts()) {
+            if (KEPMathPoint position; dart->GetPoint() && dart->GetPoint()->GetPosition(position) == S_OK)
+                shape.emplace(std::pair(dart->GetPoint(), 0), position);
+            if (dart->GetCurve())
+                add(*dart->GetCurve());
+        }
+        for (const KEPPolyFace* face : body->GetFaces()) {
+            if (const KEPIPolyMesh* mesh = face->GetSurface().CastToTriMesh())
+                add(*mesh);
+        }
+        return shape;
+    }
+
+    /// Whether all that was there still is, where it was. Arguments made for a refused step may add to it.
+    static testing::AssertionResult KeepsShape(const Shape& before, const Shape& after)
+    {
+        for (const auto& [holder, position] : before) {
+            const auto found = after.find(holder);
+            if (found == after.end())
+                return testing::AssertionFailure() << "vertex " << holder.second << " of a geometry is gone";
+            if (found->second != position)
+                return testing::AssertionFailure() << "vertex " << holder.second << " of a geometry moved";
+        }
+        return testing::AssertionSuccess();
     }
 
     const KEPRef<KEPPolyBody> body = KEPAdopt(KEPPolyBody::NewNative());

@@ -1,7 +1,11 @@
 #include "gorvik/body/editing/KEPPolyBodyContent.h"
 #include "gorvik/body/editing/KEPPolyEditableBodies.h"
 #include "gorvik/body/walks/KEPPolyCellQueries.h"
+#include "gorvik/body/walks/KEPPolyVertexIterators.h"
 #include "gorvik/operations/checks/KEPPolyBodyValidity.h"
+#include "gorvik/operations/copy/KEPPolyBodyCopier.h"
+#include "gorvik/platform/io/KEPMathStream.h"
+#include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
 #include "gorvik/voxel/subdivision/KEPPolySurfaceSubdividor.h"
 
 #include "tests/support/Bodies.h"
@@ -201,6 +205,101 @@ TEST(SubdividedBodyEditing, RandomEditsOfCutToriChangeNothingWhenRefused)
     // A collapse merges two vertices of a face's mesh, which a sub-mesh refuses.
     EXPECT_EQ(nbCollapses[0], 0);
     EXPECT_GT(nbCollapses[1], 10);
+}
+
+constexpr int StreamVersions[] = {999, 1600, 1686, 1699, 1700, 1704, 1712, 1715};
+
+/// A square of two triangles cut into them, on editable meshes, whose diagonal is then collapsed: each face keeps its
+/// two vertices that are not at the kept corner's, and no triangle; the body keeps one vertex, on vertex 1 of each.
+CutBody MakeCollapsedSquare()
+{
+    CutBody cut({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{1, 2, 3}, {1, 3, 4}}, {1, 2});
+    EXPECT_EQ(Poly::SubstituteWithEditableGeometry(*cut.body), S_OK);
+    KEPPolyEdge* diagonal = cut.body->GetEdge(1);
+    EXPECT_EQ(cut.body->GetNbEdges(), 1);
+    KEPPolyVertex* emptied = diagonal->GetEndVertex();
+    EXPECT_EQ(cut.body->CollapseEdge(diagonal->GetStartVertex(), diagonal), S_OK);
+    EXPECT_EQ(cut.body->DeleteVertex(emptied), S_OK);
+    return cut;
+}
+
+/// The body read back from a stream of that version, or null when it was not written.
+KEPRef<KEPPolyBody> WrittenAndRead(const KEPPolyBody& body, int version)
+{
+    KEPMathStream stream;
+    stream.SetVersion(version);
+    if (KEPPolyStreamPolyBody(stream, body) != S_OK)
+        return {};
+    KEPMathStream written(stream.GetBytes());
+    KEPRef<KEPPolyBody> read;
+    EXPECT_EQ(KEPPolyUnstreamPolyBody(written, read.Out()), S_OK);
+    return read;
+}
+
+/// The positions of the points of each vertex, in the order of the vertices; none when a point has no position.
+std::vector<std::vector<KEPMathPoint>> PointsOf(const KEPPolyBody& body)
+{
+    std::vector<std::vector<KEPMathPoint>> points;
+    for (const KEPPolyVertex* vertex : body.GetVertices()) {
+        std::vector<KEPMathPoint>& ofVertex = points.emplace_back();
+        for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(*vertex))) {
+            if (KEPMathPoint position; dart->GetPoint()->GetPosition(position) == S_OK)
+                ofVertex.push_back(position);
+            else
+                return {};
+        }
+    }
+    return points;
+}
+
+TEST(SubdividedBodyEditing, CopiesOfAFaceWithoutTrianglesKeepTheSurfaceVerticesOfItsPoints)
+{
+    const CutBody square = MakeCollapsedSquare();
+    const KEPPolyBody& original = *square.body;
+    ASSERT_EQ(original.GetNbFaces(), 2);
+    for (KEPPolyFace* face : original.GetFaces()) {
+        EXPECT_EQ(face->GetSurface().GetNbFacets(), 0);
+        EXPECT_EQ(face->GetSurface().GetNbVertices(), 2);
+    }
+    const auto points = PointsOf(original);
+    ASSERT_FALSE(points.empty());
+
+    const struct {
+        const char* name;
+        std::function<KEPRef<KEPPolyBody>()> copy;
+    } copies[] = {
+        {"editable copy", [&] { return KEPAdopt(Poly::NewEditableBody(original)); }},
+        {"copier's copy",
+         [&] {
+             KEPRef<KEPPolyBody> copy;
+             EXPECT_EQ(KEPPolyBodyCopier().Copy(original, copy.Out()), S_OK);
+             return copy;
+         }},
+        {"made read-only, then editable again",
+         [] {
+             const CutBody again = MakeCollapsedSquare();
+             EXPECT_EQ(Poly::SubstituteWithNonEditableGeometry(*again.body), S_OK);
+             EXPECT_FALSE(PointsOf(*again.body).empty());
+             EXPECT_EQ(Poly::SubstituteWithEditableGeometry(*again.body), S_OK);
+             return again.body;
+         }},
+    };
+    for (const auto& [name, makeCopy] : copies) {
+        SCOPED_TRACE(name);
+        const KEPRef<KEPPolyBody> copy = makeCopy();
+        ASSERT_TRUE(copy);
+        // A copy leaves out the vertex of each mesh that nothing uses.
+        EXPECT_EQ(PointsOf(*copy), points);
+        for (const int version : StreamVersions) {
+            SCOPED_TRACE(testing::Message() << "version " << version);
+            const KEPRef<KEPPolyBody> originalRead = WrittenAndRead(original, version);
+            const KEPRef<KEPPolyBody> copyRead = WrittenAndRead(*copy, version);
+            ASSERT_TRUE(originalRead);
+            ASSERT_TRUE(copyRead);
+            EXPECT_EQ(DescribeDifference(*copy, *copyRead, BodyLosses::OfStreamVersion(version)), "");
+            EXPECT_EQ(PointsOf(*copyRead), PointsOf(*originalRead));
+        }
+    }
 }
 
 } // namespace

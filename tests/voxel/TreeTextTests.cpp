@@ -1,7 +1,10 @@
 #include "gorvik/platform/base/KEPPolyDebug.h"
 
 #include "tests/support/Files.h"
+#include "tests/support/SparseFiles.h"
 #include "tests/voxel/Voxels.h"
+
+#include <climits>
 
 using testing::HasSubstr;
 using testing::Not;
@@ -150,6 +153,21 @@ TEST(VoxelText, RefusesCorruptTexts)
     EXPECT_FALSE(Read(corrupted("_NxBroNb=2", "_NxBroNb=3")));
     EXPECT_FALSE(Read(corrupted("_NxBroNb=2", "_1stSonNb=1")));
     EXPECT_FALSE(Read(""));
+}
+
+TEST(VoxelText, AFileTooLargeForTheReaderIsRefusedUnread)
+{
+    // The reader takes texts of up to INT_MAX bytes, so a larger file is not loaded at all.
+    const TemporaryFolder folder;
+    ASSERT_TRUE(KEPPolyVoxelTreePtr(
+        KEPPolyVoxelTree::ReadTreeFromFile(folder.Write("tree.txt", ShortText).c_str(), false, false)));
+    const FileToRefuse files[] = {
+        {"huge.txt", std::uint64_t{INT_MAX} + 1, ShortText, E_FAIL},
+        {"huge.txt", Terabyte, ShortText, E_FAIL},
+    };
+    ExpectRefusedUnloaded(folder, files, [](const std::string& path) {
+        return KEPPolyVoxelTreePtr(KEPPolyVoxelTree::ReadTreeFromFile(path.c_str(), false, false)) ? S_OK : E_FAIL;
+    });
 }
 
 } // namespace

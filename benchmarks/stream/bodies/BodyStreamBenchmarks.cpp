@@ -9,6 +9,13 @@
 #include "benchmarks/support/Bodies.h"
 #include "benchmarks/support/Torus.h"
 
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 KEPRef<KEPPolyBody> KnownToBeValid(KEPRef<KEPPolyBody> body)
@@ -136,6 +143,34 @@ void BodyStreamWriteTorusOfTriangleFaces(benchmark::State& state)
 }
 GORVIK_BENCHMARK(BodyStreamWriteTorusOfTriangleFaces);
 
+/// The same write in a program that has read bodies before, as most have: several copies of the model are read and
+/// every other one is dropped, so that the model is then built, and judged as it is written, in a heap that is no
+/// longer fresh.
+void BodyStreamWriteTorusOfTriangleFacesAfterReads(benchmark::State& state)
+{
+    const KEPPolyTriangleDisconnection eachTriangle;
+    KEPMathStream written;
+    if (KEPPolyStreamPolyBody(written, *MakeSubdividedTorus(state, eachTriangle)) != S_OK) {
+        state.SkipWithError("the body was not written");
+        return;
+    }
+    const std::vector<unsigned char> bytes(written.GetBytes().begin(), written.GetBytes().end());
+    std::vector<KEPRef<KEPPolyBody>> kept;
+    for (int copy = 0; copy < 6; ++copy) {
+        KEPMathStream stream{std::span<const unsigned char>(bytes)};
+        KEPRef<KEPPolyBody> read;
+        if (KEPPolyUnstreamPolyBody(stream, read.Out()) != S_OK) {
+            state.SkipWithError("the body was not read");
+            return;
+        }
+        if (copy % 2 == 0)
+            kept.push_back(read);
+    }
+    TimeWriting(state, *MakeSubdividedTorus(state, eachTriangle));
+    SetLinearGrowth(state);
+}
+GORVIK_BENCHMARK(BodyStreamWriteTorusOfTriangleFacesAfterReads);
+
 /// The same model read back: every side looks its vertices up among the points of six faces' sub-meshes.
 void BodyStreamReadTorusOfTriangleFaces(benchmark::State& state)
 {
@@ -151,5 +186,38 @@ void BodyStreamReadGrid(benchmark::State& state)
     SetLinearGrowth(state);
 }
 GORVIK_BENCHMARK(BodyStreamReadGrid);
+
+/// A file of zeros, of 2 GB at whole size, that takes no room on the disk.
+struct ZeroFile {
+    explicit ZeroFile(const benchmark::State& state)
+    {
+        const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const auto size = static_cast<off_t>(ScaledCount(state, 1 << 20)) << 11;
+        isMade = descriptor >= 0 && ftruncate(descriptor, size) == 0;
+        if (descriptor >= 0)
+            close(descriptor);
+    }
+    ~ZeroFile() { std::filesystem::remove(path); }
+    ZeroFile(const ZeroFile&) = delete;
+    ZeroFile& operator=(const ZeroFile&) = delete;
+
+    std::string path = std::filesystem::temp_directory_path() / ("gorvik-zeros-" + std::to_string(getpid()));
+    bool isMade = false;
+};
+
+/// A file that is no stream is refused at its header, whatever its size.
+void BodyFileRefuseAFileOfZeros(benchmark::State& state)
+{
+    const ZeroFile zeros(state);
+    if (!zeros.isMade)
+        state.SkipWithError("no sparse file could be made");
+    KEPRef<KEPPolyBody> body;
+    for (auto _ : state) {
+        if (KEPPolyUnstreamPolyBody(zeros.path, body.Out()) != E_FAIL)
+            state.SkipWithError("the file was not refused");
+    }
+    SetBudget(state, 0.01);
+}
+GORVIK_BENCHMARK(BodyFileRefuseAFileOfZeros);
 
 } // namespace

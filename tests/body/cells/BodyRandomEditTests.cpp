@@ -12,10 +12,17 @@ void EditAtRandom(RandomBodyEditor& editor, unsigned int seed, int nbSteps, unsi
         const RandomBodyEditor::Step step = editor.ChooseStep();
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << count << " of kind " << step);
         const std::vector<const void*> before = editor.Snapshot();
-        if (editor.Run(step))
+        // Of the edits, the splits and collapses move and merge geometry.
+        const bool movesGeometry = step == RandomBodyEditor::eSplitEdge || step == RandomBodyEditor::eCollapseEdge;
+        const RandomBodyEditor::Shape shapeBefore = movesGeometry ? editor.TakeShape() : RandomBodyEditor::Shape();
+        if (editor.Run(step)) {
             ++nbDone[step];
-        else
+        } else {
             ASSERT_EQ(editor.Snapshot(), before);
+            if (movesGeometry) {
+                ASSERT_TRUE(RandomBodyEditor::KeepsShape(shapeBefore, editor.TakeShape()));
+            }
+        }
         if (editor.Chance(checkEvery)) {
             ASSERT_TRUE(IsSoundBody(*editor.body));
         }

@@ -512,3 +512,38 @@ TEST(BodyEditing, ACollapseThatCannotMoveAPointMovesNone)
     EXPECT_EQ(DescribeDifference(*MakeWiresWithAFixedPoint(), *body), "");
     EXPECT_TRUE(IsWhole(*body));
 }
+
+namespace {
+
+/// A square face, a wire from its corner at the origin to the one at (1, 0, 0), and the face then added onto that wire:
+/// the edge's side off the face is sewn to its side on it.
+KEPRef<KEPPolyBody> MakeFaceAddedOntoAWire()
+{
+    auto body = MakeFacesOnlyBody(1);
+    KEPPolyFace& face = *body->GetFace(1);
+    KEPPolyVertex* start = Poly::MakeFaceVertex(*body, face, 1);
+    KEPPolyVertex* end = Poly::MakeFaceVertex(*body, face, 2);
+    KEPPolyEdge* edge = body->MakeEdge(*start, *end, *MakeFreeLine({{0, 0, 0}, {1, 0, 0}}));
+    EXPECT_TRUE(edge);
+    EXPECT_EQ(body->FaceAddEdge(face, *edge, *MakeLineOn(face.GetSurface(), {1, 2})), S_OK);
+    return body;
+}
+
+} // namespace
+
+TEST(BodyEditing, ACollapseThatCannotDeleteASideOffItsFacesChangesNothing)
+{
+    // The side off the face is sewn to the other, which a side must not be to be deleted alone.
+    for (const bool keepsStart : {true, false}) {
+        SCOPED_TRACE(keepsStart ? "start kept" : "end kept");
+        const auto body = MakeFaceAddedOntoAWire();
+        ASSERT_TRUE(IsWhole(*body));
+        KEPPolyEdge* edge = body->GetEdge(1);
+        KEPPolyVertex* kept = keepsStart ? edge->GetStartVertex() : edge->GetEndVertex();
+        EXPECT_EQ(body->CollapseEdge(kept, edge), S_FALSE);
+        EXPECT_EQ(edge, body->GetEdge(1));
+        EXPECT_EQ(PositionOf(MeshOf(*body->GetFace(1)), 2), KEPMathPoint(1, 0, 0));
+        EXPECT_EQ(DescribeDifference(*MakeFaceAddedOntoAWire(), *body), "");
+        EXPECT_TRUE(IsWhole(*body));
+    }
+}

@@ -7,6 +7,7 @@
 
 #include "tests/support/Files.h"
 #include "tests/support/Meshes.h"
+#include "tests/support/SparseFiles.h"
 
 #include <gmock/gmock.h>
 
@@ -139,6 +140,23 @@ TEST_F(ObjReading, MakesAFaceOfEachGroupLastFirst)
     EXPECT_EQ(KEPPolyBodyFromOBJReader::Read(_folder.Write("points.obj", Square), body.Out()), S_OK);
     EXPECT_FALSE(body);
     EXPECT_EQ(KEPPolyBodyFromOBJReader::Read(_folder.Path("absent.obj"), body.Out()), E_FAIL);
+}
+
+TEST_F(ObjReading, AFileBeyondMemoryIsRefusedAndLeavesNothing)
+{
+    ASSERT_EQ(Read(Square + "f 1 2 3\n"), S_OK);
+    const std::string path = WriteSparseFile(_folder, "huge.obj", Terabyte, Square + "f 1 2 3\n");
+    ASSERT_FALSE(path.empty()) << "the file system makes no sparse file of a terabyte";
+    EXPECT_EQ(_file.Read(path), E_OUTOFMEMORY);
+    EXPECT_EQ(_file.FillMeshFromDefaultGroup(*_mesh, false), S_FALSE);
+
+    // Nor does a material library of that size give more than a refusal.
+    ASSERT_FALSE(WriteSparseFile(_folder, "huge.mtl", Terabyte, "newmtl red\n").empty());
+    EXPECT_EQ(Read(Square + "mtllib huge.mtl\nf 1 2 3\n"), E_OUTOFMEMORY);
+
+    KEPRef<KEPPolyBody> body;
+    EXPECT_EQ(KEPPolyBodyFromOBJReader::Read(path, body.Out()), E_OUTOFMEMORY);
+    EXPECT_FALSE(body);
 }
 
 } // namespace

@@ -279,6 +279,37 @@ TEST(OverlayRecord, KeepsEveryIdThroughAChainOfOverlays)
     EXPECT_EQ(TriangleIdsOf(*exchange.Mesh(*subMesh)), TriangleIdsOf(*subMesh));
 }
 
+TEST(OverlayRecord, KeepsTheVerticesThatItShowsBesidesThoseOfItsTriangles)
+{
+    // The lower overlay shows the square's four corners and a new vertex of no triangle; the parent's vertex 5, of no
+    // triangle either, it does not show.
+    const auto mesh = MakeMesh();
+    FillGrid(*mesh, 1, 1);
+    int unused = 0;
+    ASSERT_EQ(mesh->AddVertex({2, 2, 0}, unused), S_OK);
+    const auto lower = KEPAdopt(KEPPolyEditableMesh::New(*mesh));
+    int added = 0;
+    ASSERT_EQ(lower->AddVertex({3, 3, 0}, added), S_OK);
+    const int shown[] = {added, unused, 99};
+    const auto upper = KEPAdopt(KEPPolyEditableMesh::New(*lower, shown));
+    EXPECT_EQ(VertexIdsOf(*upper), (std::vector<int>{added, 1, 2, 3, 4}));
+    int ownVertex = 0;
+    ASSERT_EQ(upper->AddVertex({4, 4, 0}, ownVertex), S_OK);
+    EXPECT_LT(ownVertex, added);
+
+    const auto copy = Exchange().Mesh(*upper);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(VertexIdsOf(*copy), VertexIdsOf(*upper));
+    EXPECT_EQ(ShapeOf(*copy), ShapeOf(*upper));
+
+    // Its new ids count down from below a vertex that it no longer shows, which the reader could not tell.
+    const auto emptied = KEPAdopt(KEPPolyEditableMesh::New(*lower, shown));
+    ASSERT_EQ(emptied->RemoveVertex(added), S_OK);
+    EXPECT_EQ(VertexIdsOf(*Exchange().Mesh(*emptied)), VertexIdsOf(*emptied));
+    ASSERT_EQ(emptied->AddVertex({4, 4, 0}, ownVertex), S_OK);
+    EXPECT_FALSE(Exchange().Mesh(*emptied));
+}
+
 TEST(OverlayRecord, WritesOnlyTheMovedPositionsWhileThatIsShorter)
 {
     const auto mesh = MakeMesh();

@@ -122,9 +122,10 @@ public:
     // Editing topology and geometry together. The first three answer S_FALSE unless the body is native.
 
     /// Deletes an edge of one bar, and gives all that its other end had to the kept vertex. That other end stays in the
-    /// body without darts. S_FALSE when a second edge joins the two, when a face has both but not their bar, or when
-    /// a line or a surface to be edited cannot be, as a sub-mesh cannot. A point of the other end that refuses to move
-    /// gives its failure, and the points that had moved are put back.
+    /// body without darts. S_FALSE when a second edge joins the two, when a face has both but not their bar, when a
+    /// side of the edge off the faces is sewn to another side, which it must not be to go alone, or when a line or a
+    /// surface to be edited cannot be, as a sub-mesh cannot. A point of the other end that refuses to move gives its
+    /// failure, and the points that had moved are put back.
     KEPStatus CollapseEdge(KEPPolyVertex* kept, KEPPolyEdge*& edge);
     /// Deletes a face without facets that two edges bound, and the second of them, whose place the kept edge takes.
     /// S_FALSE when neither edge has another face.

@@ -83,6 +83,8 @@ public:
     /// last, once the body is whole again, so what would refuse then is asked first: a refusal changes nothing.
     bool IsPossible() const
     {
+        if (!CanRemoveSides())
+            return false;
         const bool canMoveEveryDart = std::ranges::all_of(KEPPolyDartsOf(_emptied), [this](const KEPPolyDart* dart) {
             if (WouldPinchFace(*dart))
                 return false;
@@ -125,6 +127,26 @@ private:
         int kept;
         int removed;
     };
+
+    /// Whether each side, in turn, can be taken off: one on a face with both ends sewn to other sides or neither, one
+    /// off the faces only with neither, as it is deleted alone. Taking a side off unsews its ends from their mates.
+    bool CanRemoveSides() const
+    {
+        std::vector<const KEPPolyDart*> removed;
+        const auto isFree = [&](const KEPPolyDart& end) {
+            return end.IsFree2() || std::ranges::find(removed, end.GetAlpha2()) != removed.end();
+        };
+        for (const Side& side : _sides) {
+            const KEPPolyDart& start = *side.start;
+            const KEPPolyDart& end = *start.GetAlpha0();
+            if (&start == &end)
+                return false;
+            if (side.face ? isFree(start) != isFree(end) : !isFree(start) || !isFree(end))
+                return false;
+            removed.insert(removed.end(), {&start, &end});
+        }
+        return true;
+    }
 
     /// Brings the emptied vertex to the kept one, or else leaves it where it was: a point or a curve that refuses the
     /// move may come after others that took it.

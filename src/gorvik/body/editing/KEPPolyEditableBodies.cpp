@@ -11,6 +11,7 @@
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -63,13 +64,57 @@ KEPRef<KEPIPolyPoint> MakeSameEnd(const KEPIPolyCurveVertex& point, KEPIPolyCurv
                                                                : nullptr);
 }
 
+/// The vertices of each surface that the body's points and lines stand on. A mesh's overlay shows only the vertices of
+/// its triangles unless told of these, which a face keeps after its last triangle is gone.
+class VerticesInUse {
+public:
+    explicit VerticesInUse(const KEPPolyBody& body)
+    {
+        for (const KEPPolyDart* dart : body.GetDarts()) {
+            if (const KEPIPolySurfaceVertex* point = dart->GetFace() ? dart->GetSurfaceVertex() : nullptr)
+                On(*point->GetSurface()).push_back(point->GetSurfaceVertexIndex());
+            // Each side once, through its dart at the start of the edge.
+            const KEPIPolySurfaceVertexLine* line = dart->GetLine();
+            if (!line || dart->GetVertex() != dart->GetEdge()->GetStartVertex())
+                continue;
+            std::vector<int>& onSurface = On(*line->GetSurface());
+            for (const int vertex : KEPEach(KEPPolyVerticesOf(*line)))
+                onSurface.push_back(line->GetSurfaceVertex(vertex));
+        }
+    }
+
+    std::span<const int> Of(const KEPIPolySurface& surface) const
+    {
+        const std::vector<int>* vertices = _vertices.Find(&surface);
+        return vertices ? std::span<const int>(*vertices) : std::span<const int>();
+    }
+
+private:
+    /// Darts come face after face: the last surface is asked for most often.
+    std::vector<int>& On(const KEPIPolySurface& surface)
+    {
+        if (&surface != _lastSurface) {
+            _lastSurface = &surface;
+            _lastVertices = &_vertices[&surface];
+        }
+        return *_lastVertices;
+    }
+
+    KEPHashMap<const KEPIPolySurface*, std::vector<int>> _vertices;
+    const KEPIPolySurface* _lastSurface = nullptr;
+    std::vector<int>* _lastVertices = nullptr;
+};
+
 /// Editable overlays of all that it is asked about, each made once.
 class Overlays {
 public:
+    explicit Overlays(const KEPPolyBody& body) : _inUse(body) {}
+
     KEPIPolySurface* Of(KEPIPolySurface& surface)
     {
         return Remember(surface, [&] {
-            return KEPAdopt(surface.CastToTriMesh() ? KEPPolyEditableMesh::New(*surface.CastToTriMesh()) : nullptr);
+            const KEPIPolyMesh* mesh = surface.CastToTriMesh();
+            return KEPAdopt(mesh ? KEPPolyEditableMesh::New(*mesh, _inUse.Of(surface)) : nullptr);
         });
     }
 
@@ -116,6 +161,7 @@ private:
         return overlay;
     }
 
+    VerticesInUse _inUse;
     Replacements _replacements;
     KEPRef<KEPIPolyPoint> _lastFreePoint;
 };
@@ -185,11 +231,15 @@ private:
 };
 
 class ToEditable final : public Substitution {
+public:
+    explicit ToEditable(const KEPPolyBody& body) : _inUse(body) {}
+
+private:
     KEPStatus Make(KEPIPolySurface& mesh, KEPRef<KEPIPolySurface>& made) override
     {
         if (Poly::IsFullyEditable(mesh))
             return S_OK;
-        made = KEPAdopt(KEPPolyEditableMesh::New(*mesh.CastToTriMesh()));
+        made = KEPAdopt(KEPPolyEditableMesh::New(*mesh.CastToTriMesh(), _inUse.Of(mesh)));
         return made ? S_OK : E_FAIL;
     }
 
@@ -217,6 +267,8 @@ class ToEditable final : public Substitution {
         }
         return made || Poly::IsFullyEditable(point) ? S_OK : E_FAIL;
     }
+
+    const VerticesInUse _inUse;
 };
 
 class ToReadOnly final : public Substitution {
@@ -299,7 +351,7 @@ class ToReadOnly final : public Substitution {
 
 KEPPolyBody* Poly::NewEditableBody(const KEPPolyBody& source)
 {
-    Overlays overlays;
+    Overlays overlays(source);
     std::vector<KEPIPolySurface*> surfaces;
     for (KEPPolyFace* face : source.GetFaces()) {
         if (!surfaces.emplace_back(overlays.Of(face->GetSurface())))
@@ -324,7 +376,7 @@ KEPPolyBody* Poly::NewEditableBody(const KEPPolyBody& source)
 
 KEPStatus Poly::SubstituteWithEditableGeometry(KEPPolyBody& body, KEPMapOfPtrToPtr* map)
 {
-    return ToEditable().Run(body, map);
+    return ToEditable(body).Run(body, map);
 }
 
 KEPStatus Poly::SubstituteWithNonEditableGeometry(KEPPolyBody& body, KEPMapOfPtrToPtr* map)

@@ -1,15 +1,20 @@
 #include "gorvik/bvh/streams/KEPPolyBVHTreeNewStreamer.h"
 
 #include "gorvik/bvh/streams/internal/KEPPolyBVHNodeRecords.h"
+#include "gorvik/platform/base/internal/KEPGuard.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyWriteCheckpoint.h"
 
 KEPStatus KEPPolyBVHTreeNewStreamer::Stream(const KEPBVHTree& tree)
 {
+    // A tree that is refused leaves none of its records, so that the stream, and the file that it goes to, stand as
+    // before it.
+    KEPPolyWriteCheckpoint checkpoint(_stream, nullptr);
     _stream.WriteLong(_version);
     _stream.WriteLong(_mode);
     PreProcessingForTreeTraversal();
     const KEPStatus status = tree.GetRoot() ? Descend(*tree.GetRoot()) : E_FAIL;
     PostProcessingForTreeTraversal();
-    return KEPCombine(status, _stream.GetStatus());
+    return checkpoint.Settle(KEPCombine(status, _stream.GetStatus()));
 }
 
 KEPStatus KEPPolyBVHTreeNewStreamer::Descend(const KEPBVHNodeConst& node)
@@ -47,10 +52,12 @@ KEPStatus KEPPolyBVHTreeNewStreamer::StreamNode(const KEPBVHNodeConst& node, uns
 
 KEPBVHTree* KEPPolyBVHTreeNewUnstreamer::UnStream()
 {
-    _version = _stream.ReadLong();
-    if (!IsCurVersionValid())
-        return nullptr;
-    _mode = DescentMode(_stream.ReadLong());
-    std::unique_ptr<KEPBVHNode> root(UnStreamBVHNode());
-    return root && !_stream.HasFailed() ? new KEPBVHTree(std::move(root)) : nullptr;
+    return KEPGuardObject([this]() -> KEPBVHTree* {
+        _version = _stream.ReadLong();
+        if (!IsCurVersionValid())
+            return nullptr;
+        _mode = DescentMode(_stream.ReadLong());
+        std::unique_ptr<KEPBVHNode> root(UnStreamBVHNode());
+        return root && !_stream.HasFailed() ? new KEPBVHTree(std::move(root)) : nullptr;
+    });
 }

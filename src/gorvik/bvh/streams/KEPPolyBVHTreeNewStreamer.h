@@ -14,7 +14,8 @@ public:
     void SetMode(DescentMode mode) { _mode = mode; }
 
     /// Stops at the first failure; E_FAIL for a tree without a root, a node without a volume and a failed stream.
-    /// S_FALSE when a hook has answered that.
+    /// S_FALSE when a hook has answered that. A failure leaves nothing in the stream: it stands as before, and a file
+    /// that the stream is on stays as it was.
     virtual KEPStatus Stream(const KEPBVHTree& tree);
 
 protected:

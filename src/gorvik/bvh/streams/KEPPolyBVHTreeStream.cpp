@@ -2,6 +2,8 @@
 
 #include "gorvik/bvh/attributes/KEPPolyBVHAttribute.h"
 #include "gorvik/bvh/streams/internal/KEPPolyBVHNodeRecords.h"
+#include "gorvik/platform/base/internal/KEPGuard.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyWriteCheckpoint.h"
 
 namespace {
 
@@ -27,6 +29,9 @@ void KEPPolyBVHTreeStream::ManageNodeExpansionBasedOnMode() const
 
 int KEPPolyBVHTreeStream::Stream(const KEPBVHTree& tree)
 {
+    // A tree that is refused leaves none of its records, so that the stream, and the file that it goes to, stand as
+    // before it.
+    KEPPolyWriteCheckpoint checkpoint(_stream, nullptr);
     for (const int field : {_version, 0, int{_mode}, 0})
         _stream.WriteLong(field);
     if (!tree.GetRoot())
@@ -38,7 +43,9 @@ int KEPPolyBVHTreeStream::Stream(const KEPBVHTree& tree)
     const bool isWritten = Descend(*tree.GetRoot());
     if (_mode != eExpandAll)
         KEPBVHSmartNode::StopExpand(wasStopped);
-    return isWritten && !_stream.HasFailed() ? eWritten : eRecordFailed;
+    const int result = isWritten && !_stream.HasFailed() ? eWritten : eRecordFailed;
+    checkpoint.Settle(result == eWritten ? S_OK : E_FAIL);
+    return result;
 }
 
 bool KEPPolyBVHTreeStream::Descend(const KEPBVHNodeConst& node)
@@ -64,15 +71,17 @@ int KEPPolyBVHTreeStream::StreamNode(const KEPBVHNodeConst& node, KEPMathStream&
 
 KEPBVHTree* KEPPolyBVHTreeUnStream::UnStream()
 {
-    _version = _stream.ReadLong();
-    if (!CheckVersion(_version))
-        return nullptr;
-    // The mode stands between two fields that are not used.
-    _stream.ReadLong();
-    SetMode(_stream.ReadLong());
-    _stream.ReadLong();
-    auto root = ReadNode(0, false);
-    return root ? new KEPBVHTree(std::move(root)) : nullptr;
+    return KEPGuardObject([this]() -> KEPBVHTree* {
+        _version = _stream.ReadLong();
+        if (!CheckVersion(_version))
+            return nullptr;
+        // The mode stands between two fields that are not used.
+        _stream.ReadLong();
+        SetMode(_stream.ReadLong());
+        _stream.ReadLong();
+        auto root = ReadNode(0, false);
+        return root ? new KEPBVHTree(std::move(root)) : nullptr;
+    });
 }
 
 std::unique_ptr<KEPBVHNode> KEPPolyBVHTreeUnStream::ReadNode(int depth, bool isBelowSmartNode)

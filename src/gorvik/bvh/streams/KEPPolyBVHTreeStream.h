@@ -17,7 +17,8 @@ public:
     /// Lets smart nodes expand, in the whole process, only if the mode is eExpandAll.
     void ManageNodeExpansionBasedOnMode() const;
 
-    /// Answers a Result. Expansion is afterwards as it was before.
+    /// Answers a Result. A tree without a root, or one whose node records fail, leaves nothing in the stream: it stands
+    /// as before, and a file that the stream is on stays as it was. Expansion is afterwards as it was before.
     virtual int Stream(const KEPBVHTree& tree);
 
 protected:

@@ -1,10 +1,13 @@
 #include "gorvik/platform/io/KEPFile.h"
 
+#include "gorvik/platform/base/internal/KEPGuard.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -15,6 +18,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 namespace {
@@ -110,18 +114,32 @@ bool Reserve(int descriptor, std::size_t size)
     return errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL;
 }
 
-bool WriteAt(int descriptor, std::string_view bytes, std::size_t offset)
+/// Repeats a transfer at an offset (pread or pwrite) until every byte has passed; false at an error, or at the end of
+/// the file before that.
+template <class Byte, class Transfer>
+bool TransferAt(int descriptor, Byte* bytes, std::size_t size, std::size_t offset, Transfer transfer)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = pwrite(descriptor, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-        if (written < 0 && errno == EINTR)
+    while (size > 0) {
+        const ssize_t done = transfer(descriptor, bytes, size, static_cast<off_t>(offset));
+        if (done < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
+        if (done <= 0)
             return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        offset += static_cast<std::size_t>(written);
+        bytes += done;
+        size -= static_cast<std::size_t>(done);
+        offset += static_cast<std::size_t>(done);
     }
     return true;
+}
+
+bool WriteAt(int descriptor, std::string_view bytes, std::size_t offset)
+{
+    return TransferAt(descriptor, bytes.data(), bytes.size(), offset, pwrite);
+}
+
+bool ReadAt(int descriptor, char* bytes, std::size_t size, std::size_t offset)
+{
+    return TransferAt(descriptor, bytes, size, offset, pread);
 }
 
 /// An unnamed file in the folder, which the process's end takes away; -1 where the system cannot make one, or could
@@ -164,23 +182,81 @@ bool TakeFreshName(std::string& name, std::size_t stemLength, TakeName take)
 
 } // namespace
 
+namespace {
+
+/// Closes the file that it holds.
+struct Descriptor {
+    explicit Descriptor(int file) : descriptor(file) {}
+    ~Descriptor()
+    {
+        if (descriptor >= 0)
+            close(descriptor);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int descriptor;
+};
+
+/// The most memory that this process could be given: the machine's memory and swap, within the process's limits.
+std::uint64_t GetMostMemoryToBeHad()
+{
+    std::uint64_t most = UINT64_MAX;
+    struct sysinfo machine {};
+    if (sysinfo(&machine) == 0)
+        most = (std::uint64_t{machine.totalram} + machine.totalswap) * machine.mem_unit;
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit{};
+        if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            most = std::min<std::uint64_t>(most, limit.rlim_cur);
+    }
+    return most;
+}
+
+KEPStatus ReadFile(const KEPUnicodeString& path, std::string& content, std::size_t maxSize, std::size_t headerSize,
+                   bool (*isGoodHeader)(std::string_view header))
+{
+    // Opened without waiting, for a pipe or a device would wait for a writer; only a regular file is read.
+    const Descriptor input(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const int descriptor = input.descriptor;
+    if (descriptor < 0)
+        return E_FAIL;
+    struct stat file {};
+    if (fstat(descriptor, &file) != 0 || !S_ISREG(file.st_mode) || file.st_size < 0)
+        return E_FAIL;
+    const auto size = static_cast<std::uint64_t>(file.st_size);
+
+    std::size_t nbRead = 0;
+    if (isGoodHeader) {
+        if (size < headerSize)
+            return E_FAIL;
+        content.resize(headerSize);
+        if (!ReadAt(descriptor, content.data(), headerSize, 0) || !isGoodHeader(content))
+            return E_FAIL;
+        nbRead = headerSize;
+    }
+    // Asked for, such a size would be refused or, with memory promised beyond what there is, end the process.
+    if (size > maxSize || size > content.max_size() || size > GetMostMemoryToBeHad())
+        return E_OUTOFMEMORY;
+    content.resize(static_cast<std::size_t>(size));
+    return ReadAt(descriptor, content.data() + nbRead, content.size() - nbRead, nbRead) ? S_OK : E_FAIL;
+}
+
+} // namespace
+
 KEPStatus KEPReadFile(const KEPUnicodeString& path, std::string& content)
 {
-    content.clear();
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error)
-        return E_FAIL;
-    const auto close = [](std::FILE* file) { std::fclose(file); };
-    const std::unique_ptr<std::FILE, decltype(close)> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return E_FAIL;
+    return KEPReadFile(path, content, SIZE_MAX);
+}
 
-    content.resize(size);
-    if (std::fread(content.data(), 1, content.size(), file.get()) == content.size())
-        return S_OK;
+KEPStatus KEPReadFile(const KEPUnicodeString& path, std::string& content, std::size_t maxSize, std::size_t headerSize,
+                      bool (*isGoodHeader)(std::string_view header))
+{
     content.clear();
-    return E_FAIL;
+    const KEPStatus status = KEPGuardStatus([&] { return ReadFile(path, content, maxSize, headerSize, isGoodHeader); });
+    if (KEPFailed(status))
+        std::string().swap(content);
+    return status;
 }
 
 KEPOutputFile::KEPOutputFile(const KEPUnicodeString& path, Mode mode)

@@ -3,10 +3,18 @@
 #include "gorvik/platform/base/KEPStatus.h"
 #include "gorvik/platform/base/KEPString.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <string_view>
 
-/// Reads a whole file. E_FAIL, with no content, when it is not a regular file or cannot be read to its end.
+/// Reads a whole file. E_FAIL, with no content, when it is not a regular file or cannot be read to its end;
+/// E_OUTOFMEMORY, with no content and nothing read, when the file is larger than this process could be given.
 KEP_EXPORT KEPStatus KEPReadFile(const KEPUnicodeString& path, std::string& content);
+/// The same, but E_OUTOFMEMORY already for a file larger than maxSize; and when a judge of headers is given, the first
+/// headerSize bytes are read and judged before anything else is, so that a file that they show to be of another kind
+/// is refused (E_FAIL, with no content) without being loaded, whatever its size.
+KEP_EXPORT KEPStatus KEPReadFile(const KEPUnicodeString& path, std::string& content, std::size_t maxSize,
+                                 std::size_t headerSize = 0, bool (*isGoodHeader)(std::string_view header) = nullptr);
 
 /// A file being written. A failure to open, write, sync or place it is remembered.
 ///

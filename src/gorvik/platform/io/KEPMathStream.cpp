@@ -1,6 +1,7 @@
 #include "gorvik/platform/io/KEPMathStream.h"
 
 #include <algorithm>
+#include <cstdint>
 
 static_assert(sizeof(KEPMathPoint) == 3 * sizeof(double) && sizeof(KEPMathTransformation) == 12 * sizeof(double));
 
@@ -29,7 +30,16 @@ KEPMathStream::KEPMathStream(const KEPUnicodeString& path, KEPZOLStreamType type
         _failed = _file->HasFailed();
         return;
     }
-    _failed = type != eKEPReadStream || KEPFailed(KEPReadFile(path, _fileContent));
+    // The header tells a stream from another file before the rest is loaded, however large that file is.
+    const auto isStreamHeader = [](std::string_view header) {
+        std::uint32_t magic = 0;
+        std::memcpy(&magic, header.data(), sizeof magic);
+        return magic == Magic;
+    };
+    const KEPStatus read =
+        type == eKEPReadStream ? KEPReadFile(path, _fileContent, SIZE_MAX, HeaderSize, isStreamHeader) : E_FAIL;
+    _failed = KEPFailed(read);
+    _isTooLarge = read == E_OUTOFMEMORY;
     StartReading({reinterpret_cast<const unsigned char*>(_fileContent.data()), _fileContent.size()});
 }
 

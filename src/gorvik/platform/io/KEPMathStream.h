@@ -49,6 +49,8 @@ public:
     /// Reads or writes a file. What is written reaches the file at Close, whole, or not at all: until then the file
     /// that was at the path stays as it was. A stream that wrote and then took everything back wrote nothing, and
     /// leaves that file as it was even then; one that is closed without having written makes a file of its header.
+    /// A file to read is loaded whole, but its header is read first: the stream fails at once on a file that is no
+    /// stream, whatever its size, and on one that the process could not hold.
     KEPMathStream(const KEPUnicodeString& path, KEPZOLStreamType type);
     /// Closes the stream, which saves what was written to its path, unless the destructor runs while an exception
     /// unwinds or the stream has failed: then the file at the path stays as it was.
@@ -62,8 +64,8 @@ public:
     bool SetVersion(int version) { return _impl.SetVersion(version); }
 
     bool HasFailed() const { return _failed; }
-    /// E_FAIL when the stream has failed, else S_OK.
-    KEPStatus GetStatus() const { return _failed ? E_FAIL : S_OK; }
+    /// E_FAIL when the stream has failed, E_OUTOFMEMORY when its file is larger than the process could hold; else S_OK.
+    KEPStatus GetStatus() const { return !_failed ? S_OK : _isTooLarge ? E_OUTOFMEMORY : E_FAIL; }
     /// For a reader that finds a value that cannot be.
     void SetFailed() { _failed = true; }
     /// Finishes a writing stream and answers its status. The destructor does so too, but cannot tell of a failure. A
@@ -191,6 +193,7 @@ private:
     bool _isClosed = false;
     bool _failed = false;
     bool _areBytesGiven = false; ///< Whether GetBytes handed out the header, and with it the version.
+    bool _isTooLarge = false;    ///< Whether the file to read was refused for its size.
     /// Those in flight when the stream was made: a destructor that sees more runs for an exception.
     int _nbUncaughtExceptions = std::uncaught_exceptions();
 

@@ -62,7 +62,8 @@ public:
     KEPPolyFileOBJ& operator=(const KEPPolyFileOBJ&) = delete;
 
     /// Replaces the content by the file's; polygons become fans of triangles. E_FAIL, holding nothing, when the file or
-    /// its material library is missing, a statement is malformed or an index is out of range, as relative ones are.
+    /// its material library is missing, a statement is malformed or an index is out of range, as relative ones are;
+    /// E_OUTOFMEMORY, holding nothing, when the file or what it describes is more than the process can hold.
     KEPStatus Read(const KEPUnicodeString& path);
 
     const ObjContent& GetContent() const { return _content; }
@@ -73,6 +74,7 @@ public:
 
     /// Adds the triangles of one of this file's groups to the mesh, with a vertex for each position, which takes the
     /// data of its first corner, or for each distinct corner. Answers as the last AddTriangle; S_FALSE without any.
+    /// E_OUTOFMEMORY when memory runs out, with the mesh holding what was added until then; the same for Get.
     KEPStatus FillMesh(const ObjGroup* group, KEPIPolyMesh& mesh, bool oneVertexPerCorner) const;
     KEPStatus FillMeshFromDefaultGroup(KEPIPolyMesh& mesh, bool oneVertexPerCorner) const;
     /// Adds every position and triangle to the mesh. The normals go to the layer, when one is given, which needs some.
@@ -99,6 +101,9 @@ public:
                   const KEPListValKEPUnicodeString* groupNames, const char* materialLibrary) const;
 
 private:
+    KEPStatus FillMeshUnguarded(const ObjGroup* group, KEPIPolyMesh& mesh, bool oneVertexPerCorner) const;
+    KEPStatus GetUnguarded(KEPIPolyMesh* mesh, KEPPolySurfaceVertexNNormalsLayer* normals) const;
+
     KEPUnicodeString _fileName;
     ObjContent _content;
 };

@@ -1,9 +1,26 @@
 #include "gorvik/geometry/layers/keyed/KEPPolySurfaceVertexNNormalsLayer.h"
+#include "gorvik/platform/base/internal/KEPGuard.h"
 #include "gorvik/platform/interfaces/KEPIPolyMesh.h"
 #include "gorvik/stream/obj/KEPPolyFileOBJ.h"
 #include "gorvik/stream/obj/internal/KEPObjParser.h"
 
+#include <algorithm>
+
 namespace {
+
+/// Makes the content hold nothing, as a new one does, without asking for memory: the tables only shrink.
+void Empty(ObjContent& content)
+{
+    constexpr std::size_t Unused = 1;
+    content.positions.resize(std::min(content.positions.size(), Unused));
+    content.normals.resize(std::min(content.normals.size(), Unused));
+    content.textureCoords.resize(std::min(content.textureCoords.size(), Unused));
+    content.triangles.clear();
+    content.groups.clear();
+    content.materials.clear();
+    content.materialLibrary.clear();
+    content.groupsAreSmooth = false;
+}
 
 KEPMathVector NormalOf(const ObjContent& content, int index)
 {
@@ -71,13 +88,24 @@ KEPStatus AddGroup(const ObjContent& content, const ObjGroup& group, KEPIPolyMes
 KEPStatus KEPPolyFileOBJ::Read(const KEPUnicodeString& path)
 {
     _fileName.clear();
-    _content = {};
-    KEP_TRY(KEPParseObjFile(path, _content));
-    _fileName = path;
-    return S_OK;
+    const KEPStatus status = KEPGuardStatus([&] {
+        ObjContent content;
+        KEP_TRY(KEPParseObjFile(path, content));
+        _fileName = path;
+        _content = std::move(content);
+        return S_OK;
+    });
+    if (KEPFailed(status))
+        Empty(_content);
+    return status;
 }
 
 KEPStatus KEPPolyFileOBJ::FillMesh(const ObjGroup* group, KEPIPolyMesh& mesh, bool oneVertexPerCorner) const
+{
+    return KEPGuardStatus([&] { return FillMeshUnguarded(group, mesh, oneVertexPerCorner); });
+}
+
+KEPStatus KEPPolyFileOBJ::FillMeshUnguarded(const ObjGroup* group, KEPIPolyMesh& mesh, bool oneVertexPerCorner) const
 {
     if (!group || _content.triangles.empty())
         return S_FALSE;
@@ -94,6 +122,11 @@ KEPStatus KEPPolyFileOBJ::FillMeshFromDefaultGroup(KEPIPolyMesh& mesh, bool oneV
 }
 
 KEPStatus KEPPolyFileOBJ::Get(KEPIPolyMesh* mesh, KEPPolySurfaceVertexNNormalsLayer* normals) const
+{
+    return KEPGuardStatus([&] { return GetUnguarded(mesh, normals); });
+}
+
+KEPStatus KEPPolyFileOBJ::GetUnguarded(KEPIPolyMesh* mesh, KEPPolySurfaceVertexNNormalsLayer* normals) const
 {
     if (!mesh)
         return E_FAIL;

@@ -45,7 +45,8 @@ public:
                                         void* context, bool exact, const int* nsub, int depthMajorant, double inflate,
                                         const KEPMathBox* box, int idMode, KEPPolyVoxelTree* tree, bool extendBox);
     /// A new tree from what WriteTreeToFile or Dump wrote, with each id as the text it was written as; null for a
-    /// faulty text. Numbers can be kept only when every father comes before its children.
+    /// faulty text, a file of more than INT_MAX bytes (which is not loaded) and when memory runs out. Numbers can be
+    /// kept only when every father comes before its children.
     static KEPPolyVoxelTree* ReadTreeFromFile(const char* path, bool keepNumbers, bool skipElements);
     /// The text stops at the end marker, if any, or after `length` characters (0: at its terminator).
     static KEPPolyVoxelTree* ReadTreeFromString(const char* text, bool keepNumbers, bool skipElements,

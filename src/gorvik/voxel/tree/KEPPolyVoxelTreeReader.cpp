@@ -1,3 +1,4 @@
+#include "gorvik/platform/base/internal/KEPGuard.h"
 #include "gorvik/voxel/tree/internal/KEPPolyVoxelTreeImp.h"
 
 #include <climits>
@@ -328,8 +329,12 @@ KEPPolyVoxelTree* ReadTree(std::string_view text, bool keepNumbers, bool skipEle
 
 KEPPolyVoxelTree* KEPPolyVoxelTree::ReadTreeFromFile(const char* path, bool keepNumbers, bool skipElements)
 {
-    std::string text;
-    return path && KEPSucceeded(KEPReadFile(path, text)) ? ReadTree(text, keepNumbers, skipElements) : nullptr;
+    return KEPGuardObject([&]() -> KEPPolyVoxelTree* {
+        // A text beyond what the reader takes is not loaded.
+        std::string text;
+        return path && KEPSucceeded(KEPReadFile(path, text, INT_MAX)) ? ReadTree(text, keepNumbers, skipElements)
+                                                                      : nullptr;
+    });
 }
 
 KEPPolyVoxelTree* KEPPolyVoxelTree::ReadTreeFromString(const char* text, bool keepNumbers, bool skipElements,
@@ -341,5 +346,5 @@ KEPPolyVoxelTree* KEPPolyVoxelTree::ReadTreeFromString(const char* text, bool ke
     const std::size_t markerStart = endMarker ? whole.find(endMarker) : NotFound;
     if (endMarker && markerStart == NotFound && length == 0)
         return nullptr;
-    return ReadTree(whole.substr(0, markerStart), keepNumbers, skipElements);
+    return KEPGuardObject([&] { return ReadTree(whole.substr(0, markerStart), keepNumbers, skipElements); });
 }

@@ -54,14 +54,15 @@ private:
 
 KEPMutex KEPPolyEditableMesh::_Mutex;
 
-KEPPolyEditableMesh* KEPPolyEditableMesh::New(const KEPIPolyMesh& parent)
+KEPPolyEditableMesh* KEPPolyEditableMesh::New(const KEPIPolyMesh& parent, std::span<const int> alsoShown)
 {
-    return new KEPPolyEditableMesh(parent);
+    return new KEPPolyEditableMesh(parent, alsoShown);
 }
 
-KEPPolyEditableMesh::KEPPolyEditableMesh(const KEPIPolyMesh& parent) : _parent(KEPShare(&parent))
+KEPPolyEditableMesh::KEPPolyEditableMesh(const KEPIPolyMesh& parent, std::span<const int> alsoShown)
+    : _parent(KEPShare(&parent))
 {
-    Populate();
+    Populate(alsoShown);
 }
 
 KEPPolyEditableMesh::~KEPPolyEditableMesh()
@@ -74,12 +75,16 @@ KEPPolyEditableMesh::~KEPPolyEditableMesh()
         _neighborhood.owner->Orphan();
 }
 
-void KEPPolyEditableMesh::Populate()
+void KEPPolyEditableMesh::Populate(std::span<const int> alsoShown)
 {
     std::vector<int> triangles;
     std::vector<int> vertices;
     triangles.reserve(std::max(_parent->GetNbTriangles(), 0));
-    vertices.reserve(3 * triangles.capacity());
+    vertices.reserve(3 * triangles.capacity() + alsoShown.size());
+    for (const int vertex : alsoShown) {
+        if (_parent->IsVertexDefined(vertex))
+            vertices.push_back(vertex);
+    }
     for (const int triangle : KEPEach(KEPPolyTrianglesOf(*_parent))) {
         if (int corners[3]; KEPSucceeded(_parent->GetTriangle(triangle, corners))) {
             triangles.push_back(triangle);

@@ -6,20 +6,24 @@
 #include "gorvik/platform/base/KEPMutex.h"
 #include "gorvik/platform/interfaces/KEPIPolyMesh.h"
 
+#include <span>
+
 class KEPPolyEditableMeshVertexFacetNeighborhood;
 class KEPPolyEditableMeshVertexNormalLayer;
 class KEPPolyEditableMeshVertexPositionLayer;
 
 /// Makes any mesh editable without copying or changing it: the overlay records only how it differs from its parent.
 ///
-/// It starts with the parent's triangles and the vertices that they use, under the parent's ids; of the parent's
-/// layers it shows positions and normals, and it does not show its support. What is added gets negative ids, below all
-/// of the parent's. Iterators give the parent's ids in ascending order, then the new ones in descending order, and must
-/// not outlive the overlay.
+/// It starts with the parent's triangles and the vertices that they use, under the parent's ids, and any other vertices
+/// of the parent that its maker asks for; of the parent's layers it shows positions and normals, and it does not show
+/// its support. What is added gets negative ids, below all of the parent's. Iterators give the parent's ids in
+/// ascending order, then the new ones in descending order, and must not outlive the overlay.
 class KEP_EXPORT KEPPolyEditableMesh final : public KEPPolyMeshBase {
 public:
-    /// An overlay for the caller to release. It holds a reference on the parent.
-    static KEPPolyEditableMesh* New(const KEPIPolyMesh& parent);
+    /// An overlay for the caller to release. It holds a reference on the parent. It also shows the vertices of the
+    /// parent that are named, such as those that points stand on, though no triangle use them; those that the parent
+    /// does not define are left out.
+    static KEPPolyEditableMesh* New(const KEPIPolyMesh& parent, std::span<const int> alsoShown = {});
     /// Null when the surface is null or of another class.
     static KEPPolyEditableMesh* Cast(KEPIPolySurface* surface);
     static const KEPPolyEditableMesh* Cast(const KEPIPolySurface* surface);
@@ -141,10 +145,10 @@ private:
         int parentTriangle = 0;
     };
 
-    explicit KEPPolyEditableMesh(const KEPIPolyMesh& parent);
+    KEPPolyEditableMesh(const KEPIPolyMesh& parent, std::span<const int> alsoShown);
     ~KEPPolyEditableMesh() override;
 
-    void Populate();
+    void Populate(std::span<const int> alsoShown);
     template <class T, class Make>
     T* MakeOnDemand(OnDemand<T>& slot, Make make) const;
     KEPPolyEditableMeshVertexPositionLayer* MakeVertexPositionLayer() const;

@@ -7,6 +7,7 @@
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/KEPPolyStreamVersion.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyStreamOpening.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyWriteCheckpoint.h"
 
 #include <algorithm>
@@ -139,9 +140,16 @@ KEPStatus KEPCreatePolyBodyUnstreamer(KEPIPolyBodyUnstreamer** unstreamer)
 
 KEPMathStream* KEPPolyCreateStream(const KEPUnicodeString& path, int type)
 {
-    static auto* const createElsewhere =
-        KEPFindFunction<decltype(KEPPolyCreateStream)>("Pellor", "KEPCreateZOLStreamForPolyBody");
+    KEPStatus status = S_OK;
+    return KEPPolyCreateStream(path, type, status);
+}
+
+KEPMathStream* KEPPolyCreateStream(const KEPUnicodeString& path, int type, KEPStatus& status)
+{
+    using CreateStream = KEPMathStream*(const KEPUnicodeString&, int);
+    static auto* const createElsewhere = KEPFindFunction<CreateStream>("Pellor", "KEPCreateZOLStreamForPolyBody");
     std::unique_ptr<KEPMathStream> stream(
         createElsewhere ? createElsewhere(path, type) : new KEPMathStream(path, static_cast<KEPZOLStreamType>(type)));
-    return stream && !stream->HasFailed() ? stream.release() : nullptr;
+    status = !stream ? E_FAIL : stream->GetStatus();
+    return KEPSucceeded(status) ? stream.release() : nullptr;
 }

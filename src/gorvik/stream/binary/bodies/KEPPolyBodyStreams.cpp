@@ -1,9 +1,11 @@
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
 
 #include "gorvik/body/cells/KEPPolyBody.h"
+#include "gorvik/platform/base/internal/KEPGuard.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/KEPPolyStreamVersion.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyAnyStreamers.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyStreamOpening.h"
 
 #include <algorithm>
 #include <optional>
@@ -28,9 +30,10 @@ struct Content {
 
     KEPStatus Read(const KEPUnicodeString& path, unsigned int filter, KEPPolyUnstreamRecord* record)
     {
-        const std::unique_ptr<KEPMathStream> stream(KEPPolyCreateStream(path, eKEPReadStream));
+        KEPStatus opening = S_OK;
+        const std::unique_ptr<KEPMathStream> stream(KEPPolyCreateStream(path, eKEPReadStream, opening));
         if (!stream)
-            return E_FAIL;
+            return opening;
         std::int64_t end = 0;
         std::uint16_t word = 0;
         stream->OpenReadStreamHeader(end, word, FileBlockVersion);
@@ -49,12 +52,15 @@ KEPStatus Read(Source& source, KEPPolyBody*& body, KEPMathTransformation** place
                KEPPolyUnstreamRecord* record)
 {
     body = nullptr;
-    Content content;
-    const KEPStatus status = content.Read(source, filter, record);
-    if (placement && status == S_OK && content.hasTrailer)
-        *placement = content.placement ? new KEPMathTransformation(*content.placement) : nullptr;
-    body = content.body.Detach();
-    return status;
+    // Whatever runs out, the caller is handed nothing but the status.
+    return KEPGuardStatus([&] {
+        Content content;
+        const KEPStatus status = content.Read(source, filter, record);
+        if (placement && status == S_OK && content.hasTrailer)
+            *placement = content.placement ? new KEPMathTransformation(*content.placement) : nullptr;
+        body = content.body.Detach();
+        return status;
+    });
 }
 
 } // namespace

@@ -231,9 +231,14 @@ private:
         for (const std::string_view name : {line.Rest(), line.TakeWord()}) {
             const bool isLoaded = !name.empty() && name == _content.materialLibrary;
             _content.materialLibrary = name;
-            if (isLoaded || KEPSucceeded(ReadMaterialLibrary(directory + std::string(name), _content.materials)))
+            const KEPStatus status =
+                isLoaded ? S_OK : ReadMaterialLibrary(directory + std::string(name), _content.materials);
+            if (KEPSucceeded(status))
                 return S_OK;
             _content.materialLibrary.clear();
+            // A library too large to be held is no reason to look for another.
+            if (status == E_OUTOFMEMORY)
+                return status;
         }
         return E_FAIL;
     }

@@ -4,11 +4,6 @@
 
 namespace {
 
-bool IsLoneDartOnAFace(const KEPPolyDart& dart)
-{
-    return dart.GetFace() && !dart.GetEdge() && dart.IsFree1() && dart.IsFree2();
-}
-
 /// The most times the writer can list the point for one fan.
 int CountListings(const KEPPolyDart& fan, const KEPIPolyPoint& point)
 {
@@ -17,13 +12,13 @@ int CountListings(const KEPPolyDart& fan, const KEPIPolyPoint& point)
     bool holdsOtherPoints = false;
     bool startsOnPoint = false;
     bool isOnPoint = false;
-    for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(&fan))) {
-        const bool wasOnPoint = std::exchange(isOnPoint, dart->GetPoint() == &point);
-        startsOnPoint = dart == &fan ? isOnPoint : startsOnPoint;
-        nbRuns += isOnPoint && !wasOnPoint ? 1 : 0;
+    KEPPolyWalkListings(fan, [&](const KEPPolyDart& dart, bool isListed) {
+        isOnPoint = dart.GetPoint() == &point;
+        startsOnPoint = &dart == &fan ? isOnPoint : startsOnPoint;
+        nbRuns += isOnPoint && isListed ? 1 : 0;
         holdsOtherPoints = holdsOtherPoints || !isOnPoint;
-        isClosed = isClosed && !dart->IsFree1() && !dart->IsFree2();
-    }
+        isClosed = isClosed && !dart.IsFree1() && !dart.IsFree2();
+    });
     // A closed fan's last run and its first are one run when both are on the point; the writer lists them apart
     // when its walk starts inside that run, which is at most once more.
     const bool isOneRunApart = startsOnPoint && isOnPoint;
@@ -37,7 +32,7 @@ int KEPPolyCountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point
     int count = 0;
     bool hasLoneFans = false;
     for (const KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(vertex))) {
-        if (skipsLoneFans && IsLoneDartOnAFace(*fan) && fan->GetPoint() == &point) {
+        if (skipsLoneFans && KEPPolyIsLoneDartOnAFace(*fan) && fan->GetPoint() == &point) {
             hasLoneFans = true;
             continue;
         }

@@ -13,6 +13,26 @@
 #include <utility>
 #include <vector>
 
+/// A dart of a face that has no edge and no other dart in its fan: what a vertex on a face has there before a side
+/// comes, and what edits that take sides off the face leave.
+inline bool KEPPolyIsLoneDartOnAFace(const KEPPolyDart& dart)
+{
+    return dart.GetFace() && !dart.GetEdge() && dart.IsFree1() && dart.IsFree2();
+}
+
+/// Which points the writer lists for a fan of a vertex, the vertex's fans taken in the order of its walk: the point of
+/// each dart that starts a run of darts on one point, walking the fan from its first dart. Calls visit(dart, isListed)
+/// for every dart of the fan in that order.
+template <class Visit>
+void KEPPolyWalkListings(const KEPPolyDart& fan, Visit visit)
+{
+    const KEPIPolyPoint* last = nullptr;
+    for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(&fan))) {
+        visit(*dart, dart == &fan || dart->GetPoint() != last);
+        last = dart->GetPoint();
+    }
+}
+
 /// How many times the writer can list a point of a vertex's fans: once for each run of darts on it, and once more for
 /// a closed fan that holds another point too, where a walk that starts inside a run leaves the point and comes back.
 /// Which dart a closed fan is walked from is not kept, so this counts the most. With `skipsLoneFans`, a fan of one dart
@@ -76,12 +96,12 @@ public:
 
     KEPPolyCellPlacement(Cells& cells, bool hasLoops) : _cells(cells), _hasLoops(hasLoops) {}
 
-    bool HasLoops() const { return _hasLoops; }
-
     /// Room for that many faces and points of vertices.
     void Reserve(int nbFaces, int nbPoints)
     {
-        _facesOfSurface.Reserve(nbFaces);
+        _surfaceNumbers.Reserve(nbFaces);
+        _surfaces.reserve(static_cast<std::size_t>(nbFaces));
+        _surfaceOfFace.reserve(static_cast<std::size_t>(nbFaces));
         _faces.reserve(static_cast<std::size_t>(nbFaces));
         _claims.reserve(static_cast<std::size_t>(nbPoints));
         _nbPointsExpected = nbPoints;
@@ -94,7 +114,15 @@ public:
             return nullptr;
         _lastFace = nullptr;
         const std::size_t position = _faces.size();
-        const auto [faces, isFirst] = _facesOfSurface.FindOrInsert(&surface, {position, position, 1, 0, {}});
+        const auto [number, isFirst] =
+            _surfaceNumbers.FindOrInsert(&surface, static_cast<std::uint32_t>(_surfaces.size()));
+        if (isFirst)
+            _surfaces.push_back({position, position, 1, 0, {}});
+        const std::size_t place = KEPPolyBodyList<KEPPolyFace>::IndexOf(*face);
+        if (place >= _surfaceOfFace.size())
+            _surfaceOfFace.resize(std::max(place + 1, 2 * _surfaceOfFace.size()), NoSurface);
+        _surfaceOfFace[place] = number;
+        FacesOfSurface& faces = _surfaces[number];
         if (!isFirst && !_hasLoops)
             return face;
         if (!isFirst) {
@@ -115,7 +143,7 @@ public:
         if (!_hasLoops)
             _vertexOfPoint.FindOrInsert(&point, vertex);
         KEPIPolySurfaceVertex* onSurface = point.CastToSurfaceVertex();
-        FacesOfSurface* faces = onSurface ? _facesOfSurface.Find(onSurface->GetSurface()) : nullptr;
+        FacesOfSurface* faces = onSurface ? FacesOn(onSurface->GetSurface()) : nullptr;
         if (!faces)
             return isFirst ? S_OK : _cells.VertexAddPoint(*vertex, point);
 
@@ -231,7 +259,7 @@ public:
     KEPPolyFace* FindFace(const KEPIPolyCurve& curve) const
     {
         const KEPIPolySurfaceVertexLine* line = curve.CastToSurfaceVertexLine();
-        const FacesOfSurface* faces = line ? _facesOfSurface.Find(line->GetSurface()) : nullptr;
+        const FacesOfSurface* faces = line ? FacesOn(line->GetSurface()) : nullptr;
         return faces ? _faces[faces->first].face : nullptr;
     }
 
@@ -263,6 +291,7 @@ public:
 private:
     static constexpr std::size_t NoClaim = SIZE_MAX;
     static constexpr std::size_t NoFace = SIZE_MAX;
+    static constexpr std::uint32_t NoSurface = UINT32_MAX;
 
     /// The newest claim at a surface vertex.
     struct ClaimedVertex {
@@ -307,10 +336,29 @@ private:
         KEPPolyFace* partnerFace;
     };
 
+    /// The faces on the surface, null when there are none.
+    const FacesOfSurface* FacesOn(const KEPIPolySurface* surface) const
+    {
+        const std::uint32_t* number = _surfaceNumbers.Find(surface);
+        return number ? &_surfaces[*number] : nullptr;
+    }
+    FacesOfSurface* FacesOn(const KEPIPolySurface* surface)
+    {
+        return const_cast<FacesOfSurface*>(std::as_const(*this).FacesOn(surface));
+    }
+
+    /// The faces on the surface of the face, found by the face's place in the body's list when it was made here.
+    const FacesOfSurface* FacesOnSurfaceOf(const KEPPolyFace& face) const
+    {
+        const std::size_t place = KEPPolyBodyList<KEPPolyFace>::IndexOf(face);
+        const std::uint32_t number = place < _surfaceOfFace.size() ? _surfaceOfFace[place] : NoSurface;
+        return number != NoSurface ? &_surfaces[number] : FacesOn(&face.GetSurface());
+    }
+
     /// The position of the first face on the surface, NoFace when there is none.
     std::size_t FirstFaceOn(const KEPIPolySurface* surface) const
     {
-        const FacesOfSurface* faces = _facesOfSurface.Find(surface);
+        const FacesOfSurface* faces = FacesOn(surface);
         return faces ? faces->first : NoFace;
     }
 
@@ -339,7 +387,7 @@ private:
         // The sides of a loop ask for one face in a row.
         if (&face != _lastFace) {
             _lastFace = &face;
-            _facesOfLastFace = _facesOfSurface.Find(&face.GetSurface());
+            _facesOfLastFace = FacesOnSurfaceOf(face);
         }
         const FacesOfSurface* faces = _facesOfLastFace;
         if (!faces)
@@ -478,7 +526,11 @@ private:
 
     Cells& _cells;
     bool _hasLoops;
-    KEPHashMap<const KEPIPolySurface*, FacesOfSurface> _facesOfSurface;
+    /// The faces on each surface, by the number that the surface has here.
+    KEPHashMap<const KEPIPolySurface*, std::uint32_t> _surfaceNumbers;
+    std::vector<FacesOfSurface> _surfaces;
+    /// The number of the surface of each face made here, by the face's place in the body's list.
+    std::vector<std::uint32_t> _surfaceOfFace;
     std::vector<FaceOnSurface> _faces;
     /// The face that claims were last looked for on, and its surface's entry, until a face is made.
     const KEPPolyFace* _lastFace = nullptr;

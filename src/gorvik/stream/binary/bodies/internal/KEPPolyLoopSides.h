@@ -8,7 +8,7 @@
 
 #include <vector>
 
-// The loops of a face as the topology from 1712 writes them, shared by its writer and by the rehearsal of its reader.
+// The loops of a face as the topology from 1712 writes them: which are written, and their sides in order.
 
 /// The dart by which a loop enters its first side; null for a loop on no edge.
 inline const KEPPolyDart* KEPPolyFirstSideOf(const KEPPolyDart& loop)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -13,11 +14,6 @@ bool AreAtOneSurfaceVertex(const KEPIPolySurfaceVertex& one, const KEPIPolySurfa
 {
     return &one == &other ||
            (one.GetSurface() == other.GetSurface() && one.GetSurfaceVertexIndex() == other.GetSurfaceVertexIndex());
-}
-
-bool IsLoneDartOnAFace(const KEPPolyDart& dart)
-{
-    return dart.GetFace() && !dart.GetEdge() && dart.IsFree1() && dart.IsFree2();
 }
 
 /// The body's own cells, standing for those that a reader lays: each step of the reader is answered as the body's
@@ -63,7 +59,9 @@ public:
     {
         _placesOf.assign(body.GetVertices().GetNbIndices(), {0, 0});
         _knownEdges.assign(body.GetEdges().GetNbIndices(), {});
-        _places.reserve(static_cast<std::size_t>(body.GetNbVertices()) * 4);
+        _isLaid.assign(body.GetDarts().GetNbIndices(), false);
+        // A vertex is on a face by a run of darts, which on a sewn surface takes two darts of each face.
+        _places.reserve(static_cast<std::size_t>(std::max(body.GetNbVertices(), body.GetDarts().Size() / 2)));
     }
 
     /// Notes where the vertex has the dart: the places of a vertex are gathered together, before the reader is given
@@ -84,7 +82,7 @@ public:
                 place = &_places.emplace_back(Place{face, point, point ? point->GetSurfaceVertexIndex() : -1});
             }
             place->hasSide = place->hasSide || dart.GetEdge();
-            place->nbLoneDarts += IsLoneDartOnAFace(dart) ? 1 : 0;
+            place->nbLoneDarts += KEPPolyIsLoneDartOnAFace(dart) ? 1 : 0;
         } else if (!dart.GetEdge() && dart.GetSurfaceVertex()) {
             _lonePoints.push_back({_vertex, dart.GetSurfaceVertex(), false});
         } else if (dart.GetEdge() && dart.GetEdge()->HasIncidentFaces()) {
@@ -152,8 +150,7 @@ public:
         auto* laid = const_cast<KEPPolyDart*>(runsForward ? nextSide : nextSide->GetAlpha0());
         if (!SewsAsWritten(*laid, partner))
             return Refuse<KEPPolyDart*>(Refusal::eSewingPartner, nullptr);
-        if (laid->GetEdge()->HasMultipleOrbits())
-            _laidSides.Insert(laid);
+        _isLaid[KEPPolyBodyList<KEPPolyDart>::IndexOf(*laid)] = true;
         return laid;
     }
 
@@ -267,7 +264,7 @@ private:
         if (!laid.GetEdge()->HasMultipleOrbits())
             return true;
         const KEPPolyDart* own = laid.IsFree2() ? nullptr : laid.GetAlpha2();
-        return partner ? partner == own : !own || !_laidSides.Contains(own);
+        return partner ? partner == own : !own || !_isLaid[KEPPolyBodyList<KEPPolyDart>::IndexOf(*own)];
     }
 
     /// The places of each vertex lie together, from the first to the end that _placesOf gives.
@@ -284,8 +281,8 @@ private:
     std::size_t _firstPlace = 0;
     std::vector<const KEPIPolyPoint*> _givenPoints;
     std::vector<LonePoint> _lonePoints;
-    /// The darts at the start of the sides of edges of several orbits that are laid.
-    KEPHashSet<const KEPPolyDart*> _laidSides;
+    /// Whether the side whose dart at the start it is was laid, by the index of the dart in the body's list.
+    std::vector<bool> _isLaid;
 };
 
 using Placement = KEPPolyCellPlacement<MirroredCells>;
@@ -295,7 +292,7 @@ using Placement = KEPPolyCellPlacement<MirroredCells>;
 /// Runs the reader's placement over the body, entry by entry in the order in which the writer writes them.
 class KEPPolyTopologyJudgement::Mirror {
 public:
-    Mirror(const KEPPolyBody& judged, bool hasLoops) : body(judged), placement(cells, hasLoops)
+    Mirror(const KEPPolyBody& body, bool hasLoops) : placement(cells, hasLoops)
     {
         cells.Reserve(body);
         // A vertex lists a point for each run of darts, which on a sewn surface takes two darts of each face, and a
@@ -313,7 +310,6 @@ public:
     /// The reason that a step gave, or the one that its failure stands for.
     bool Failed(Refusal otherwise) { return Refuse(cells.reason != Refusal::eNone ? cells.reason : otherwise); }
 
-    const KEPPolyBody& body;
     MirroredCells cells;
     Placement placement;
 };

@@ -28,6 +28,12 @@ enum class KEPPolyTopologyRefusal {
 /// A plain name of the reason, for reports.
 KEP_EXPORT const char* KEPPolyNameOf(KEPPolyTopologyRefusal reason);
 
-/// As KEPPolyCheckTopology, and says why it answers E_FAIL (eNone with S_OK).
+/// Runs the topology writer over the body, writing nothing, and answers E_FAIL when it refuses the body because the
+/// layout of the stream's version cannot carry it, S_OK otherwise, and says why (eNone with S_OK). Neither layout says
+/// on which face a vertex lies, nor whether it lies on one at all: the reader puts each point on a surface vertex on a
+/// face of that surface, by rules that the writer runs over the body's own cells, and a body that would come back
+/// otherwise is refused. The layout before 1712 also finds the face of a side by its surface. A body that the writer
+/// refuses by its other rules (a wire of several links, a side whose ends are not its edge's) answers S_OK, since the
+/// writer stops there, before judging the rest: KEPPolyWriteTopology refuses such a body all the same.
 KEP_EXPORT KEPStatus KEPPolyCheckTopology(const KEPMathStream& stream, const KEPPolyBody& body,
                                           KEPPolyTopologyRefusal& reason);

@@ -38,19 +38,19 @@ std::array<KEPPolyDart*, 2> FindOnlyTwoDartsOffFaces(const KEPPolyVertex& vertex
     return count == found.size() ? found : std::array<KEPPolyDart*, 2>{};
 }
 
-/// How many points the writer lists for the fan walked from that dart, one for each run of darts on a point, where
-/// they begin the listing; 0 where they do not.
+/// How many points the writer lists for the fan walked from that dart (KEPPolyWalkListings), where they begin the
+/// listing; 0 where they do not.
 std::size_t CountListedFrom(const KEPPolyDart& start, std::span<KEPIPolyPoint* const> listing)
 {
     std::size_t next = 0;
-    for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(&start))) {
-        if (next != 0 && dart->GetPoint() == listing[next - 1])
-            continue;
-        if (next == listing.size() || listing[next] != dart->GetPoint())
-            return 0;
+    bool matches = true;
+    KEPPolyWalkListings(start, [&](const KEPPolyDart& dart, bool isListed) {
+        if (!matches || !isListed)
+            return;
+        matches = next < listing.size() && listing[next] == dart.GetPoint();
         ++next;
-    }
-    return next;
+    });
+    return matches ? next : 0;
 }
 
 /// Whether the vertex lists its points as the listing does, fan by fan in the order of its walk.
@@ -255,7 +255,7 @@ public:
           _record(record),
           _hasLoops(Poly::IsVersionSupported(stream, Poly::eLayerLevel)),
           _bodyCells(body),
-          _cells(_bodyCells, _hasLoops)
+          _placement(_bodyCells, _hasLoops)
     {}
 
     KEPStatus Read()
@@ -271,7 +271,7 @@ public:
             KEP_TRY(Repeat(nbEdges, [&] { return ReadEdgeWithoutLoops(); }));
         else if (nbEdges != 0)
             KEP_TRY(ReadEdgesAndLoops());
-        KEP_TRY(_cells.Finish());
+        KEP_TRY(_placement.Finish());
         OrderFans();
         OrderLoops();
 
@@ -338,7 +338,7 @@ private:
             // A cell read with the tag of one read before keeps the tag that it was made with until every tag is
             // known, and then takes a fresh one. Where a cell that the body had before holds the tag, the cell read
             // keeps the new one it was made with.
-            if (_cellTags.Insert(cellTag) != S_OK)
+            if (_tagsRead.Insert(cellTag) != S_OK)
                 _renamed.push_back(cell);
             else if (!KEPPolyBodyTags::IsTagHeldBesides(_body, *cell, cellTag))
                 KEPPolyBodyTags::SetCellTag(_body, *cell, cellTag);
@@ -370,7 +370,7 @@ private:
     {
         const unsigned int cellTag = ReadCellTag();
         auto* surface = Find<KEPIPolySurface>(_stream.ReadLong());
-        return Adopt(surface ? _cells.MakeFace(*surface) : nullptr, cellTag);
+        return Adopt(surface ? _placement.MakeFace(*surface) : nullptr, cellTag);
     }
 
     KEPStatus ReadVertex()
@@ -383,7 +383,7 @@ private:
             auto* point = Find<KEPIPolyPoint>(_stream.ReadLong());
             if (point && nbPoints > 1)
                 _listedPoints.push_back(point);
-            return point ? _cells.AddPoint(vertex, *point) : E_FAIL;
+            return point ? _placement.AddPoint(vertex, *point) : E_FAIL;
         };
         KEP_TRY(Repeat(nbPoints, readPoint));
         // Edits may leave a vertex without darts, and so without points.
@@ -479,8 +479,8 @@ private:
         KEPPolyVertex* start = KEPPolyVertex::Cast(ReadCell());
         KEPPolyVertex* end = KEPPolyVertex::Cast(ReadCell());
         auto* curve = Find<KEPIPolyCurve>(_stream.ReadLong());
-        KEPPolyEdge* edge = _cells.MakeWire(start, end, curve);
-        _cells.KnowWire(cellTag, edge);
+        KEPPolyEdge* edge = _placement.MakeWire(start, end, curve);
+        _placement.KnowWire(cellTag, edge);
         return Adopt(edge, cellTag);
     }
 
@@ -496,7 +496,7 @@ private:
             Side side;
             KEP_TRY(ReadSide(face, loop, side));
             bool made = false;
-            KEP_TRY(_cells.LayLoopSide(face, loop, side, _multiLinkTags.Contains(side.cellTag), readPartner, made));
+            KEP_TRY(_placement.LayLoopSide(face, loop, side, _multiLinkTags.Contains(side.cellTag), readPartner, made));
             return made ? Adopt(loop.lastEdge, side.cellTag) : S_OK;
         });
         KEP_TRY(status);
@@ -512,7 +512,7 @@ private:
         side.runsForward = curveTag > 0;
         KEPIPolyCurve* curve =
             curveTag != std::numeric_limits<int>::min() ? Find<KEPIPolyCurve>(std::abs(curveTag)) : nullptr;
-        return curve ? _cells.FindEnds(face, *curve, loop, side) : E_FAIL;
+        return curve ? _placement.FindEnds(face, *curve, loop, side) : E_FAIL;
     }
 
     KEPStatus ReadEdgeWithoutLoops()
@@ -526,7 +526,7 @@ private:
         };
         KEP_TRY(Repeat(nbCurves, [&] {
             auto* curve = Find<KEPIPolyCurve>(_stream.ReadLong());
-            return curve ? _cells.LayEdgeCurve(*curve, nbCurves, nbSides, edge, readEnds) : E_FAIL;
+            return curve ? _placement.LayEdgeCurve(*curve, nbCurves, nbSides, edge, readEnds) : E_FAIL;
         }));
         return edge ? S_OK : E_FAIL;
     }
@@ -536,11 +536,12 @@ private:
     KEPPolyUnstreamRecord& _record;
     bool _hasLoops;
     BodyCells _bodyCells;
-    Placement _cells;
+    Placement _placement;
     KEPHashMap<unsigned int, KEPPolyCell*> _cellOfTag;
     KEPHashSet<unsigned int> _multiLinkTags;
     KEPPolyCellTagRules _tagRules;
-    KEPHashSet<unsigned int> _cellTags;
+    /// The cell tags read so far.
+    KEPHashSet<unsigned int> _tagsRead;
     /// The cells read with a tag that a cell read before them holds.
     std::vector<KEPPolyCell*> _renamed;
     /// The points listed for each vertex of several points, in the order of the stream.

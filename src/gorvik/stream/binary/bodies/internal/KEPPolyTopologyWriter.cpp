@@ -2,7 +2,6 @@
 #include "gorvik/body/walks/KEPPolyEdgeIterators.h"
 #include "gorvik/body/walks/KEPPolyFaceIterators.h"
 #include "gorvik/body/walks/KEPPolyOrbitIterators.h"
-#include "gorvik/body/walks/KEPPolyVertexIterators.h"
 #include "gorvik/platform/interfaces/KEPIPolySurface.h"
 #include "gorvik/stream/binary/KEPPolyStreamVersion.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyCellPlacement.h"
@@ -184,17 +183,17 @@ private:
         return S_OK;
     }
 
-    /// The points of a vertex in the order of its walk, once for each run of darts on one point in each fan, and its
-    /// darts in that order.
+    /// The points that the vertex lists, and its darts in the order of its walk.
     void ListPoints(const KEPPolyVertex& vertex)
     {
         _points.clear();
         _darts.clear();
-        KEPPolyVertexFilters::NewPoint isListed;
-        for (KEPPolyVertexDartIterator dart(vertex); !dart.End(); ++dart) {
-            if (isListed.Accepts(dart))
-                _points.push_back(dart->GetPoint());
-            _darts.push_back(*dart);
+        for (const KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(vertex))) {
+            KEPPolyWalkListings(*fan, [this](const KEPPolyDart& dart, bool isListed) {
+                if (isListed)
+                    _points.push_back(dart.GetPoint());
+                _darts.push_back(&dart);
+            });
         }
     }
 
@@ -227,13 +226,20 @@ private:
 
     KEPStatus WriteLoops()
     {
+        // Counted once, in face order, for the number of faces that has to come first.
+        _nbLoopsOfFaces.clear();
+        _nbLoopsOfFaces.reserve(static_cast<std::size_t>(_body.GetNbFaces()));
         int nbBoundedFaces = 0;
-        for (const KEPPolyFace* face : _body.GetFaces())
-            nbBoundedFaces += KEPPolyCountLoopsOnEdges(*face) != 0 ? 1 : 0;
+        for (const KEPPolyFace* face : _body.GetFaces()) {
+            const int nbLoops = KEPPolyCountLoopsOnEdges(*face);
+            _nbLoopsOfFaces.push_back(nbLoops);
+            nbBoundedFaces += nbLoops != 0 ? 1 : 0;
+        }
         _sink.WriteLong(nbBoundedFaces);
 
+        auto nbLoopsOfFace = _nbLoopsOfFaces.begin();
         for (KEPPolyFace* face : _body.GetFaces()) {
-            const int nbLoops = KEPPolyCountLoopsOnEdges(*face);
+            const int nbLoops = *nbLoopsOfFace++;
             if (nbLoops == 0)
                 continue;
             _sink.WriteULong(_tagOfCell.Of(face));
@@ -306,6 +312,7 @@ private:
     std::vector<const KEPPolyEdge*> _wires;
     std::vector<unsigned int> _multiLinkTags;
     std::vector<const KEPPolyDart*> _sides;
+    std::vector<int> _nbLoopsOfFaces;
 };
 
 bool HasLoops(const KEPMathStream& stream)
@@ -331,10 +338,4 @@ KEPStatus KEPPolyCheckTopology(const KEPMathStream& stream, const KEPPolyBody& b
     if (KEPFailed(status) && reason == KEPPolyTopologyRefusal::eNone)
         return S_OK; // What the writer refuses of its own is not the layout's.
     return reason == KEPPolyTopologyRefusal::eNone ? S_OK : E_FAIL;
-}
-
-KEPStatus KEPPolyCheckTopology(const KEPMathStream& stream, const KEPPolyBody& body)
-{
-    KEPPolyTopologyRefusal reason = KEPPolyTopologyRefusal::eNone;
-    return KEPPolyCheckTopology(stream, body, reason);
 }

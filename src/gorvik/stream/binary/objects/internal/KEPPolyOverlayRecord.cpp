@@ -57,6 +57,22 @@ std::vector<Value> ReadList(KEPMathStream& stream)
     return KEPPolyReadValues<Value>(stream, KEPPolyReadCount(stream));
 }
 
+/// Whether the reader, which shows every vertex of the parent that the record does not name as removed, finds the
+/// base that the overlay's new ids count down from. That is the smallest vertex id that the overlay was made with,
+/// less one; an overlay that has since lost that vertex, when it was one that no triangle of the parent uses, had its
+/// base from nothing that the record tells.
+bool IsBaseTold(const KEPPolyEditableMesh& overlay)
+{
+    const int smallest = overlay.ApplyVertexOffset(0) + 1;
+    if (smallest >= 0 || overlay.IsVertexDefined(smallest))
+        return true;
+    for (const auto corners : KEPEach(KEPPolyTriangleVerticesOf(*overlay.GetParentMesh()))) {
+        if (std::ranges::find(corners, smallest) != corners.end())
+            return true;
+    }
+    return false;
+}
+
 KEPStatus WriteVertexChanges(KEPMathStream& stream, const KEPPolyEditableMesh& overlay)
 {
     std::vector<int> removed = KEPPolyCollectIds(KEPPolyVerticesOf(*overlay.GetParentMesh()));
@@ -67,6 +83,8 @@ KEPStatus WriteVertexChanges(KEPMathStream& stream, const KEPPolyEditableMesh& o
         if (!overlay.IsParentVertex(vertex))
             added.push_back({vertex});
     }
+    if (!added.empty() && !IsBaseTold(overlay))
+        return E_FAIL;
     WriteList(stream, removed);
     WriteList(stream, added);
     return CheckNewIds(added, overlay.ApplyVertexOffset(0), E_FAIL);
@@ -139,10 +157,21 @@ KEPStatus RebuildNewIds(std::vector<Element> elements, int bound, Add add, Remov
     return S_OK;
 }
 
-KEPStatus ReadVertexChanges(KEPMathStream& stream, KEPPolyEditableMesh& overlay, const KEPIPolyMesh& root)
+/// The parent's vertices that the record does not name as removed, which the overlay shows whether or not a triangle
+/// uses them. Earlier writers named every vertex that the overlay did not show.
+std::vector<int> ShownVertices(const KEPIPolyMesh& parent, const std::vector<int>& removed)
 {
-    // The overlay never held those of the parent's vertices that no triangle uses.
-    for (const int vertex : ReadList<int>(stream))
+    std::vector<int> shown = KEPPolyCollectIds(KEPPolyVerticesOf(parent), parent.GetNbVertices());
+    std::vector<int> sorted = removed;
+    std::ranges::sort(sorted);
+    std::erase_if(shown, [&](int vertex) { return std::ranges::binary_search(sorted, vertex); });
+    return shown;
+}
+
+KEPStatus ReadVertexChanges(KEPMathStream& stream, KEPPolyEditableMesh& overlay, const KEPIPolyMesh& root,
+                            const std::vector<int>& removed)
+{
+    for (const int vertex : removed)
         KEP_TRY(root.IsVertexDefined(vertex) ? overlay.RemoveVertex(vertex) : E_FAIL);
     return RebuildNewIds(
         ReadList<NewVertex>(stream), overlay.ApplyVertexOffset(0),
@@ -232,11 +261,13 @@ KEPStatus KEPPolyRecordWriter::WriteOverlay(const KEPPolyEditableMesh& overlay, 
 
 KEPStatus KEPPolyRecordReader::ReadOverlay(Word word, const KEPIPolyMesh& parent, KEPRef<KEPIPolySurface>& surface)
 {
-    const auto overlay = KEPAdopt(KEPPolyEditableMesh::New(parent));
+    const std::vector<int> removed = ReadList<int>(_stream);
+    KEP_TRY(_stream.GetStatus());
+    const auto overlay = KEPAdopt(KEPPolyEditableMesh::New(parent, ShownVertices(parent, removed)));
     surface = overlay;
     if (word & OverlayFlipped)
         overlay->FlipTriangles();
-    KEP_TRY(ReadVertexChanges(_stream, *overlay, *Poly::GetRootSurface(parent).CastToTriMesh()));
+    KEP_TRY(ReadVertexChanges(_stream, *overlay, *Poly::GetRootSurface(parent).CastToTriMesh(), removed));
     KEP_TRY(ReadTriangleChanges(_stream, *overlay));
     KEP_TRY(_stream.GetStatus());
     KEP_TRY(CheckCorners(*overlay));
