@@ -7,6 +7,7 @@
 #include "gorvik/operations/checks/KEPPolyBodyComparator.h"
 #include "gorvik/operations/checks/KEPPolyBodyValidity.h"
 #include "gorvik/platform/io/KEPMathStream.h"
+#include "gorvik/stream/binary/bodies/KEPPolyBodyAnyStreamers.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyStreams.h"
 #include "gorvik/stream/binary/records/KEPPolyStreamRecord.h"
 #include "gorvik/stream/obj/KEPPolyBodyFromOBJReader.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -365,6 +367,12 @@ const Reader Readers[] = {
          return Reading{status, body != nullptr};
      },
      "tetrahedron.obj"},
+    {"stream made for a body file",
+     [](const std::string& path, KEPPolyFileOBJ&) {
+         const std::unique_ptr<KEPMathStream> stream(KEPPolyCreateStream(path, eKEPReadStream));
+         return Reading{stream ? S_OK : E_FAIL, stream != nullptr};
+     },
+     "body.kep", false},
     {"hierarchy file",
      [](const std::string& path, KEPPolyFileOBJ&) {
          KEPMathStream stream(path, eKEPReadStream);

@@ -6,10 +6,13 @@
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -186,6 +189,11 @@ TEST(OutputFile, AnOutputOnAPathSavesAtItsDestructorUnlessUnwoundOrFailed)
         const std::string path = folder.Write("saved", Earlier);
         leave(path, 1, false);
         EXPECT_NE(folder.Read("saved").find(Piece), std::string::npos);
+        // Left without a write, a text output saves an empty file; a stream saves nothing, as only Close makes a
+        // file of its header alone.
+        const std::size_t savedSize = folder.Read("saved").size();
+        leave(path, 0, false);
+        EXPECT_EQ(folder.Read("saved").size(), name == std::string_view("text output") ? 0 : savedSize);
 
         folder.Write("saved", Earlier);
         EXPECT_THROW(leave(path, 1, true), std::runtime_error);
@@ -198,6 +206,29 @@ TEST(OutputFile, AnOutputOnAPathSavesAtItsDestructorUnlessUnwoundOrFailed)
         EXPECT_EQ(folder.Read("saved"), Earlier);
         EXPECT_THAT(folder.List(), ElementsAre("saved"));
     }
+}
+
+TEST(OutputFile, WritesInPlaceWhenAMountComesOnThePathBeforeTheRename)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can mount a file on a path";
+    const TemporaryFolder folder;
+    const std::string source = folder.Write("source", "handed in");
+    const std::string path = folder.Write("saved", Earlier);
+    // The file is no mount point when the save looks, and is one when it renames.
+    KEPOutputFile file(path);
+    file.Write(Piece);
+    if (mount(source.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot mount a file here: " << std::strerror(errno);
+    const KEPStatus status = file.Close();
+    const std::string seen = folder.Read("saved");
+    umount2(path.c_str(), MNT_DETACH);
+    EXPECT_EQ(status, S_OK);
+    EXPECT_TRUE(seen == Piece) << seen.size() << " bytes seen on the path";
+    EXPECT_TRUE(folder.Read("source") == Piece) << folder.Read("source").substr(0, 20);
+    // Beneath the mount the file stayed as it was, and nothing was left beside it.
+    EXPECT_EQ(folder.Read("saved"), Earlier);
+    EXPECT_THAT(folder.List(), ElementsAre("saved", "source"));
 }
 
 TEST(OutputFile, ReplacesWhatALinkNamesAndKeepsItsPermissions)

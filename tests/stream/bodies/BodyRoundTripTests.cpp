@@ -1,4 +1,5 @@
 #include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
+#include "gorvik/body/cells/internal/KEPPolyBodyTags.h"
 #include "gorvik/body/walks/KEPPolyVertexIterators.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
@@ -20,7 +21,8 @@
 #include <string_view>
 
 // Whatever a writer answers with success must read back as the body it wrote, at every version and with either layer
-// filter, but for what the layout cannot carry; and what it refuses, it must leave out of the stream altogether.
+// filter, but for what the layout cannot carry; what it refuses, it must leave out of the stream altogether; and a body
+// read back must be written again as it was read.
 
 namespace {
 
@@ -32,18 +34,22 @@ constexpr unsigned int Filters[] = {Options::eDefaultLayerFilter | Options::eInv
                                     Options::eDefaultLayerFilter | Options::eInvalidBodies |
                                         Options::eKeepVertexIndices | Options::eKeepFacetIndices};
 
-/// The tag that the next cell of the body takes.
+/// The tag that the next cell of the body takes. The body's counter is left as it was, so that the body is written
+/// again as it was read.
 unsigned int NextTagOf(KEPPolyBody& body)
 {
+    const unsigned int counter = KEPPolyBodyTags::GetNextTag(body);
     KEPPolyFace* face = body.MakeFace(*MakeMesh());
     const unsigned int tag = face ? face->GetCellTag() : ~0u;
     body.DeleteFace(face);
+    KEPPolyBodyTags::SetNextTag(body, counter);
     return tag;
 }
 
 /// Writes the body through the front door and, when that succeeds, reads it back and compares the two. The body read
 /// back (null when reading failed), or nothing when the body was refused.
-std::optional<KEPRef<KEPPolyBody>> ExpectRoundTrip(KEPPolyBody& body, int version, unsigned int filter)
+std::optional<KEPRef<KEPPolyBody>> ExpectRoundTrip(KEPPolyBody& body, int version, unsigned int filter,
+                                                   Bytes* written = nullptr)
 {
     SCOPED_TRACE(testing::Message() << "version " << version << ", filter " << std::hex << filter);
     KEPMathStream stream;
@@ -62,11 +68,13 @@ std::optional<KEPRef<KEPPolyBody>> ExpectRoundTrip(KEPPolyBody& body, int versio
         return std::nullopt;
     }
     EXPECT_EQ(status, S_OK);
+    if (written)
+        written->assign(stream.GetBytes().begin(), stream.GetBytes().end());
 
-    KEPMathStream written(stream.GetBytes());
+    KEPMathStream input(stream.GetBytes());
     KEPRef<KEPPolyBody> copy;
-    EXPECT_EQ(KEPPolyUnstreamPolyBody(written, copy.Out(), filter), S_OK);
-    EXPECT_EQ(written.GetNbBytesLeft(), 0u);
+    EXPECT_EQ(KEPPolyUnstreamPolyBody(input, copy.Out(), filter), S_OK);
+    EXPECT_EQ(input.GetNbBytesLeft(), 0u);
     if (!copy)
         return copy;
     EXPECT_EQ(DescribeDifference(body, *copy, BodyLosses::OfStreamVersion(version)), "");
@@ -76,26 +84,64 @@ std::optional<KEPRef<KEPPolyBody>> ExpectRoundTrip(KEPPolyBody& body, int versio
     return copy;
 }
 
-/// Whether a body read back is written again at its version with S_OK, and comes back the same. Before 1700 no
-/// attributes travel, so the copy is taken to be as valid as the body was.
-bool ExpectWrittenAgain(const KEPPolyBody& body, KEPPolyBody& copy, int version, unsigned int filter)
+/// How a body read back fared when written again.
+struct Resave {
+    /// Whether it was written with S_OK and came back the same.
+    bool isWritten = false;
+    /// Whether its stream (S2) has the bytes of the one that it was read from (S1), and whether the body read from S2,
+    /// written once more (S3), gives S2 again.
+    bool isSameAsRead = false;
+    bool isSameAgain = false;
+};
+
+/// Writes the body at its version, through the front door, into bytes; empty when the write fails.
+Bytes Save(KEPPolyBody& body, int version, unsigned int filter)
 {
-    SCOPED_TRACE("written again");
-    if (version < 1700) {
-        const auto& flags = KEPPolyBodyGeoServicesHelper::GetFlags(*body.GetNativeAttributes());
-        KEPPolyBodyGeoServicesHelper::GetFlags(*copy.GetNativeAttributes()).SetValidityFlag(flags.GetValidityFlag());
-    }
     KEPMathStream stream;
     stream.SetVersion(version);
-    const KEPStatus status = KEPPolyStreamPolyBody(stream, copy, false, filter);
+    const KEPStatus status = KEPPolyStreamPolyBody(stream, body, false, filter);
     EXPECT_EQ(status, S_OK);
-    if (status != S_OK)
-        return false;
-    KEPMathStream written(stream.GetBytes());
-    KEPRef<KEPPolyBody> again;
-    EXPECT_EQ(KEPPolyUnstreamPolyBody(written, again.Out(), filter), S_OK);
-    EXPECT_TRUE(again && DescribeDifference(copy, *again, BodyLosses::OfStreamVersion(version)).empty());
-    return true;
+    return status == S_OK ? Bytes(stream.GetBytes().begin(), stream.GetBytes().end()) : Bytes();
+}
+
+/// Writes a body read back from `written` at its version, which must succeed and come back the same, and then the body
+/// read from that once more. Before 1700 no attributes travel, so each copy is taken to be as valid as the body was.
+Resave ExpectWrittenAgain(const KEPPolyBody& body, KEPPolyBody& copy, const Bytes& written, int version,
+                          unsigned int filter)
+{
+    SCOPED_TRACE(testing::Message() << "written again at version " << version);
+    const auto keepValidity = [&](KEPPolyBody& read) {
+        if (version < 1700) {
+            const auto& flags = KEPPolyBodyGeoServicesHelper::GetFlags(*body.GetNativeAttributes());
+            KEPPolyBodyGeoServicesHelper::GetFlags(*read.GetNativeAttributes())
+                .SetValidityFlag(flags.GetValidityFlag());
+        }
+    };
+    keepValidity(copy);
+    Resave resave;
+    const Bytes again = Save(copy, version, filter);
+    if (again.empty())
+        return resave;
+    KEPMathStream input(again);
+    KEPRef<KEPPolyBody> twice;
+    EXPECT_EQ(KEPPolyUnstreamPolyBody(input, twice.Out(), filter), S_OK);
+    EXPECT_TRUE(twice && DescribeDifference(copy, *twice, BodyLosses::OfStreamVersion(version)).empty());
+    resave.isWritten = true;
+    resave.isSameAsRead = again == written;
+    if (twice) {
+        keepValidity(*twice);
+        const Bytes third = Save(*twice, version, filter);
+        resave.isSameAgain = third == again;
+    }
+    // From 1712 the stream tells all that its writer reads of a body; before, the reader rebuilds what the layout
+    // does not tell in one way, so the second save gives the bytes of the first. A mesh written with its ids comes back
+    // editable, whatever its class was.
+    const bool keepsIds = (filter & (Options::eKeepVertexIndices | Options::eKeepFacetIndices)) != 0;
+    if (version >= 1712 && !keepsIds) {
+        EXPECT_TRUE(resave.isSameAsRead) << "the body read back is written otherwise";
+    }
+    EXPECT_TRUE(resave.isSameAgain) << "the body read back twice is written otherwise than once";
+    return resave;
 }
 
 /// Whether a face of the body passes one of its vertices twice or more, in one fan of the vertex or in several.
@@ -137,6 +183,13 @@ class Tally {
 public:
     void Count(int version, const std::string& outcome) { ++_counts[version][outcome]; }
     void CountFaceMeetingItself() { ++_nbFacesMeetingThemselves; }
+    void CountResave(int version, const Resave& resave)
+    {
+        Resaves& resaves = _resaves[version];
+        ++resaves.nbWritten;
+        resaves.nbSameAsRead += resave.isSameAsRead ? 1 : 0;
+        resaves.nbSameAgain += resave.isSameAgain ? 1 : 0;
+    }
     int GetNbFacesMeetingThemselves() const { return _nbFacesMeetingThemselves; }
 
     /// The tries of one layout or the other whose outcome begins so.
@@ -166,10 +219,25 @@ public:
                           << 100.0 * count / nbTries << "%);";
             std::cout << "\n";
         }
+        for (const auto& [version, resaves] : _resaves) {
+            const auto share = [&](int count) { return 100.0 * count / resaves.nbWritten; };
+            std::cout << "  " << version << " saved again: " << resaves.nbWritten << " read back; S2 = S1 "
+                      << resaves.nbSameAsRead << " (" << share(resaves.nbSameAsRead) << "%); S3 = S2 "
+                      << resaves.nbSameAgain << " (" << share(resaves.nbSameAgain) << "%)\n";
+        }
     }
 
 private:
+    /// Of the tries read back and written again, how many gave the bytes that they were read from, and how many the
+    /// same bytes once more.
+    struct Resaves {
+        int nbWritten = 0;
+        int nbSameAsRead = 0;
+        int nbSameAgain = 0;
+    };
+
     std::map<int, std::map<std::string, int>> _counts;
+    std::map<int, Resaves> _resaves;
     int _nbFacesMeetingThemselves = 0;
 };
 
@@ -201,15 +269,23 @@ TEST_P(BodyRoundTrip, RandomBodiesComeBackAsTheyWereWritten)
         for (const int version : Versions) {
             for (const unsigned int filter : Filters) {
                 const int nbFailuresBefore = NbFailuresSoFar();
-                const auto copy = ExpectRoundTrip(*body, version, filter);
-                if (NbFailuresSoFar() != nbFailuresBefore)
+                Bytes written;
+                const auto copy = ExpectRoundTrip(*body, version, filter, &written);
+                if (NbFailuresSoFar() != nbFailuresBefore) {
                     tally.Count(version, "came back otherwise");
-                else if (!copy)
+                    continue;
+                }
+                if (!copy) {
                     tally.Count(version, RefusalRule(*body, version));
-                else if (!ExpectWrittenAgain(*body, **copy, version, filter))
+                    continue;
+                }
+                const Resave resave = ExpectWrittenAgain(*body, **copy, written, version, filter);
+                if (!resave.isWritten) {
                     tally.Count(version, "read back, then refused");
-                else
-                    tally.Count(version, NbFailuresSoFar() != nbFailuresBefore ? "came back otherwise" : "written");
+                    continue;
+                }
+                tally.Count(version, NbFailuresSoFar() != nbFailuresBefore ? "came back otherwise" : "written");
+                tally.CountResave(version, resave);
             }
         }
         if (HasFailure() && !isTabled)
@@ -330,9 +406,10 @@ TEST(BodyRoundTrips, BodiesThatOnceCameBackOtherwise)
         const auto body = MakeRandomBody(family, seed);
         for (const int version : Versions) {
             for (const unsigned int filter : Filters) {
-                const auto copy = ExpectRoundTrip(*body, version, filter);
+                Bytes written;
+                const auto copy = ExpectRoundTrip(*body, version, filter, &written);
                 if (copy && *copy)
-                    ExpectWrittenAgain(*body, **copy, version, filter);
+                    ExpectWrittenAgain(*body, **copy, written, version, filter);
             }
         }
     }

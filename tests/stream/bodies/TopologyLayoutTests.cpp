@@ -298,11 +298,104 @@ KEPRef<KEPPolyBody> MakeVertexOnAndOffItsFace()
     return body;
 }
 
+/// The bytes of the body written at the version; empty when it is refused.
+std::vector<unsigned char> Written(const KEPPolyBody& body, int version)
+{
+    KEPMathStream stream;
+    stream.SetVersion(version);
+    if (Write(stream, body) != S_OK)
+        return {};
+    return {stream.GetBytes().begin(), stream.GetBytes().end()};
+}
+
+/// The faces of the darts round the vertex, by their places in the body, fan by fan in the order of its walk.
+std::vector<std::vector<std::size_t>> FansOf(const KEPPolyVertex& vertex)
+{
+    std::vector<std::vector<std::size_t>> fans;
+    for (const KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(vertex))) {
+        auto& faces = fans.emplace_back();
+        for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(fan)))
+            faces.push_back(KEPPolyBodyList<KEPPolyFace>::IndexOf(*dart->GetFace()));
+    }
+    return fans;
+}
+
+/// The first vertex of the body with that many darts, or null.
+KEPPolyVertex* FindVertexOfDarts(const KEPPolyBody& body, int nbDarts)
+{
+    for (KEPPolyVertex* vertex : body.GetVertices()) {
+        int count = 0;
+        for ([[maybe_unused]] const KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(*vertex)))
+            ++count;
+        if (count == nbDarts)
+            return vertex;
+    }
+    return nullptr;
+}
+
+/// A 2 x 2 grid cut by the subdividor into its four squares, less two sides at the centre, whose fans are then
+/// [face 2, face 0] and [face 3, face 3, face 1, face 1]: a reader that makes them in another order, or walks one from
+/// its other end, lists the centre's points otherwise.
+KEPRef<KEPPolyBody> MakeGridLessTwoSidesAtTheCentre()
+{
+    const auto mesh = MakeMesh();
+    FillGrid(*mesh, 2, 2);
+    const auto body = Judged(KEPAdopt(KEPPolyBody::NewNative()));
+    const Definer definer([](int triangle) { return (triangle - 1) / 2; });
+    KEPPolySurfaceSubdividor subdividor(*mesh, definer);
+    EXPECT_EQ(subdividor.Run(body.Get()), S_OK);
+    KEPPolyVertex* centre = FindVertexOfDarts(*body, 8);
+    if (!centre)
+        return body;
+    std::vector<KEPPolyDart*> darts;
+    for (KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(*centre)))
+        darts.push_back(dart);
+    for (KEPPolyDart* side : {darts[2], darts[5]}) {
+        EXPECT_EQ(
+            body->FaceRemoveEdge(*side->GetFace(), *side->GetEdge(), *side->GetCurve()->CastToSurfaceVertexLine()),
+            S_OK);
+    }
+    EXPECT_EQ(FansOf(*centre), (std::vector<std::vector<std::size_t>>{{2, 0}, {3, 3, 1, 1}}));
+    return body;
+}
+
+TEST(TopologyLayout, TheFansOfAVertexComeBackInTheOrderAndTheWayWritten)
+{
+    const auto body = MakeGridLessTwoSidesAtTheCentre();
+    ASSERT_TRUE(IsSoundBody(*body));
+    const KEPPolyVertex* centre = FindVertexOfDarts(*body, 6);
+    ASSERT_TRUE(centre);
+    for (const int version : Versions) {
+        SCOPED_TRACE(testing::Message() << "version " << version);
+        const auto copy = RoundTrip(*body, version);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(DescribeDifference(*body, *copy, BodyLosses::OfStreamVersion(version)), "");
+        const KEPPolyVertex* centreRead = FindVertexOfDarts(*copy, 6);
+        ASSERT_TRUE(centreRead);
+        EXPECT_EQ(FansOf(*centreRead), FansOf(*centre));
+        EXPECT_EQ(Written(*Judged(copy), version), Written(*body, version));
+    }
+}
+
+// A body that a stream gave is written again with the same bytes from 1712; before, the layout loses the sewing and
+// the joins of some sides, which the reader rebuilds, and a second save gives the bytes of the first.
 TEST(TopologyLayout, ABodyReadBackIsWrittenAgainTheSame)
 {
+    const auto withAWireFirst = [] {
+        // Its edges are listed before the loops that the stream writes them in.
+        auto body = Judged(MakeGridBody(2));
+        const auto line = MakeFreeLine({{3, 0, 0}, {3.5, 0, 0}, {4, 0, 0}});
+        KEPPolyVertex* start = Poly::MakeVertex(*body, *line, line->GetStartVertex());
+        KEPPolyVertex* end = Poly::MakeVertex(*body, *line, line->GetEndVertex());
+        EXPECT_TRUE(start && end && body->MakeEdge(*start, *end, *line));
+        return body;
+    };
     const NamedBody cases[] = {
         {"unsewn twins", MakeUnsewnTwins()},
         {"a vertex on and off its face", MakeVertexOnAndOffItsFace()},
+        {"a face with a hole", Judged(MakeFaceWithHoleBody())},
+        {"three faces on one edge", Judged(MakeThreeFacesOnOneEdgeBody())},
+        {"a grid and a wire", withAWireFirst()},
     };
     for (const auto& [name, body] : cases) {
         ASSERT_TRUE(IsSoundBody(*body));
@@ -314,6 +407,12 @@ TEST(TopologyLayout, ABodyReadBackIsWrittenAgainTheSame)
             const auto again = RoundTrip(*Judged(copy), version);
             ASSERT_TRUE(again);
             EXPECT_EQ(DescribeDifference(*copy, *again, BodyLosses::OfStreamVersion(version)), "");
+            const auto saved = Written(*copy, version);
+            EXPECT_FALSE(saved.empty());
+            if (version >= 1712) {
+                EXPECT_EQ(saved, Written(*body, version));
+            }
+            EXPECT_EQ(Written(*Judged(again), version), saved);
         }
     }
 }

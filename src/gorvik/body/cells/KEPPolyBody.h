@@ -195,6 +195,9 @@ private:
     static void EdgeUnsew0(KEPPolyEdge& edge, KEPPolyDart& a, KEPPolyDart& b);
 
     KEPPolyDart& VertexAddDart(KEPPolyVertex& vertex, KEPIPolyPoint& point);
+    /// VertexAddPoint, whose new dart joins the vertex's only wire end, as building a chain does, or with `apart` is
+    /// a fan of its own, as a reader leaves a point off the faces that no wire ends at.
+    KEPStatus VertexAddPointP(KEPPolyVertex& vertex, KEPIPolyPoint& point, bool apart);
     void FaceAddLoneDart(KEPPolyFace& face, KEPPolyDart& dart);
     /// A new fan of one dart on no edge for a vertex that is already on the face by that point.
     KEPStatus FaceAddLoneFan(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point);
@@ -202,7 +205,10 @@ private:
     KEPPolyEdge* MakeFaceEdge(KEPPolyFace& face, const SideEnd& start, const SideEnd& end,
                               KEPIPolySurfaceVertexLine& line);
     KEPStatus FaceAddEdgeP(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line, const SideEnd& start,
-                           const SideEnd& end, Neighbour neighbour);
+                           const SideEnd& end, Neighbour neighbour, OrbitPlace place = OrbitPlace::eFirst);
+    /// For a reader of the layout before 1712: as FaceAddEdge without neighbours and without a partner, but the side
+    /// is an orbit after the others, so that an edge lists its sides in the order in which they were read.
+    KEPStatus FaceAddLastSide(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line);
     /// Lays the side, sewn to the partner's side, which must be open and at the same vertex, or else as an orbit of
     /// its own at the given place. Answers its dart at the start, or null when it may not.
     KEPPolyDart* SewFaceSide(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line,

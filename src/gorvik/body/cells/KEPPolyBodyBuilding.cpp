@@ -170,12 +170,20 @@ KEPPolyDart& KEPPolyBody::VertexAddDart(KEPPolyVertex& vertex, KEPIPolyPoint& po
 
 KEPStatus KEPPolyBody::VertexAddPoint(KEPPolyVertex& vertex, KEPIPolyPoint& point)
 {
+    return VertexAddPointP(vertex, point, false);
+}
+
+KEPStatus KEPPolyBody::VertexAddPointP(KEPPolyVertex& vertex, KEPIPolyPoint& point, bool apart)
+{
     if (!Owns(vertex))
         return E_FAIL;
     if (KEPPolyDartAccess::MayHavePoint(vertex, point) &&
         FindDart(vertex, [&](const KEPPolyDart& dart) { return dart.GetPoint() == &point; }))
         return S_FALSE;
-    VertexAddDart(vertex, point);
+    if (apart)
+        vertex.AddPseudoManifoldVertex(NewDart(point));
+    else
+        VertexAddDart(vertex, point);
     vertex.StartObserving(point);
     return S_OK;
 }
@@ -290,13 +298,19 @@ KEPPolyDart& KEPPolyBody::MakeEndDart(KEPPolyFace& face, const SideEnd& end)
 }
 
 KEPStatus KEPPolyBody::FaceAddEdgeP(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line,
-                                    const SideEnd& start, const SideEnd& end, Neighbour neighbour)
+                                    const SideEnd& start, const SideEnd& end, Neighbour neighbour, OrbitPlace place)
 {
     if (!Owns(edge) || !start.dart || !end.dart || !line.IsLyingOn(face.GetSurface()))
         return E_FAIL;
     KEPPolyDart* partner = nullptr;
     KEP_TRY(FindPartner(edge, neighbour, partner));
-    return SewFaceSide(face, edge, line, start, end, partner) ? S_OK : E_FAIL;
+    return SewFaceSide(face, edge, line, start, end, partner, place) ? S_OK : E_FAIL;
+}
+
+KEPStatus KEPPolyBody::FaceAddLastSide(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line)
+{
+    return FaceAddEdgeP(face, edge, line, SideEnd::Beside(face, edge.GetStartVertex(), nullptr),
+                        SideEnd::Beside(face, edge.GetEndVertex(), nullptr), nullptr, OrbitPlace::eLast);
 }
 
 KEPPolyDart* KEPPolyBody::SewFaceSide(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line,

@@ -142,13 +142,52 @@ bool ReadAt(int descriptor, char* bytes, std::size_t size, std::size_t offset)
     return TransferAt(descriptor, bytes, size, offset, pread);
 }
 
-/// An unnamed file in the folder, which the process's end takes away; -1 where the system cannot make one, or could
-/// not give it a name later (that goes through the names of the process's descriptors).
+/// Copies the first bytes of one file over the start of another, allocating nothing.
+bool CopyAt(int from, int to, std::size_t size)
+{
+    loff_t copied = 0;
+    while (size > 0) {
+        loff_t read = copied;
+        const ssize_t done = copy_file_range(from, &read, to, &copied, size, 0);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            break;
+        size -= static_cast<std::size_t>(done);
+    }
+    // Where the system copies no such files itself, the rest goes through a buffer.
+    constexpr std::size_t BufferSize = std::size_t{16} * 1024;
+    char buffer[BufferSize];
+    for (auto offset = static_cast<std::size_t>(copied); size > 0;) {
+        const std::size_t piece = std::min(size, BufferSize);
+        if (!ReadAt(from, buffer, piece, offset) || !WriteAt(to, {buffer, piece}, offset))
+            return false;
+        offset += piece;
+        size -= piece;
+    }
+    return true;
+}
+
+/// Writes the bytes that the write puts at the start of the file over it, once their room is reserved, and cuts the
+/// file to their length and syncs it.
+template <class WriteBytes>
+bool WriteOverFile(int folder, const char* name, std::size_t size, WriteBytes write)
+{
+    const int descriptor = openat(folder, name, O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool isWritten = FitsSizeLimit(size) && Reserve(descriptor, size) && write(descriptor) &&
+                           ftruncate(descriptor, static_cast<off_t>(size)) == 0 && fsync(descriptor) == 0;
+    return close(descriptor) == 0 && isWritten;
+}
+
+/// An unnamed file in the folder, open for reading too, which the process's end takes away; -1 where the system cannot
+/// make one, or could not give it a name later (that goes through the names of the process's descriptors).
 int OpenUnnamedFile(int folder)
 {
 #ifdef O_TMPFILE
     if (access("/proc/self/fd", X_OK) == 0)
-        return openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, NewFileMode);
+        return openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, NewFileMode);
 #endif
     return -1;
 }
@@ -322,7 +361,7 @@ bool KEPOutputFile::OpenNewFile(const struct stat* replaced)
     int descriptor = OpenUnnamedFile(_folder);
     if (descriptor < 0) {
         _isNamed = TakeFreshName(_newFileName, _nameStemLength, [&](const char* name) {
-            descriptor = openat(_folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode);
+            descriptor = openat(_folder, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode);
             return descriptor >= 0;
         });
         if (!_isNamed)
@@ -395,6 +434,11 @@ bool KEPOutputFile::PutInPlace()
     if (isOnDisk && !isPlaced && renameat(_folder, _newFileName.c_str(), _folder, _name.c_str()) == 0) {
         _isNamed = false;
         isPlaced = true;
+    } else if (isOnDisk && !isPlaced && errno == EBUSY) {
+        // A mount came on the path since the save looked: the synced bytes are written over the file in place instead,
+        // as the save would have done had it seen the mount.
+        isPlaced = CopyOver(descriptor);
+        RemoveNewFile();
     }
     // The bytes were synced: a failure to close a file in place loses none of them.
     std::fclose(std::exchange(_file, nullptr));
@@ -422,14 +466,18 @@ bool KEPOutputFile::NameNewFile(int descriptor)
 
 bool KEPOutputFile::WriteOver(std::string_view lastBytes) const
 {
-    const int descriptor = openat(_folder, _name.c_str(), O_WRONLY | O_CLOEXEC);
-    if (descriptor < 0)
+    return WriteOverFile(_folder, _name.c_str(), _content.size() + lastBytes.size(), [&](int descriptor) {
+        return WriteAt(descriptor, _content, 0) && WriteAt(descriptor, lastBytes, _content.size());
+    });
+}
+
+bool KEPOutputFile::CopyOver(int descriptor) const
+{
+    struct stat made {};
+    if (fstat(descriptor, &made) != 0)
         return false;
-    const std::size_t size = _content.size() + lastBytes.size();
-    const bool isWritten = FitsSizeLimit(size) && Reserve(descriptor, size) && WriteAt(descriptor, _content, 0) &&
-                           WriteAt(descriptor, lastBytes, _content.size()) &&
-                           ftruncate(descriptor, static_cast<off_t>(size)) == 0 && fsync(descriptor) == 0;
-    return close(descriptor) == 0 && isWritten;
+    const auto size = static_cast<std::size_t>(made.st_size);
+    return WriteOverFile(_folder, _name.c_str(), size, [&](int file) { return CopyAt(descriptor, file, size); });
 }
 
 void KEPOutputFile::SyncFolder() const

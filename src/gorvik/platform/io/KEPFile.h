@@ -31,7 +31,8 @@ KEP_EXPORT KEPStatus KEPReadFile(const KEPUnicodeString& path, std::string& cont
 ///   its owner and group. The bytes wait in memory until Close, which reserves their room on the disk where the file
 ///   system allows, writes them over the file, cuts it to their length and syncs it. A refusal, a full disk or a size
 ///   limit still leaves the file as it was; a failure, a kill or a power loss while it is written can leave it part new
-///   and part old.
+///   and part old. A save that finds a mount on the path only at its rename writes in place then, copying its synced
+///   new file over the file.
 /// A save follows symbolic links to the file that they name (a loop of them fails it), and writes in place to a device
 /// or a pipe. The outputs on a path (KEPMathStream, KEPZOLOutput) save what was written at their destructors, unless
 /// an exception unwinds them or they failed; this file's own destructor gives up a save that was not closed.
@@ -72,6 +73,8 @@ private:
     bool LinkNewFile(int descriptor, const char* name) const;
     bool NameNewFile(int descriptor);
     bool WriteOver(std::string_view lastBytes) const;
+    /// Writes the new file's bytes over the file at the path, in place.
+    bool CopyOver(int descriptor) const;
     void SyncFolder() const;
     void RemoveNewFile();
 

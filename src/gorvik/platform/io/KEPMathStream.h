@@ -53,7 +53,8 @@ public:
     /// stream, whatever its size, and on one that the process could not hold.
     KEPMathStream(const KEPUnicodeString& path, KEPZOLStreamType type);
     /// Closes the stream, which saves what was written to its path, unless the destructor runs while an exception
-    /// unwinds or the stream has failed: then the file at the path stays as it was.
+    /// unwinds or the stream has failed: then the file at the path stays as it was. So does a stream that was never
+    /// written to: only Close makes a file of its header alone.
     virtual ~KEPMathStream();
     KEPMathStream(const KEPMathStream&) = delete;
     KEPMathStream& operator=(const KEPMathStream&) = delete;

@@ -2,6 +2,8 @@
 
 #include "gorvik/body/cells/KEPPolyBody.h"
 
+#include <span>
+
 /// Lets a reader give back what a stream says of a body and building does not make: the tags that cells were written
 /// with, the tag of the body's next cell, a vertex without darts, and a vertex's fans of lone darts on a face.
 class KEPPolyBodyTags {
@@ -45,6 +47,31 @@ public:
                                     KEPIPolySurfaceVertexLine& line, KEPPolyDart* partner)
     {
         return body.LayLoopSide(face, edge, start, previous, end, next, line, partner);
+    }
+
+    /// Gives the vertex the point, which it may have already, as VertexAddPoint does, but in a fan of its own even
+    /// where the vertex has a lone wire end: a reader leaves a point off the faces apart from the wires.
+    static KEPStatus AddPointApart(KEPPolyBody& body, KEPPolyVertex& vertex, KEPIPolyPoint& point)
+    {
+        return body.VertexAddPointP(vertex, point, true);
+    }
+
+    /// Adds the face to the edge as FaceAddEdge does without neighbours nor partner, as a side after the edge's other
+    /// sides: the layout before 1712 lists an edge's sides in the order in which the edge lists them.
+    static KEPStatus AddLastSide(KEPPolyBody& body, KEPPolyFace& face, KEPPolyEdge& edge,
+                                 KEPIPolySurfaceVertexLine& line)
+    {
+        return body.FaceAddLastSide(face, edge, line);
+    }
+
+    /// Gives the face its loops in that order, each represented by the dart given for it: one dart of each loop of the
+    /// face, an end for an open one. A walk of the face then meets its loops in that order, each from that dart, until
+    /// an edit of the face finds them again.
+    static void SetLoops(KEPPolyFace& face, std::span<KEPPolyDart* const> loops)
+    {
+        face.Clear();
+        for (auto loop = loops.rbegin(); loop != loops.rend(); ++loop)
+            face.AddDart(**loop);
     }
 
     /// Gives a vertex that is on the face by that point one more fan there, of a dart on no edge, as edits that take

@@ -4,6 +4,7 @@
 #include "gorvik/body/cells/KEPPolyBody.h"
 #include "gorvik/operations/checks/KEPPolyBodyValidity.h"
 #include "gorvik/platform/base/KEPEnvironment.h"
+#include "gorvik/platform/base/internal/KEPGuard.h"
 #include "gorvik/platform/io/KEPMathStream.h"
 #include "gorvik/stream/binary/KEPPolyStreamVersion.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
@@ -148,8 +149,13 @@ KEPMathStream* KEPPolyCreateStream(const KEPUnicodeString& path, int type, KEPSt
 {
     using CreateStream = KEPMathStream*(const KEPUnicodeString&, int);
     static auto* const createElsewhere = KEPFindFunction<CreateStream>("Pellor", "KEPCreateZOLStreamForPolyBody");
-    std::unique_ptr<KEPMathStream> stream(
-        createElsewhere ? createElsewhere(path, type) : new KEPMathStream(path, static_cast<KEPZOLStreamType>(type)));
-    status = !stream ? E_FAIL : stream->GetStatus();
+    // Other libraries call this door from C: memory that runs out while the stream is made answers null.
+    KEPMathStream* made = nullptr;
+    status = KEPGuardStatus([&] {
+        made = createElsewhere ? createElsewhere(path, type)
+                               : new KEPMathStream(path, static_cast<KEPZOLStreamType>(type));
+        return made ? made->GetStatus() : E_FAIL;
+    });
+    std::unique_ptr<KEPMathStream> stream(made);
     return KEPSucceeded(status) ? stream.release() : nullptr;
 }

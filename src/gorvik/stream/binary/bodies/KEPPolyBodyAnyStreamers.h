@@ -37,6 +37,6 @@ KEP_EXPORT KEPStatus KEPCreatePolyBodyAnyUnstreamer(KEPIPolyBodyAnyUnstreamer** 
 /// This library's own writer and reader.
 KEP_EXPORT KEPStatus KEPCreatePolyBodyStreamer(KEPIPolyBodyStreamer** streamer);
 KEP_EXPORT KEPStatus KEPCreatePolyBodyUnstreamer(KEPIPolyBodyUnstreamer** unstreamer);
-/// A stream of that KEPZOLStreamType on a file; null when the file cannot be opened as one.
+/// A stream of that KEPZOLStreamType on a file; null when the file cannot be opened as one, or when memory runs out.
 KEP_EXPORT KEPMathStream* KEPPolyCreateStream(const KEPUnicodeString& path, int type);
 }

@@ -7,6 +7,7 @@
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyAttributesSection.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyCellPlacement.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyLoopSides.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologySection.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyWriteCheckpoint.h"
 #include "gorvik/stream/binary/objects/KEPPolyObjectStreamers.h"
@@ -24,7 +25,9 @@ const KEPIPolySurface* ParentOfView(const KEPIPolySurface& surface)
 /// The geometry of a body that a record does not hold yet, in the order in which it is written.
 class Inventory {
 public:
-    Inventory(const KEPPolyStreamRecord& record, bool withParents) : _record(record), _withParents(withParents) {}
+    Inventory(const KEPPolyStreamRecord& record, bool withParents, bool hasLoops)
+        : _record(record), _withParents(withParents), _hasLoops(hasLoops)
+    {}
 
     KEPStatus Gather(const KEPPolyBody& body)
     {
@@ -32,12 +35,13 @@ public:
             if (IsNew(&face->GetSurface()))
                 KEP_TRY(AddSurface(face->GetSurface(), _withParents));
         }
-        for (const KEPPolyEdge* edge : body.GetEdges()) {
-            for (const KEPPolyDart* side : KEPEach(KEPPolyEdgeDartIterator(*edge))) {
-                if (IsNew(side->GetCurve()))
-                    KEP_TRY(AddCurve(*side->GetCurve()));
-            }
-        }
+        // In the order in which the topology names them, which a body read back keeps.
+        KEPStatus status = S_OK;
+        KEPPolyVisitSidesAsNamed(body, _hasLoops, [&](const KEPPolyDart& side) {
+            if (KEPSucceeded(status) && IsNew(side.GetCurve()))
+                status = AddCurve(*side.GetCurve());
+        });
+        KEP_TRY(status);
         // The points in the order in which the topology lists them.
         for (const KEPPolyVertex* vertex : body.GetVertices()) {
             for (const KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(*vertex))) {
@@ -85,6 +89,7 @@ private:
 
     const KEPPolyStreamRecord& _record;
     bool _withParents;
+    bool _hasLoops;
     KEPSetOfPtr _listed;
 };
 
@@ -134,7 +139,7 @@ KEPStatus KEPPolyBodyDefaultStreamer::StreamPrivate(KEPMathStream& stream, const
     KEPPolyStreamRecord ownRecord;
     KEPPolyStreamRecord& tags = record ? *record : ownRecord;
     const bool knowsViews = Poly::IsVersionSupported(stream, Poly::eSubMeshLevel);
-    Inventory inventory(tags, knowsViews);
+    Inventory inventory(tags, knowsViews, Poly::IsVersionSupported(stream, Poly::eLayerLevel));
     KEP_TRY(inventory.Gather(body));
     // Each object and cell written takes a tag, and each surface and curve a numbering.
     const auto nbSurfaces = static_cast<int>(inventory.surfaces.size());

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "gorvik/body/cells/KEPPolyBody.h"
 #include "gorvik/body/cells/KEPPolyFace.h"
+#include "gorvik/body/walks/KEPPolyEdgeIterators.h"
 #include "gorvik/body/walks/KEPPolyFaceIterators.h"
 #include "gorvik/platform/base/KEPEach.h"
 
@@ -23,14 +25,48 @@ inline int KEPPolyCountLoopsOnEdges(const KEPPolyFace& face)
     return count;
 }
 
-/// The sides of a loop in the order in which they are written, across alpha0 and alpha1 from its first side.
+/// Hands the sides of a loop to `visit` in the order in which they are written, across alpha0 and alpha1 from its
+/// first side.
+template <class Visit>
+void KEPPolyForEachSide(const KEPPolyDart& first, Visit visit)
+{
+    for (const KEPPolyDart* side = &first; side->GetEdge();) {
+        visit(*side);
+        if (side->GetAlpha0()->IsFree1())
+            return;
+        side = side->GetAlpha0()->GetAlpha1();
+        if (side == &first)
+            return;
+    }
+}
+
+/// The sides of a loop in the order in which they are written.
 inline void KEPPolyCollectSides(const KEPPolyDart& first, std::vector<const KEPPolyDart*>& sides)
 {
     sides.clear();
-    for (const KEPPolyDart* side = &first; side->GetEdge() && (sides.empty() || side != &first);
-         side = side->GetAlpha0()->GetAlpha1()) {
-        sides.push_back(side);
-        if (side->GetAlpha0()->IsFree1())
-            break;
+    KEPPolyForEachSide(first, [&](const KEPPolyDart& side) { sides.push_back(&side); });
+}
+
+/// Hands each side of the body to `visit` in the order in which the topology section names them: from 1712
+/// (`hasLoops`) the darts of the wires in edge order, then the sides of each face's loops, face after face; before
+/// 1712 the darts of each edge in edge order. A body read back has its edges and their darts in the order of the
+/// section, so its writer meets the sides again in that order. From 1712 a dart that no loop passes, on an edge of
+/// faces but on none itself, is not visited: the writer refuses such a body.
+template <class Visit>
+void KEPPolyVisitSidesAsNamed(const KEPPolyBody& body, bool hasLoops, Visit visit)
+{
+    for (const KEPPolyEdge* edge : body.GetEdges()) {
+        if (hasLoops && edge->HasIncidentFaces())
+            continue;
+        for (const KEPPolyDart* dart : KEPEach(KEPPolyEdgeDartIterator(*edge)))
+            visit(*dart);
+    }
+    if (!hasLoops)
+        return;
+    for (const KEPPolyFace* face : body.GetFaces()) {
+        for (const KEPPolyDart* loop : KEPEach(KEPPolyFaceOrbitIterator(*face))) {
+            if (const KEPPolyDart* first = KEPPolyFirstSideOf(*loop))
+                KEPPolyForEachSide(*first, visit);
+        }
     }
 }

@@ -4,6 +4,7 @@
 #include "gorvik/body/walks/KEPPolyOrbitIterators.h"
 #include "gorvik/stream/binary/KEPPolyStreamVersion.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyCellPlacement.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyLoopSides.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologySection.h"
 
 #include <algorithm>
@@ -37,55 +38,119 @@ std::array<KEPPolyDart*, 2> FindOnlyTwoDartsOffFaces(const KEPPolyVertex& vertex
     return count == found.size() ? found : std::array<KEPPolyDart*, 2>{};
 }
 
-/// The points that the writer lists for a fan.
-void ListPointsOfFan(const KEPPolyDart& fan, std::vector<const KEPIPolyPoint*>& points)
+/// How many points the writer lists for the fan walked from that dart (KEPPolyWalkListings), where they begin the
+/// listing; 0 where they do not.
+std::size_t CountListedFrom(const KEPPolyDart& start, std::span<KEPIPolyPoint* const> listing)
 {
-    points.clear();
-    KEPPolyWalkListings(fan, [&points](const KEPPolyDart& dart, bool isListed) {
-        if (isListed)
-            points.push_back(dart.GetPoint());
+    std::size_t next = 0;
+    bool matches = true;
+    KEPPolyWalkListings(start, [&](const KEPPolyDart& dart, bool isListed) {
+        if (!matches || !isListed)
+            return;
+        matches = next < listing.size() && listing[next] == dart.GetPoint();
+        ++next;
     });
+    return matches ? next : 0;
 }
 
-/// Puts the fans of a vertex in the order in which its points were listed, so that the vertex read lists them as the
-/// one written did: the stream says which point of a surface a vertex is on a face by only through that order. A fan
-/// whose points come next in the listing goes next; what matches nothing keeps its place after those that do.
+/// Whether the vertex lists its points as the listing does, fan by fan in the order of its walk.
+bool ListsAsWritten(const KEPPolyVertex& vertex, std::span<KEPIPolyPoint* const> listed)
+{
+    std::size_t next = 0;
+    for (const KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(vertex))) {
+        const std::size_t count = CountListedFrom(*fan, listed.subspan(next));
+        if (count == 0)
+            return false;
+        next += count;
+    }
+    return next == listed.size();
+}
+
+/// Where a walk of a fan lists the points that begin the listing, and how many it lists.
+struct FanStart {
+    KEPPolyDart* dart = nullptr;
+    std::size_t nbListed = 0;
+};
+
+/// The dart of the fan, given by its representative, from which a walk lists the points that begin the listing: the
+/// representative, or for an open fan its other end, or for a closed one any dart. Which dart a closed fan was walked
+/// from is not written, so the first that fits is taken.
+FanStart FindStart(KEPPolyDart& representative, std::span<KEPIPolyPoint* const> listing)
+{
+    if (listing.empty())
+        return {};
+    if (const std::size_t count = CountListedFrom(representative, listing))
+        return {&representative, count};
+    if (representative.IsFree1() || representative.IsFree2()) {
+        KEPPolyDart* otherEnd = KEPPolyDartAccess::FanEnd(representative);
+        const std::size_t count = otherEnd ? CountListedFrom(*otherEnd, listing) : 0;
+        return count != 0 ? FanStart{otherEnd, count} : FanStart{};
+    }
+    for (KEPPolyDart* start : KEPEach(KEPPolyOrbit12Iterator(&representative))) {
+        if (start->GetPoint() != listing.front() || start == &representative)
+            continue;
+        if (const std::size_t count = CountListedFrom(*start, listing))
+            return {start, count};
+    }
+    return {};
+}
+
+/// Has the fan walked from that dart.
+void WalkFrom(KEPPolyDart& representative, KEPPolyDart& start)
+{
+    if (&start != &representative)
+        KEPPolyFans::FanOf(representative).SetDart(start);
+}
+
+/// Puts the fans of a vertex in the order in which its points were listed, each walked the way it was written, so
+/// that the vertex read lists them as the one written did: the stream says which point of a surface a vertex is on a
+/// face by only through that order. Of the fans that list the points next in the listing, the one that lists most
+/// goes next, turned where it lists them otherwise; what matches nothing keeps its place and its way after those
+/// that do.
 void OrderFansAsListed(KEPPolyVertex& vertex, std::span<KEPIPolyPoint* const> listed)
 {
-    if (vertex.IsManifold())
+    if (ListsAsWritten(vertex, listed))
         return;
-    std::vector<KEPPolyDart*> fans;
-    std::vector<std::vector<const KEPIPolyPoint*>> pointsOfFans;
-    for (KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(vertex))) {
-        fans.push_back(fan);
-        ListPointsOfFan(*fan, pointsOfFans.emplace_back());
+    if (vertex.IsManifold()) {
+        KEPPolyDart& fan = *vertex.GetVeryFirstDart();
+        if (const FanStart start = FindStart(fan, listed); start.dart)
+            WalkFrom(fan, *start.dart);
+        return;
     }
-    std::vector<KEPPolyDart*> ordered;
+    std::vector<KEPPolyDart*> fans;
+    for (KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(vertex)))
+        fans.push_back(fan);
+    std::vector<std::size_t> order;
     std::vector<bool> isPlaced(fans.size(), false);
     for (std::size_t next = 0; next < listed.size();) {
-        std::size_t found = 0;
-        for (; found < fans.size(); ++found) {
-            const auto& points = pointsOfFans[found];
-            if (!isPlaced[found] && points.size() <= listed.size() - next &&
-                std::equal(points.begin(), points.end(), listed.begin() + static_cast<std::ptrdiff_t>(next)))
-                break;
+        std::size_t found = fans.size();
+        FanStart longest;
+        for (std::size_t fan = 0; fan < fans.size(); ++fan) {
+            if (isPlaced[fan])
+                continue;
+            if (const FanStart start = FindStart(*fans[fan], listed.subspan(next)); start.nbListed > longest.nbListed) {
+                found = fan;
+                longest = start;
+            }
         }
-        if (found == fans.size())
+        if (!longest.dart)
             break;
+        WalkFrom(*fans[found], *longest.dart);
+        fans[found] = longest.dart;
         isPlaced[found] = true;
-        ordered.push_back(fans[found]);
-        next += pointsOfFans[found].size();
+        order.push_back(found);
+        next += longest.nbListed;
     }
     for (std::size_t fan = 0; fan < fans.size(); ++fan) {
         if (!isPlaced[fan])
-            ordered.push_back(fans[fan]);
+            order.push_back(fan);
     }
-    if (ordered == fans)
+    if (std::ranges::is_sorted(order))
         return;
     // The walk meets the newest fan first, so the last goes in first.
-    for (auto fan = ordered.rbegin(); fan != ordered.rend(); ++fan) {
-        vertex.RemovePseudoManifoldVertex(**fan);
-        vertex.AddPseudoManifoldVertex(**fan);
+    for (auto fan = order.rbegin(); fan != order.rend(); ++fan) {
+        vertex.RemovePseudoManifoldVertex(*fans[*fan]);
+        vertex.AddPseudoManifoldVertex(*fans[*fan]);
     }
 }
 
@@ -106,9 +171,10 @@ public:
     {
         return _body.VertexAddPoint(vertex, point);
     }
+    /// A point that no face takes is given once the wires are made, and is left apart from their ends.
     KEPStatus VertexKeepsPoint(KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point)
     {
-        return _body.VertexAddPoint(vertex, point);
+        return KEPPolyBodyTags::AddPointApart(_body, vertex, point);
     }
     KEPPolyEdge* MakeEdge(KEPPolyVertex& start, KEPPolyVertex& end, KEPIPolyCurve& curve)
     {
@@ -124,9 +190,13 @@ public:
     {
         return _body.MakeFaceEdge(face, start, end, line);
     }
+    /// Only the layout before 1712 adds a side so, without neighbours nor partner, as the third or a later side of an
+    /// edge, which goes after the others, so that the edge lists its sides in the order read.
     KEPStatus FaceAddEdge(KEPPolyFace& face, KEPPolyEdge* atStart, KEPPolyEdge& edge, KEPPolyEdge* atEnd,
                           KEPIPolySurfaceVertexLine& line, KEPPolyFace* partner)
     {
+        if (!atStart && !atEnd && !partner)
+            return KEPPolyBodyTags::AddLastSide(_body, face, edge, line);
         return _body.FaceAddEdge(face, atStart, edge, atEnd, line, partner);
     }
     KEPStatus FaceAddEdge(KEPPolyFace& face, KEPPolyEdge& edge, KEPIPolySurfaceVertexLine& line)
@@ -203,6 +273,7 @@ public:
             KEP_TRY(ReadEdgesAndLoops());
         KEP_TRY(_placement.Finish());
         OrderFans();
+        OrderLoops();
 
         if (_hasLoops)
             KEP_TRY(ReadNextTag());
@@ -218,6 +289,16 @@ public:
 
 private:
     using Side = Placement::Side;
+
+    struct LoopStart {
+        KEPPolyDart* side;
+        bool isOpen;
+    };
+    struct FaceLoops {
+        KEPPolyFace* face;
+        std::size_t first;
+        std::size_t end;
+    };
 
     /// Every entry takes at least a word.
     template <class ReadEntry>
@@ -328,8 +409,68 @@ private:
         KEP_TRY(Repeat(nbMultiLinks, [&] { return _multiLinkTags.Insert(_stream.ReadULong()); }));
         return Repeat(_stream.ReadLong(), [&] {
             KEPPolyFace* face = KEPPolyFace::Cast(ReadCell());
-            return face ? Repeat(_stream.ReadLong(), [&] { return ReadLoop(*face); }) : E_FAIL;
+            if (!face)
+                return E_FAIL;
+            const std::size_t firstLoop = _loopStarts.size();
+            const KEPStatus status = Repeat(_stream.ReadLong(), [&] { return ReadLoop(*face); });
+            if (KEPSucceeded(status))
+                _loopsOfFaces.push_back({face, firstLoop, _loopStarts.size()});
+            return status;
         });
+    }
+
+    /// Gives each face its loops in the order in which they were read, each walked from the side that it was written
+    /// from, and then the loops on no edge, which the stream does not name, as they come: so that the face read is
+    /// written as it was. Where the loops read are not those of the face, as building may join them, they are left
+    /// as the face finds them.
+    void OrderLoops()
+    {
+        std::vector<KEPPolyDart*> loops;
+        for (const FaceLoops& read : _loopsOfFaces) {
+            if (read.end - read.first == 1) {
+                OrderLoopsAround(*read.face, _loopStarts[read.first], loops);
+                continue;
+            }
+            const std::span starts = std::span(_loopStarts).subspan(read.first, read.end - read.first);
+            loops.clear();
+            bool isEachAnEnd = true;
+            for (const LoopStart& start : starts) {
+                // An open loop is represented by an end: the side's own dart, or the dart off the edges before it.
+                KEPPolyDart* loop = start.isOpen && !start.side->IsFree1() ? start.side->GetAlpha1() : start.side;
+                isEachAnEnd = isEachAnEnd && (!start.isOpen || loop->IsFree0() || loop->IsFree1());
+                loops.push_back(loop);
+            }
+            std::size_t nbOnEdges = 0;
+            for (KEPPolyDart* loop : KEPEach(KEPPolyFaceOrbitIterator(*read.face))) {
+                if (KEPPolyFirstSideOf(*loop))
+                    ++nbOnEdges;
+                else
+                    loops.push_back(loop);
+            }
+            if (isEachAnEnd && nbOnEdges == starts.size())
+                KEPPolyBodyTags::SetLoops(*read.face, loops);
+        }
+    }
+
+    /// The loops of a face of one loop on edges, as most faces are, without finding them all again: its other loops
+    /// are its darts on no edge that are alone. Left as it is where that loop does not hold every side of the face.
+    static void OrderLoopsAround(KEPPolyFace& face, const LoopStart& start, std::vector<KEPPolyDart*>& loops)
+    {
+        KEPPolyDart* loop = start.isOpen && !start.side->IsFree1() ? start.side->GetAlpha1() : start.side;
+        if (start.isOpen && !loop->IsFree0() && !loop->IsFree1())
+            return;
+        std::size_t nbSides = 0;
+        KEPPolyForEachSide(*start.side, [&](const KEPPolyDart&) { ++nbSides; });
+        loops.assign(1, loop);
+        std::size_t nbDartsOnEdges = 0;
+        for (KEPPolyDart* dart = KEPPolyDartAccess::First(face); dart; dart = KEPPolyDartAccess::Next(*dart)) {
+            if (dart->GetEdge())
+                ++nbDartsOnEdges;
+            else if (dart->IsFree1())
+                loops.push_back(dart);
+        }
+        if (nbDartsOnEdges == 2 * nbSides)
+            KEPPolyBodyTags::SetLoops(face, loops);
     }
 
     KEPStatus ReadWire()
@@ -351,13 +492,17 @@ private:
             partner = KEPPolyFace::Cast(_cellOfTag.GetOr(partnerTag));
             return partner || partnerTag == 0 ? S_OK : E_FAIL;
         };
-        return Repeat(loop.nbLeft, [&] {
+        const KEPStatus status = Repeat(loop.nbLeft, [&] {
             Side side;
             KEP_TRY(ReadSide(face, loop, side));
             bool made = false;
             KEP_TRY(_placement.LayLoopSide(face, loop, side, _multiLinkTags.Contains(side.cellTag), readPartner, made));
             return made ? Adopt(loop.lastEdge, side.cellTag) : S_OK;
         });
+        KEP_TRY(status);
+        if (loop.firstEntry)
+            _loopStarts.push_back({loop.firstEntry, !loop.isClosed});
+        return S_OK;
     }
 
     KEPStatus ReadSide(KEPPolyFace& face, const Placement::Loop& loop, Side& side)
@@ -407,6 +552,9 @@ private:
     };
     std::vector<KEPIPolyPoint*> _listedPoints;
     std::vector<Listing> _listings;
+    /// The dart by which each loop read enters its first side, and the loops of each face among them.
+    std::vector<LoopStart> _loopStarts;
+    std::vector<FaceLoops> _loopsOfFaces;
 };
 
 } // namespace

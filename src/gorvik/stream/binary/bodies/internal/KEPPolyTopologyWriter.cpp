@@ -9,6 +9,7 @@
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologyJudgement.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologySection.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -206,6 +207,8 @@ private:
             if (edge->HasMultipleOrbits())
                 _multiLinkTags.push_back(edge->GetCellTag());
         }
+        // By their tags, which a body read back keeps, where the order of its edges is that of the loops.
+        std::ranges::sort(_multiLinkTags);
         _sink.WriteLong(static_cast<int>(_wires.size()));
         _sink.WriteLong(static_cast<int>(_multiLinkTags.size()));
         for (const KEPPolyEdge* edge : _wires) {
