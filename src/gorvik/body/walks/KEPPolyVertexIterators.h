@@ -40,12 +40,21 @@ private:
     KEPPolyOrbit12Iterator _fan;
 };
 
+/// Whether a walk of a fan, from its first dart, meets a new run of darts on one point at the dart: at the first dart,
+/// and wherever the point is another than the previous dart's.
+inline bool KEPPolyStartsRunOfPoint(const KEPPolyDart& dart, bool startsFan, const KEPIPolyPoint* previous)
+{
+    return startsFan || dart.GetPoint() != previous;
+}
+
 namespace KEPPolyVertexFilters {
 
 struct NewPoint {
     bool Accepts(const KEPPolyVertexDartIterator& walk)
     {
-        return std::exchange(last, walk->GetPoint()) != walk->GetPoint() || walk.StartsFan();
+        const bool startsRun = KEPPolyStartsRunOfPoint(**walk, walk.StartsFan(), last);
+        last = walk->GetPoint();
+        return startsRun;
     }
     const KEPIPolyPoint* last = nullptr;
 };

@@ -1,11 +1,12 @@
 #include "gorvik/body/attributes/KEPPolyBodyGeoServicesHelper.h"
 #include "gorvik/body/walks/KEPPolyEdgeIterators.h"
-#include "gorvik/body/walks/KEPPolyVertexIterators.h"
+#include "gorvik/body/walks/KEPPolyOrbitIterators.h"
 #include "gorvik/geometry/meshes/views/KEPPolyProxyMesh.h"
 #include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
 #include "gorvik/stream/binary/KEPPolyStreamVersion.h"
 #include "gorvik/stream/binary/bodies/KEPPolyBodyDefaultStreamers.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyAttributesSection.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyCellPlacement.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyLoopSides.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologySection.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyWriteCheckpoint.h"
@@ -41,10 +42,13 @@ public:
                 status = AddCurve(*side.GetCurve());
         });
         KEP_TRY(status);
+        // The points in the order in which the topology lists them.
         for (const KEPPolyVertex* vertex : body.GetVertices()) {
-            for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexPointIterator(*vertex))) {
-                if (IsNew(dart->GetPoint()))
-                    points.push_back(dart->GetPoint());
+            for (const KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(*vertex))) {
+                KEPPolyWalkListings(*fan, [this](const KEPPolyDart& dart, bool isListed) {
+                    if (isListed && IsNew(dart.GetPoint()))
+                        points.push_back(dart.GetPoint());
+                });
             }
         }
         return S_OK;

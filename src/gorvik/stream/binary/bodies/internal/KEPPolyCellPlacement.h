@@ -2,6 +2,7 @@
 
 #include "gorvik/body/cells/KEPPolyBody.h"
 #include "gorvik/body/walks/KEPPolyOrbitIterators.h"
+#include "gorvik/body/walks/KEPPolyVertexIterators.h"
 #include "gorvik/platform/base/KEPHashTable.h"
 #include "gorvik/platform/interfaces/KEPIPolyCurve.h"
 #include "gorvik/platform/interfaces/KEPIPolySurface.h"
@@ -28,7 +29,7 @@ void KEPPolyWalkListings(const KEPPolyDart& fan, Visit visit)
 {
     const KEPIPolyPoint* last = nullptr;
     for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit12Iterator(&fan))) {
-        visit(*dart, dart == &fan || dart->GetPoint() != last);
+        visit(*dart, KEPPolyStartsRunOfPoint(*dart, dart == &fan, last));
         last = dart->GetPoint();
     }
 }

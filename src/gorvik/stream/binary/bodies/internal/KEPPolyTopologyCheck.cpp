@@ -59,7 +59,6 @@ public:
     {
         _placesOf.assign(body.GetVertices().GetNbIndices(), {0, 0});
         _knownEdges.assign(body.GetEdges().GetNbIndices(), {});
-        _isLaid.assign(body.GetDarts().GetNbIndices(), false);
         // A vertex is on a face by a run of darts, which on a sewn surface takes two darts of each face.
         _places.reserve(static_cast<std::size_t>(std::max(body.GetNbVertices(), body.GetDarts().Size() / 2)));
     }
@@ -148,9 +147,12 @@ public:
             return Refuse<KEPPolyDart*>(Refusal::eSideElsewhere, nullptr);
         const bool runsForward = nextSide->GetVertex() == nextStart;
         auto* laid = const_cast<KEPPolyDart*>(runsForward ? nextSide : nextSide->GetAlpha0());
-        if (!SewsAsWritten(*laid, partner))
+        // The body sews the side to the partner that the placement chose, so on an edge of several orbits that must
+        // be the side it is sewn to here; a side laid with none stays open for the later one that chooses it. On an
+        // edge of one orbit the partner is the edge's first side, which the body's edge here cannot name.
+        const KEPPolyDart* own = laid->IsFree2() ? nullptr : laid->GetAlpha2();
+        if (laid->GetEdge()->HasMultipleOrbits() && partner && partner != own)
             return Refuse<KEPPolyDart*>(Refusal::eSewingPartner, nullptr);
-        _isLaid[KEPPolyBodyList<KEPPolyDart>::IndexOf(*laid)] = true;
         return laid;
     }
 
@@ -256,17 +258,6 @@ private:
         return answer;
     }
 
-    /// Whether the partner that the reader sews the side to, its dart at the edge's start or null, is the side's own.
-    /// On an edge of one orbit the reader sews the second side to the first. Without a partner, the side's own may
-    /// still come, and then it must choose this one.
-    bool SewsAsWritten(const KEPPolyDart& laid, const KEPPolyDart* partner) const
-    {
-        if (!laid.GetEdge()->HasMultipleOrbits())
-            return true;
-        const KEPPolyDart* own = laid.IsFree2() ? nullptr : laid.GetAlpha2();
-        return partner ? partner == own : !own || !_isLaid[KEPPolyBodyList<KEPPolyDart>::IndexOf(*own)];
-    }
-
     /// The places of each vertex lie together, from the first to the end that _placesOf gives.
     std::vector<Place> _places;
     /// By the index of the vertex in the body's list.
@@ -281,8 +272,6 @@ private:
     std::size_t _firstPlace = 0;
     std::vector<const KEPIPolyPoint*> _givenPoints;
     std::vector<LonePoint> _lonePoints;
-    /// Whether the side whose dart at the start it is was laid, by the index of the dart in the body's list.
-    std::vector<bool> _isLaid;
 };
 
 using Placement = KEPPolyCellPlacement<MirroredCells>;
