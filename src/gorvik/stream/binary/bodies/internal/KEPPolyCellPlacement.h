@@ -148,8 +148,8 @@ public:
         if (!faces)
             return isFirst ? S_OK : _cells.VertexAddPoint(*vertex, point);
 
-        std::size_t& newest = NewestClaimAt(*faces, *onSurface->GetSurface(), onSurface->GetSurfaceVertexIndex());
-        for (std::size_t claim = newest; claim != NoClaim && _claims[claim].vertex == vertex;
+        ClaimIndex& newest = NewestClaimAt(*faces, *onSurface->GetSurface(), onSurface->GetSurfaceVertexIndex());
+        for (ClaimIndex claim = newest; claim != NoClaim && _claims[claim].vertex == vertex;
              claim = _claims[claim].next) {
             if (_claims[claim].point != onSurface)
                 continue;
@@ -161,8 +161,10 @@ public:
         }
         // Every point waits for a loop that needs it, even on a surface of one face: a vertex that has two points
         // there is on the face by the one that its sides take.
-        _claims.push_back({vertex, onSurface, true, newest});
-        newest = _claims.size() - 1;
+        if (_claims.size() >= NoClaim)
+            return E_FAIL;
+        _claims.push_back({vertex, onSurface, newest, true});
+        newest = static_cast<ClaimIndex>(_claims.size() - 1);
         return S_OK;
     }
 
@@ -290,14 +292,16 @@ public:
     }
 
 private:
-    static constexpr std::size_t NoClaim = SIZE_MAX;
+    /// Claims go by their places in _claims, in 32 bits, which keeps the tables of claims small.
+    using ClaimIndex = std::uint32_t;
+    static constexpr ClaimIndex NoClaim = UINT32_MAX;
     static constexpr std::size_t NoFace = SIZE_MAX;
     static constexpr std::uint32_t NoSurface = UINT32_MAX;
 
     /// The newest claim at a surface vertex.
     struct ClaimedVertex {
         int surfaceVertex;
-        std::size_t newest;
+        ClaimIndex newest;
     };
 
     /// A surface of faces seldom has more claimed vertices than a face of a few triangles, whose claims are kept with
@@ -325,8 +329,8 @@ private:
     struct Claim {
         KEPPolyVertex* vertex;
         KEPIPolySurfaceVertex* point;
+        ClaimIndex next;
         bool isWaiting;
-        std::size_t next;
     };
 
     /// A side of an edge of several orbits, laid on its face, whose partner on the face named is still to come.
@@ -364,7 +368,7 @@ private:
     }
 
     /// The newest claim at the surface vertex, NoClaim when there is none, to be set when a claim is added there.
-    std::size_t& NewestClaimAt(FacesOfSurface& faces, const KEPIPolySurface& surface, int surfaceVertex)
+    ClaimIndex& NewestClaimAt(FacesOfSurface& faces, const KEPIPolySurface& surface, int surfaceVertex)
     {
         if (faces.nbClaimed >= 0) {
             const auto used = std::span(faces.claimed).first(static_cast<std::size_t>(faces.nbClaimed));
@@ -383,7 +387,7 @@ private:
     }
 
     /// The newest claim at the face's surface vertex, NoClaim when there is none.
-    std::size_t FindNewestClaim(const KEPPolyFace& face, int surfaceVertex)
+    ClaimIndex FindNewestClaim(const KEPPolyFace& face, int surfaceVertex)
     {
         // The sides of a loop ask for one face in a row.
         if (&face != _lastFace) {
@@ -438,10 +442,10 @@ private:
 
     KEPPolyVertex* TakeClaimedVertex(KEPPolyFace& face, int surfaceVertex, KEPPolyVertex* expected)
     {
-        const std::size_t newest = FindNewestClaim(face, surfaceVertex);
+        const ClaimIndex newest = FindNewestClaim(face, surfaceVertex);
         Claim* placed = nullptr;
         Claim* waiting = nullptr;
-        for (std::size_t index = newest; index != NoClaim; index = _claims[index].next) {
+        for (ClaimIndex index = newest; index != NoClaim; index = _claims[index].next) {
             Claim& claim = _claims[index];
             if (expected && claim.vertex != expected)
                 continue;
@@ -537,7 +541,7 @@ private:
     const KEPPolyFace* _lastFace = nullptr;
     const FacesOfSurface* _facesOfLastFace = nullptr;
     /// The newest claims at the vertices of surfaces that have more claimed vertices than they keep.
-    KEPHashMap<std::pair<const KEPIPolySurface*, int>, std::size_t> _newestClaim;
+    KEPHashMap<std::pair<const KEPIPolySurface*, int>, ClaimIndex> _newestClaim;
     int _nbPointsExpected = 0;
     std::vector<Claim> _claims;
     /// How many times each point of a surface of one face was listed for its vertex, where it was listed again.
