@@ -316,6 +316,20 @@ KEPRef<KEPPolyBody> MakeFacesOnlyBody(int nbFaces)
     return body;
 }
 
+KEPRef<KEPPolyBody> MakeFaceAddedOntoAWire()
+{
+    auto body = MakeFacesOnlyBody(1);
+    KEPPolyFace& face = *body->GetFace(1);
+    KEPPolyVertex* start = Poly::MakeFaceVertex(*body, face, 1);
+    KEPPolyVertex* end = Poly::MakeFaceVertex(*body, face, 2);
+    KEPPolyEdge* edge = body->MakeEdge(*start, *end, *MakeFreeLine({{0, 0, 0}, {1, 0, 0}}));
+    EXPECT_TRUE(edge);
+    if (edge) {
+        EXPECT_EQ(body->FaceAddEdge(face, *edge, *MakeLineOn(face.GetSurface(), {1, 2})), S_OK);
+    }
+    return body;
+}
+
 KEPRef<KEPPolySurfaceVertexLine> MakeLineOn(KEPIPolySurface& surface, const std::vector<int>& surfaceVertices)
 {
     const auto line = KEPAdopt(KEPPolySurfaceVertexLine::New(surface));

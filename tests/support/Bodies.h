@@ -50,6 +50,9 @@ KEPRef<KEPPolyBody> MakeTwoWiresEndToEnd(bool apart = false);
 KEPRef<KEPPolyBody> MakePinchedFaceBody();
 /// Faces without edges or vertices: the unit square at z = 0, 1, 2..., of two triangles each.
 KEPRef<KEPPolyBody> MakeFacesOnlyBody(int nbFaces = 2);
+/// The first face of MakeFacesOnlyBody, a wire from its corner at the origin to the one at (1, 0, 0), and the face then
+/// added onto that wire: the edge's side off the face is sewn to its side on it.
+KEPRef<KEPPolyBody> MakeFaceAddedOntoAWire();
 
 KEPRef<KEPPolySurfaceVertexLine> MakeLineOn(KEPIPolySurface& surface, const std::vector<int>& surfaceVertices);
 KEPRef<KEPPolyLine> MakeFreeLine(const std::vector<KEPMathPoint>& positions);

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -774,6 +775,13 @@ const char* NameOf(RandomBodyFamily family)
                                             "cut by silhouette, edited",
                                             "cut at random, edited"};
     return Names[static_cast<int>(family)];
+}
+
+std::string TestNameOf(RandomBodyFamily family)
+{
+    std::string name = NameOf(family);
+    std::erase_if(name, [](char letter) { return !std::isalnum(static_cast<unsigned char>(letter)); });
+    return name;
 }
 
 KEPRef<KEPPolyBody> MakeRandomBody(RandomBodyFamily family, unsigned int seed)

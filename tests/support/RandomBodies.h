@@ -3,6 +3,7 @@
 #include "gorvik/body/cells/KEPPolyBody.h"
 
 #include <span>
+#include <string>
 
 /// The families of random bodies that the round trips of the body stream are tried on.
 enum class RandomBodyFamily {
@@ -30,6 +31,8 @@ enum class RandomBodyFamily {
 /// Every family, in the order of the enumeration.
 std::span<const RandomBodyFamily> AllRandomBodyFamilies();
 const char* NameOf(RandomBodyFamily family);
+/// The family's name with letters and digits only, as a name of a parameterised test.
+std::string TestNameOf(RandomBodyFamily family);
 
 /// The same body for the same family and seed, on every run. Test assertions may fail inside.
 KEPRef<KEPPolyBody> MakeRandomBody(RandomBodyFamily family, unsigned int seed);

@@ -513,24 +513,6 @@ TEST(BodyEditing, ACollapseThatCannotMoveAPointMovesNone)
     EXPECT_TRUE(IsWhole(*body));
 }
 
-namespace {
-
-/// A square face, a wire from its corner at the origin to the one at (1, 0, 0), and the face then added onto that wire:
-/// the edge's side off the face is sewn to its side on it.
-KEPRef<KEPPolyBody> MakeFaceAddedOntoAWire()
-{
-    auto body = MakeFacesOnlyBody(1);
-    KEPPolyFace& face = *body->GetFace(1);
-    KEPPolyVertex* start = Poly::MakeFaceVertex(*body, face, 1);
-    KEPPolyVertex* end = Poly::MakeFaceVertex(*body, face, 2);
-    KEPPolyEdge* edge = body->MakeEdge(*start, *end, *MakeFreeLine({{0, 0, 0}, {1, 0, 0}}));
-    EXPECT_TRUE(edge);
-    EXPECT_EQ(body->FaceAddEdge(face, *edge, *MakeLineOn(face.GetSurface(), {1, 2})), S_OK);
-    return body;
-}
-
-} // namespace
-
 TEST(BodyEditing, ACollapseThatCannotDeleteASideOffItsFacesChangesNothing)
 {
     // The side off the face is sewn to the other, which a side must not be to be deleted alone.

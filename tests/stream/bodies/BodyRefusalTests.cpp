@@ -160,19 +160,6 @@ KEPRef<KEPPolyBody> MakeWireAtMeshVertices()
     return body;
 }
 
-/// An edge of a face that also runs along a free line.
-KEPRef<KEPPolyBody> MakeEdgeOnAFaceAndOffIt()
-{
-    auto body = MakeFacesOnlyBody(1);
-    KEPPolyFace& face = *body->GetFace(1);
-    KEPPolyVertex* start = Poly::MakeFaceVertex(*body, face, 1);
-    KEPPolyVertex* end = Poly::MakeFaceVertex(*body, face, 2);
-    KEPPolyEdge* edge = body->MakeEdge(*start, *end, *MakeFreeLine({{0, 0, 0}, {1, 0, 0}}));
-    EXPECT_TRUE(edge);
-    EXPECT_EQ(body->FaceAddEdge(face, *edge, *MakeLineOn(face.GetSurface(), {1, 2})), S_OK);
-    return body;
-}
-
 /// A vertex at a vertex of a mesh that no face lies on.
 KEPRef<KEPPolyBody> MakeVertexOnAnotherMesh()
 {
@@ -315,7 +302,7 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
         {"a wire between vertices of a face's mesh", MakeWireAtMeshVertices(), Never},
         {"an edge of two faces at a mesh vertex of two vertices", MakeEdgeSharedByTheThirdFace(), Never},
         {"an edge of the third face at a mesh vertex of two vertices", MakeEdgeOfTheThirdFace(), Never},
-        {"an edge on a face and on a free line", MakeEdgeOnAFaceAndOffIt(), Never},
+        {"an edge on a face and on a free line", MakeFaceAddedOntoAWire(), Never},
         // What a layout can tell comes back as it was.
         {"a lone face vertex on the first face of a mesh", MakeLoneVertexOnFace(1), 999},
         {"one vertex on both faces of a mesh", MakeOneVertexOnBothFaces(), 1712},

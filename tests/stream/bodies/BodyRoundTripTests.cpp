@@ -11,7 +11,6 @@
 #include "tests/support/BodyComparison.h"
 #include "tests/support/RandomBodies.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
@@ -417,9 +416,7 @@ TEST(BodyRoundTrips, BodiesThatOnceCameBackOtherwise)
 
 INSTANTIATE_TEST_SUITE_P(Families, BodyRoundTrip, testing::ValuesIn(AllRandomBodyFamilies()),
                          [](const testing::TestParamInfo<RandomBodyFamily>& family) {
-                             std::string name = NameOf(family.param);
-                             std::erase_if(name, [](char letter) { return !std::isalnum(letter); });
-                             return name;
+                             return TestNameOf(family.param);
                          });
 
 } // namespace

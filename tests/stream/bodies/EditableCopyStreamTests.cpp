@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -99,9 +98,7 @@ TEST_P(EditableCopyStream, IsWrittenWhereverTheBodyIsAndComesBackAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(Families, EditableCopyStream, testing::ValuesIn(AllRandomBodyFamilies()),
                          [](const testing::TestParamInfo<RandomBodyFamily>& family) {
-                             std::string name = NameOf(family.param);
-                             std::erase_if(name, [](char letter) { return !std::isalnum(letter); });
-                             return name;
+                             return TestNameOf(family.param);
                          });
 
 } // namespace

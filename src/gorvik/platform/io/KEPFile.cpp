@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
-#include <new>
 #include <optional>
 #include <utility>
 
@@ -381,11 +380,10 @@ void KEPOutputFile::Write(std::string_view bytes)
     if (bytes.empty() || _failed)
         return;
     if (_isWrittenInPlace) {
-        try {
-            _content.append(bytes);
-        } catch (const std::bad_alloc&) {
-            _failed = true;
-        }
+        _failed = KEPGuardStatus([&] {
+                      _content.append(bytes);
+                      return S_OK;
+                  }) != S_OK;
     } else if (!_file || std::fwrite(bytes.data(), 1, bytes.size(), _file) != bytes.size()) {
         _failed = true;
     }
