@@ -26,6 +26,36 @@ std::array<int, 3> CountsOf(const KEPPolyBody& body)
     return {body.GetNbVertices(), body.GetNbEdges(), body.GetNbFaces()};
 }
 
+/// The loops of a face as they are found again: a closed one represented by its least dart, an open one by its lesser
+/// end, the loop whose oldest dart is the youngest first, and each dart of the face, as many as it counts, in one.
+testing::AssertionResult HasLoopsAsFound(const KEPPolyBody& body, const KEPPolyFace& face)
+{
+    const auto isEnd = [](const KEPPolyDart& dart) { return dart.IsFree0() || dart.IsFree1(); };
+    std::size_t nbDarts = 0;
+    std::size_t previousOldest = SIZE_MAX;
+    for (const KEPPolyDart* representative : KEPEach(KEPPolyFaceOrbitIterator(face))) {
+        std::size_t oldest = SIZE_MAX;
+        for (const KEPPolyDart* dart : KEPEach(KEPPolyOrbit01Iterator(representative))) {
+            ++nbDarts;
+            oldest = std::min(oldest, KEPPolyBodyList<KEPPolyDart>::IndexOf(*dart));
+            const bool isBetter =
+                isEnd(*dart) == isEnd(*representative) ? KEPPolyDartLess(*dart, *representative) : isEnd(*dart);
+            if (isBetter)
+                return testing::AssertionFailure() << "a loop is not represented by its least dart";
+        }
+        if (oldest >= previousOldest)
+            return testing::AssertionFailure() << "the loops do not come youngest first";
+        previousOldest = oldest;
+    }
+    std::size_t nbOnFace = 0;
+    for (const KEPPolyDart* dart : body.GetDarts())
+        nbOnFace += dart->GetFace() == &face ? 1 : 0;
+    if (nbDarts != nbOnFace || face.GetNbDarts() != nbOnFace)
+        return testing::AssertionFailure()
+               << nbOnFace << " darts on the face, " << face.GetNbDarts() << " counted, " << nbDarts << " in its loops";
+    return testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(Body, TellsTheHooksOfItsLife)
@@ -134,6 +164,7 @@ TEST(Body, FindsTheLoopsOfItsFacesWhenOneIsWalked)
     EXPECT_EQ(met, expected);
     EXPECT_FALSE(face.IsDirty() || face.HasBodyLink());
     EXPECT_EQ(face.GetNbOrbit01(), 2u);
+    EXPECT_TRUE(HasLoopsAsFound(*body, face));
 }
 
 TEST(Body, RemovingSidesOpensAndSplitsALoop)
@@ -147,12 +178,14 @@ TEST(Body, RemovingSidesOpensAndSplitsALoop)
         EXPECT_EQ(body->DeleteFaceEdge(face, edge, LineOf(face, *edge)), S_OK);
         EXPECT_EQ(edge, nullptr);
         EXPECT_EQ(face.GetNbOrbit01(), nbLoops);
+        EXPECT_TRUE(HasLoopsAsFound(*body, face));
     }
 
     KEPPolyVertex *lone = body->GetVertex(1), *used = body->GetVertex(3);
     EXPECT_EQ(body->DeleteVertex(lone), S_FALSE);
     EXPECT_EQ(body->DeleteFaceVertex(face, used, PointOf(face, *used)), E_FAIL);
     EXPECT_EQ(body->DeleteFaceVertex(face, lone, PointOf(face, *lone)), S_OK);
+    EXPECT_TRUE(HasLoopsAsFound(*body, face));
     EXPECT_EQ(CountsOf(*body), (std::array{3, 1, 1}));
     EXPECT_TRUE(IsSoundBody(*body));
 }

@@ -194,6 +194,7 @@ KEPStatus KEPPolyDart::SetFace(KEPPolyFace& face)
     if (_face)
         return _face == &face ? S_OK : E_FAIL;
     _face = &face;
+    ++face._nbDarts;
     _nextOnFace = std::exchange(face._darts, this);
     if (_nextOnFace)
         _nextOnFace->_previousOnFace = this;
@@ -205,6 +206,7 @@ KEPPolyFace* KEPPolyDart::DetachFace()
     if (!_face)
         return nullptr;
     (_previousOnFace ? _previousOnFace->_nextOnFace : _face->_darts) = _nextOnFace;
+    --_face->_nbDarts;
     if (_nextOnFace)
         _nextOnFace->_previousOnFace = _previousOnFace;
     _previousOnFace = _nextOnFace = nullptr;

@@ -15,6 +15,8 @@ class KEP_EXPORT KEPPolyFaceOrbit01Computer {
         KEPPolyDart* representative;
         unsigned int oldestPlace;
     };
+    /// The representative of the face's one loop, when that loop holds every dart of the face; else null.
+    static KEPPolyDart* FindSoleLoop(const KEPPolyFace& face);
     static Loop Visit(KEPPolyDart& seed);
 };
 
@@ -34,6 +36,8 @@ public:
 
     /// Brings the loops of a dirty face up to date, as every walk over the face does.
     void UpdateLoops() const;
+    /// The darts that lie on the face, in all its loops.
+    unsigned int GetNbDarts() const { return _nbDarts; }
     bool HasOrbit01() const { return GetNbOrbits() != 0; }
     unsigned int GetNbOrbit01() const { return GetNbOrbits(); }
     /// The dart takes the face and represents a new loop; E_FAIL when it has another face.
@@ -69,6 +73,7 @@ private:
 
     KEPRef<KEPPolyFaceSurface> _record;
     KEPPolyDart* _darts = nullptr;
+    unsigned int _nbDarts = 0;
 };
 
 using KEPListPtrKEPPolyFace = KEPListPtr<KEPPolyFace>;
