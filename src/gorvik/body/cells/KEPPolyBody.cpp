@@ -142,3 +142,13 @@ void KEPPolyBody::FindFaceOrbits()
     }
     _linkedFaces.RemoveAll();
 }
+
+void KEPPolyBody::FindFaceOrbits(const KEPPolyFace& face)
+{
+    if (!face.IsDirty())
+        return;
+    const bool wasLinked = face.HasBodyLink();
+    KEPPolyFaceOrbit01Computer{face};
+    if (wasLinked)
+        _linkedFaces.Remove(const_cast<KEPPolyFace*>(&face));
+}

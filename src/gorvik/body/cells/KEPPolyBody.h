@@ -66,6 +66,19 @@ public:
     const KEPPolyBodyList<KEPPolyEdge>& GetEdges() const { return _edges; }
     const KEPPolyBodyList<KEPPolyFace>& GetFaces() const { return _faces; }
     const KEPPolyBodyList<KEPPolyDart>& GetDarts() const { return _darts; }
+    /// Hands each face to `visit(face)` in the order of GetFaces, its loops up to date. They are what a walk over the
+    /// face would find, but a face that holds the body link finds its own just before it is visited, so that a walk
+    /// over every face's loops reads each face's darts once. When `visit` throws, the faces not visited yet keep the
+    /// body link.
+    template <class Visit>
+    void VisitFacesWithLoops(Visit visit) const
+    {
+        for (const KEPPolyFace* face : _faces) {
+            // The loops are a cache, which a walk over a const face may fill.
+            const_cast<KEPPolyBody*>(this)->FindFaceOrbits(*face);
+            visit(*face);
+        }
+    }
 
     /// An estimate of the bytes held, geometry included.
     unsigned int SizeOf() const;
@@ -189,6 +202,8 @@ private:
     KEPStatus DeleteCell(KEPPolyBodyList<Cell>& list, Cell*& cell);
     /// Finds the loops of the faces that hold the body link.
     void FindFaceOrbits();
+    /// Finds the loops of one face, if they are to be found again, and leaves the other faces as they are.
+    void FindFaceOrbits(const KEPPolyFace& face);
 
     /// Lays a side of the edge along the curve, between two darts without an edge, and takes it away.
     static void EdgeSew0(KEPPolyEdge& edge, KEPIPolyCurve& curve, KEPPolyDart& a, KEPPolyDart& b);

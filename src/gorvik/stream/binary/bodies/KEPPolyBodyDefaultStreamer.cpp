@@ -39,7 +39,7 @@ public:
         KEPStatus status = S_OK;
         KEPPolyVisitSidesAsNamed(body, _hasLoops, [&](const KEPPolyDart& side) {
             if (KEPSucceeded(status) && IsNew(side.GetCurve()))
-                status = AddCurve(*side.GetCurve());
+                status = AddCurve(*side.GetCurve(), side.GetFace());
         });
         KEP_TRY(status);
         // The points in the order in which the topology lists them.
@@ -80,11 +80,15 @@ private:
         return S_OK;
     }
 
-    KEPStatus AddCurve(const KEPIPolyCurve& curve)
+    /// The curve of a side, and the surface of its line when that is not listed yet. A face's own surface is.
+    KEPStatus AddCurve(const KEPIPolyCurve& curve, const KEPPolyFace* face)
     {
         curves.push_back(&curve);
         const KEPIPolySurfaceVertexLine* line = curve.CastToSurfaceVertexLine();
-        return line && IsUnlisted(line->GetSurface()) ? AddSurface(*line->GetSurface(), _withParents) : S_OK;
+        const KEPIPolySurface* surface = line ? line->GetSurface() : nullptr;
+        if (!surface || (face && surface == &face->GetSurface()) || !IsUnlisted(surface))
+            return S_OK;
+        return AddSurface(*surface, _withParents);
     }
 
     const KEPPolyStreamRecord& _record;

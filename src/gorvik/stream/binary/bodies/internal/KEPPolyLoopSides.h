@@ -55,18 +55,28 @@ inline void KEPPolyCollectSides(const KEPPolyDart& first, std::vector<const KEPP
 template <class Visit>
 void KEPPolyVisitSidesAsNamed(const KEPPolyBody& body, bool hasLoops, Visit visit)
 {
-    for (const KEPPolyEdge* edge : body.GetEdges()) {
-        if (hasLoops && edge->HasIncidentFaces())
-            continue;
-        for (const KEPPolyDart* dart : KEPEach(KEPPolyEdgeDartIterator(*edge)))
-            visit(*dart);
-    }
-    if (!hasLoops)
+    const auto visitEdges = [&](bool wiresOnly) {
+        for (const KEPPolyEdge* edge : body.GetEdges()) {
+            if (wiresOnly && edge->HasIncidentFaces())
+                continue;
+            for (const KEPPolyDart* dart : KEPEach(KEPPolyEdgeDartIterator(*edge)))
+                visit(*dart);
+        }
+    };
+    if (!hasLoops) {
+        visitEdges(false);
         return;
-    for (const KEPPolyFace* face : body.GetFaces()) {
-        for (const KEPPolyDart* loop : KEPEach(KEPPolyFaceOrbitIterator(*face))) {
+    }
+    // The darts of a wire lie on no face, so a body whose darts all lie on faces has none.
+    std::size_t nbDartsOnFaces = 0;
+    for (const KEPPolyFace* face : body.GetFaces())
+        nbDartsOnFaces += face->GetNbDarts();
+    if (nbDartsOnFaces != static_cast<std::size_t>(body.GetDarts().Size()))
+        visitEdges(true);
+    body.VisitFacesWithLoops([&](const KEPPolyFace& face) {
+        for (const KEPPolyDart* loop : KEPEach(KEPPolyCellOrbitIterator(face))) {
             if (const KEPPolyDart* first = KEPPolyFirstSideOf(*loop))
                 KEPPolyForEachSide(*first, visit);
         }
-    }
+    });
 }
