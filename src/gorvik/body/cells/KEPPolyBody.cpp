@@ -143,12 +143,16 @@ void KEPPolyBody::FindFaceOrbits()
     _linkedFaces.RemoveAll();
 }
 
-void KEPPolyBody::FindFaceOrbits(const KEPPolyFace& face)
+void KEPPolyBody::FindOwnFaceOrbits(const KEPPolyFace& face)
 {
-    if (!face.IsDirty())
-        return;
-    const bool wasLinked = face.HasBodyLink();
-    KEPPolyFaceOrbit01Computer{face};
-    if (wasLinked)
-        _linkedFaces.Remove(const_cast<KEPPolyFace*>(&face));
+    if (face.IsDirty())
+        KEPPolyFaceOrbit01Computer{face};
+}
+
+void KEPPolyBody::ForgetFoundFaces()
+{
+    for (KEPPolyFace* face : _faces) {
+        if (!face->HasBodyLink())
+            _linkedFaces.Remove(face);
+    }
 }

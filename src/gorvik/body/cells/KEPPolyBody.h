@@ -73,11 +73,19 @@ public:
     template <class Visit>
     void VisitFacesWithLoops(Visit visit) const
     {
-        for (const KEPPolyFace* face : _faces) {
-            // The loops are a cache, which a walk over a const face may fill.
-            const_cast<KEPPolyBody*>(this)->FindFaceOrbits(*face);
-            visit(*face);
+        // The loops are a cache, which a walk over a const body may fill.
+        auto& body = const_cast<KEPPolyBody&>(*this);
+        try {
+            for (const KEPPolyFace* face : _faces) {
+                body.FindOwnFaceOrbits(*face);
+                visit(*face);
+            }
+        } catch (...) {
+            body.ForgetFoundFaces();
+            throw;
         }
+        // No face holds the body link any more.
+        body._linkedFaces.RemoveAll();
     }
 
     /// An estimate of the bytes held, geometry included.
@@ -202,8 +210,11 @@ private:
     KEPStatus DeleteCell(KEPPolyBodyList<Cell>& list, Cell*& cell);
     /// Finds the loops of the faces that hold the body link.
     void FindFaceOrbits();
-    /// Finds the loops of one face, if they are to be found again, and leaves the other faces as they are.
-    void FindFaceOrbits(const KEPPolyFace& face);
+    /// Finds the loops of one face, if they are to be found again, and leaves the other faces as they are, and the
+    /// face among those that hold the body link until ForgetFoundFaces.
+    void FindOwnFaceOrbits(const KEPPolyFace& face);
+    /// Forgets the faces whose loops FindOwnFaceOrbits found. It allocates nothing.
+    void ForgetFoundFaces();
 
     /// Lays a side of the edge along the curve, between two darts without an edge, and takes it away.
     static void EdgeSew0(KEPPolyEdge& edge, KEPIPolyCurve& curve, KEPPolyDart& a, KEPPolyDart& b);
