@@ -93,11 +93,14 @@ private:
     void EnterVertex() const;
     void LeaveVertex() const;
 
+    // What the walks read comes first, so that a dart is read from as few lines of the cache as may be: a fan is
+    // walked across alpha1 and alpha2 for its points, faces and edges, a loop across alpha0 and alpha1 for its cells
+    // and curves.
     KEPPolyDart* _alpha[3] = {this, this, this};
-    KEPPolyVertex* _vertex = nullptr;
-    KEPPolyEdge* _edge = nullptr;
-    KEPPolyFace* _face = nullptr;
     KEPRef<KEPIPolyPoint> _point;
+    KEPPolyFace* _face = nullptr;
+    KEPPolyEdge* _edge = nullptr;
+    KEPPolyVertex* _vertex = nullptr;
     KEPRef<KEPIPolyCurve> _curve;
     // All the darts of a face are chained, so that its loops are found without a look at the rest of the body.
     KEPPolyDart* _previousOnFace = nullptr;
