@@ -210,8 +210,8 @@ private:
     KEPStatus DeleteCell(KEPPolyBodyList<Cell>& list, Cell*& cell);
     /// Finds the loops of the faces that hold the body link.
     void FindFaceOrbits();
-    /// Finds the loops of one face, if they are to be found again, and leaves the other faces as they are, and the
-    /// face among those that hold the body link until ForgetFoundFaces.
+    /// Finds the loops of one face, if they are to be found again, and leaves the other faces as they are. The face
+    /// stays in the set of linked faces, which the walk that asks empties at its end, or ForgetFoundFaces mends.
     void FindOwnFaceOrbits(const KEPPolyFace& face);
     /// Forgets the faces whose loops FindOwnFaceOrbits found. It allocates nothing.
     void ForgetFoundFaces();

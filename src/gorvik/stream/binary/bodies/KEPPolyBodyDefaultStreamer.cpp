@@ -80,7 +80,7 @@ private:
         return S_OK;
     }
 
-    /// The curve of a side, and the surface of its line when that is not listed yet. A face's own surface is.
+    /// The curve of a side, and the surface of its line when that is not listed yet, as a face's own surface always is.
     KEPStatus AddCurve(const KEPIPolyCurve& curve, const KEPPolyFace* face)
     {
         curves.push_back(&curve);
