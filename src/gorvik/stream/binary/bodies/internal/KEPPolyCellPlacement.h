@@ -40,10 +40,9 @@ void KEPPolyWalkListings(const KEPPolyDart& fan, Visit visit)
 /// on no edge counts only when no other fan holds the point.
 int KEPPolyCountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point, bool skipsLoneFans);
 
-/// An edge that a wire entry or a side made, and the face of the side that made it.
+/// An edge that a wire entry or a side made.
 struct KEPPolyKnownEdge {
     KEPPolyEdge* edge = nullptr;
-    KEPPolyFace* firstFace = nullptr;
 };
 
 /// The rules by which a body reader lays the cells of a topology section, kept in one place because the writer runs
@@ -183,7 +182,7 @@ public:
     void KnowWire(unsigned int cellTag, KEPPolyEdge* edge)
     {
         if (KnownEdge& known = _cells.KnownEdgeOf(cellTag); !known.edge)
-            known = {edge, nullptr};
+            known = {edge};
     }
 
     /// Finds the ends of a side on the face, by the vertices of its edge when the edge is known already, and where
@@ -246,7 +245,7 @@ public:
             _waitingSides.push_back({side.cellTag, laid, &face, partnerFace});
         KEPPolyEdge* edge = laid->GetEdge();
         if (!known.edge) {
-            known = {edge, &face};
+            known = {edge};
             made = true;
         }
         KEPPolyDart* entry = side.runsForward ? laid : laid->GetAlpha0();
