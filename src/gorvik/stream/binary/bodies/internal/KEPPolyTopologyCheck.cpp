@@ -21,9 +21,9 @@ bool AreAtOneSurfaceVertex(const KEPIPolySurfaceVertex& one, const KEPIPolySurfa
 /// would build something else is the reason to refuse the body.
 class MirroredCells {
 public:
-    /// Where the body has a vertex on a face: by which point, whether with sides, and how many lone darts.
+    /// Where the body has a vertex on a face: by which point, whether with sides, and how many lone darts. The face
+    /// is kept apart, in _faceOfPlace, so that looking a place up reads the faces of the vertex alone.
     struct Place {
-        const KEPPolyFace* face;
         const KEPIPolySurfaceVertex* point;
         int surfaceVertex;
         bool hasSide = false;
@@ -60,7 +60,9 @@ public:
         _placesOf.assign(body.GetVertices().GetNbIndices(), {0, 0});
         _knownEdges.assign(body.GetEdges().GetNbIndices(), {});
         // A vertex is on a face by a run of darts, which on a sewn surface takes two darts of each face.
-        _places.reserve(static_cast<std::size_t>(std::max(body.GetNbVertices(), body.GetDarts().Size() / 2)));
+        const auto nbPlaces = static_cast<std::size_t>(std::max(body.GetNbVertices(), body.GetDarts().Size() / 2));
+        _places.reserve(nbPlaces);
+        _faceOfPlace.reserve(nbPlaces);
     }
 
     /// Notes where the vertex has the dart: the places of a vertex are gathered together, before the reader is given
@@ -69,16 +71,17 @@ public:
     {
         _vertex = &vertex;
         _lastVertex = nullptr;
-        _firstPlace = _places.size();
+        _firstPlace = static_cast<PlaceIndex>(_places.size());
         _givenPoints.clear();
     }
     void Gather(const KEPPolyDart& dart)
     {
         if (const KEPPolyFace* face = dart.GetFace()) {
-            Place* place = FindAmong(_firstPlace, _places.size(), *face);
+            Place* place = FindAmong(_firstPlace, static_cast<PlaceIndex>(_places.size()), *face);
             if (!place) {
                 const KEPIPolySurfaceVertex* point = dart.GetSurfaceVertex();
-                place = &_places.emplace_back(Place{face, point, point ? point->GetSurfaceVertexIndex() : -1});
+                place = &_places.emplace_back(Place{point, point ? point->GetSurfaceVertexIndex() : -1});
+                _faceOfPlace.push_back(face);
             }
             place->hasSide = place->hasSide || dart.GetEdge();
             place->nbLoneDarts += KEPPolyIsLoneDartOnAFace(dart) ? 1 : 0;
@@ -89,7 +92,7 @@ public:
             Refuse(Refusal::eSideOffItsFaces);
         }
     }
-    void EndVertex() { _placesOf[IndexOf(*_vertex)] = {_firstPlace, _places.size()}; }
+    void EndVertex() { _placesOf[IndexOf(*_vertex)] = {_firstPlace, static_cast<PlaceIndex>(_places.size())}; }
     const std::vector<Place>& Places() const { return _places; }
 
     KEPPolyFace* MakeFace(KEPIPolySurface&) { return nextFace; }
@@ -226,10 +229,13 @@ public:
     KEPStatus Refuse(Refusal why) { return Refuse<KEPStatus>(why, E_FAIL); }
 
 private:
-    Place* FindAmong(std::size_t first, std::size_t end, const KEPPolyFace& face)
+    /// Places go by their positions in _places, in 32 bits: a body has fewer places than darts.
+    using PlaceIndex = std::uint32_t;
+
+    Place* FindAmong(PlaceIndex first, PlaceIndex end, const KEPPolyFace& face)
     {
-        for (std::size_t position = end; position > first; --position) {
-            if (_places[position - 1].face == &face)
+        for (PlaceIndex position = end; position > first; --position) {
+            if (_faceOfPlace[position - 1] == &face)
                 return &_places[position - 1];
         }
         return nullptr;
@@ -260,8 +266,9 @@ private:
 
     /// The places of each vertex lie together, from the first to the end that _placesOf gives.
     std::vector<Place> _places;
+    std::vector<const KEPPolyFace*> _faceOfPlace;
     /// By the index of the vertex in the body's list.
-    std::vector<std::pair<std::size_t, std::size_t>> _placesOf;
+    std::vector<std::pair<PlaceIndex, PlaceIndex>> _placesOf;
     /// By the index of the edge in the body's list.
     std::vector<KEPPolyKnownEdge> _knownEdges;
     /// The place found last; gathering a vertex, which may move the places, forgets it.
@@ -269,7 +276,7 @@ private:
     const KEPPolyFace* _lastFace = nullptr;
     Place* _lastPlace = nullptr;
     KEPPolyVertex* _vertex = nullptr;
-    std::size_t _firstPlace = 0;
+    PlaceIndex _firstPlace = 0;
     std::vector<const KEPIPolyPoint*> _givenPoints;
     std::vector<LonePoint> _lonePoints;
 };
