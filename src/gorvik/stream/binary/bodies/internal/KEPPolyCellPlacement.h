@@ -164,6 +164,7 @@ public:
             return E_FAIL;
         _claims.push_back({vertex, onSurface, newest, true});
         newest = static_cast<ClaimIndex>(_claims.size() - 1);
+        ++_nbWaitingClaims;
         return S_OK;
     }
 
@@ -458,6 +459,7 @@ private:
         if (!waiting)
             return expected ? TakeVertex(face, surfaceVertex, nullptr) : nullptr;
         waiting->isWaiting = false;
+        --_nbWaitingClaims;
         return KEPSucceeded(_cells.FaceAddVertex(face, *waiting->vertex, *waiting->point)) ? waiting->vertex : nullptr;
     }
 
@@ -481,6 +483,9 @@ private:
 
     KEPStatus PlaceWaitingPoints()
     {
+        // Where the loops took every point, as on a body of sewn faces, the claims need not be read again.
+        if (_nbWaitingClaims == 0)
+            return S_OK;
         for (const Claim& claim : _claims) {
             if (!claim.isWaiting)
                 continue;
@@ -543,6 +548,8 @@ private:
     KEPHashMap<std::pair<const KEPIPolySurface*, int>, ClaimIndex> _newestClaim;
     int _nbPointsExpected = 0;
     std::vector<Claim> _claims;
+    /// How many claims still wait for a loop.
+    std::size_t _nbWaitingClaims = 0;
     /// How many times each point of a surface of one face was listed for its vertex, where it was listed again.
     KEPHashMap<std::pair<KEPPolyVertex*, KEPIPolySurfaceVertex*>, int> _nbListings;
     KEPHashMap<const KEPIPolyPoint*, KEPPolyVertex*> _vertexOfPoint;
