@@ -157,10 +157,11 @@ private:
     {
         _sink.WriteLong(_body.GetNbFaces());
         for (KEPPolyFace* face : _body.GetFaces()) {
-            if (_sink.TagOf(&face->GetSurface()) == 0)
+            const unsigned int surfaceTag = _sink.TagOf(&face->GetSurface());
+            if (surfaceTag == 0)
                 return E_FAIL;
             WriteCellTag(*face);
-            WriteTagOf(&face->GetSurface());
+            _sink.WriteULong(surfaceTag);
             KEP_TRY(Record(face));
             _judgement.Face(*face);
         }
