@@ -113,7 +113,7 @@ public:
         if (!face)
             return nullptr;
         _lastFace = nullptr;
-        const std::size_t position = _faces.size();
+        const auto position = static_cast<FaceIndex>(_faces.size());
         const auto [number, isFirst] =
             _surfaceNumbers.FindOrInsert(&surface, static_cast<std::uint32_t>(_surfaces.size()));
         if (isFirst)
@@ -295,7 +295,9 @@ private:
     /// Claims go by their places in _claims, in 32 bits, which keeps the tables of claims small.
     using ClaimIndex = std::uint32_t;
     static constexpr ClaimIndex NoClaim = UINT32_MAX;
-    static constexpr std::size_t NoFace = SIZE_MAX;
+    /// Faces on surfaces go by their positions in _faces, in 32 bits, as claims do.
+    using FaceIndex = std::uint32_t;
+    static constexpr FaceIndex NoFace = UINT32_MAX;
     static constexpr std::uint32_t NoSurface = UINT32_MAX;
 
     /// The newest claim at a surface vertex.
@@ -311,8 +313,8 @@ private:
     /// The faces on one surface, by their positions in _faces, chained in face order. Before 1712 only the first.
     /// Also the newest claims at its vertices, while there are few.
     struct FacesOfSurface {
-        std::size_t first = NoFace;
-        std::size_t last = NoFace;
+        FaceIndex first = NoFace;
+        FaceIndex last = NoFace;
         int count = 0;
         /// How many of claimed are used; -1 once the claims of the surface are in _newestClaim.
         int nbClaimed = 0;
@@ -321,7 +323,7 @@ private:
 
     struct FaceOnSurface {
         KEPPolyFace* face;
-        std::size_t next;
+        FaceIndex next;
     };
 
     /// A point by which a vertex stands at a surface vertex. The claims on one surface vertex are chained from the
@@ -361,7 +363,7 @@ private:
     }
 
     /// The position of the first face on the surface, NoFace when there is none.
-    std::size_t FirstFaceOn(const KEPIPolySurface* surface) const
+    FaceIndex FirstFaceOn(const KEPIPolySurface* surface) const
     {
         const FacesOfSurface* faces = FacesOn(surface);
         return faces ? faces->first : NoFace;
@@ -490,7 +492,7 @@ private:
             if (!claim.isWaiting)
                 continue;
             KEPPolyFace* lacking = nullptr;
-            for (std::size_t position = FirstFaceOn(claim.point->GetSurface()); position != NoFace && !lacking;
+            for (FaceIndex position = FirstFaceOn(claim.point->GetSurface()); position != NoFace && !lacking;
                  position = _faces[position].next) {
                 if (!_cells.IsOnFace(*claim.vertex, *_faces[position].face))
                     lacking = _faces[position].face;
