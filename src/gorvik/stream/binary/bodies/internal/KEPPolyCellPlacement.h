@@ -6,6 +6,7 @@
 #include "gorvik/platform/base/KEPHashTable.h"
 #include "gorvik/platform/interfaces/KEPIPolyCurve.h"
 #include "gorvik/platform/interfaces/KEPIPolySurface.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyLineEnds.h"
 
 #include <algorithm>
 #include <array>
@@ -187,25 +188,26 @@ public:
     }
 
     /// Finds the ends of a side on the face, by the vertices of its edge when the edge is known already, and where
-    /// the loop comes from and goes back to otherwise.
-    KEPStatus FindEnds(KEPPolyFace& face, KEPIPolyCurve& curve, const Loop& loop, Side& side)
+    /// the loop comes from and goes back to otherwise. `noted`, when given, holds the ends of the curve, which is its
+    /// own line (as KEPPolyNotedLineEnds notes them), so the line is not read again.
+    KEPStatus FindEnds(KEPPolyFace& face, KEPIPolyCurve& curve, const KEPPolyLineEnds* noted, const Loop& loop,
+                       Side& side)
     {
-        side.known = &_cells.KnownEdgeOf(side.cellTag);
-        const KEPPolyEdge* edge = side.known->edge;
-        side.line = curve.CastToSurfaceVertexLine();
+        side.line = noted ? static_cast<KEPIPolySurfaceVertexLine*>(&curve) : curve.CastToSurfaceVertexLine();
         if (!side.line)
             return E_FAIL;
-        const int start = side.line->GetSurfaceVertex(curve.GetStartVertex());
-        const int end = side.line->GetSurfaceVertex(curve.GetEndVertex());
+        const KEPPolyLineEnds ends = noted ? *noted : KEPPolyEndsOf(*side.line, curve);
+        side.known = &_cells.KnownEdgeOf(side.cellTag);
+        const KEPPolyEdge* edge = side.known->edge;
         if (edge) {
             const KEPPolyDart* first = edge->GetVeryFirstDart();
-            side.start = TakeVertex(face, start, first ? first->GetVertex() : nullptr);
-            side.end = TakeVertex(face, end, first ? first->GetAlpha0()->GetVertex() : nullptr);
+            side.start = TakeVertex(face, ends.start, first ? first->GetVertex() : nullptr);
+            side.end = TakeVertex(face, ends.end, first ? first->GetAlpha0()->GetVertex() : nullptr);
         } else {
             KEPPolyVertex* entry = loop.lastEdge ? loop.previous.Exit() : nullptr;
             KEPPolyVertex* exit = loop.isClosed && loop.nbLeft == 1 ? loop.first.Entry() : nullptr;
-            side.start = FindVertex(face, start, side.runsForward ? entry : exit);
-            side.end = FindVertex(face, end, side.runsForward ? exit : entry);
+            side.start = FindVertex(face, ends.start, side.runsForward ? entry : exit);
+            side.end = FindVertex(face, ends.end, side.runsForward ? exit : entry);
         }
         return side.start && side.end ? S_OK : E_FAIL;
     }

@@ -288,7 +288,8 @@ using Placement = KEPPolyCellPlacement<MirroredCells>;
 /// Runs the reader's placement over the body, entry by entry in the order in which the writer writes them.
 class KEPPolyTopologyJudgement::Mirror {
 public:
-    Mirror(const KEPPolyBody& body, bool hasLoops) : placement(cells, hasLoops)
+    Mirror(const KEPPolyBody& body, bool hasLoops, std::span<const KEPPolyLineEnds> ends)
+        : placement(cells, hasLoops), notedEnds(ends)
     {
         cells.Reserve(body);
         // A vertex lists a point for each run of darts, which on a sewn surface takes two darts of each face, and a
@@ -306,12 +307,23 @@ public:
     /// The reason that a step gave, or the one that its failure stands for.
     bool Failed(Refusal otherwise) { return Refuse(cells.reason != Refusal::eNone ? cells.reason : otherwise); }
 
+    /// The ends noted for the curve when it is the next line noted, which is then passed; null otherwise.
+    const KEPPolyLineEnds* TakeNotedEnds(const KEPIPolyCurve& curve)
+    {
+        if (nextNoted == notedEnds.size() || notedEnds[nextNoted].line != &curve)
+            return nullptr;
+        return &notedEnds[nextNoted++];
+    }
+
     MirroredCells cells;
     Placement placement;
+    std::span<const KEPPolyLineEnds> notedEnds;
+    std::size_t nextNoted = 0;
 };
 
-KEPPolyTopologyJudgement::KEPPolyTopologyJudgement(const KEPPolyBody& body, bool hasLoops)
-    : _mirror(std::make_unique<Mirror>(body, hasLoops))
+KEPPolyTopologyJudgement::KEPPolyTopologyJudgement(const KEPPolyBody& body, bool hasLoops,
+                                                   std::span<const KEPPolyLineEnds> notedEnds)
+    : _mirror(std::make_unique<Mirror>(body, hasLoops, notedEnds))
 {}
 
 KEPPolyTopologyJudgement::~KEPPolyTopologyJudgement() = default;
@@ -346,6 +358,8 @@ bool KEPPolyTopologyJudgement::Wire(const KEPPolyEdge& wire)
     if (!first)
         return true;
     _mirror->cells.nextWire = &wire;
+    if (first->GetCurve())
+        _mirror->TakeNotedEnds(*first->GetCurve());
     // No side names a wire, which has no faces, so the reader's table of edges by tag need not know it.
     return _mirror->placement.MakeWire(wire.GetStartVertex(), wire.GetEndVertex(), first->GetCurve()) ||
            _mirror->Failed(Refusal::eSideElsewhere);
@@ -363,7 +377,8 @@ bool KEPPolyTopologyJudgement::Loop(KEPPolyFace& face, std::span<const KEPPolyDa
         entry.cellTag = edge.GetCellTag();
         entry.runsForward = side->GetVertex() == start;
         _mirror->cells.SetNextSide(*side, start, end);
-        if (!side->GetCurve() || _mirror->placement.FindEnds(face, *side->GetCurve(), loop, entry) != S_OK)
+        KEPIPolyCurve* curve = side->GetCurve();
+        if (!curve || _mirror->placement.FindEnds(face, *curve, _mirror->TakeNotedEnds(*curve), loop, entry) != S_OK)
             return _mirror->Failed(Refusal::eVertexElsewhere);
         if (entry.start != start || entry.end != end)
             return _mirror->Refuse(Refusal::eVertexElsewhere);
