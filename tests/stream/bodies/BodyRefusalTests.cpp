@@ -22,6 +22,8 @@
 #include "tests/support/BodyComparison.h"
 #include "tests/support/RandomBodyEditor.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <stdexcept>
 
@@ -386,6 +388,40 @@ TEST(BodyStreamRefusal, RefusesAnEdgeWithoutDartsAtEveryVersion)
             EXPECT_EQ(record.GetCurrentTag(), 0u);
         }
     }
+}
+
+TEST(BodyStreamRefusal, JudgesALineMovedUnderItsSideAsTheCheckDoes)
+{
+    // The writer takes the ends of each line as it writes the line, and judges the sides by them as the check, which
+    // reads the lines, does: a square as built is written, and refused once a line ends at another corner.
+    const auto body = Judged(MakeGridBody(1));
+    const auto judgedAlike = [&](KEPStatus expected) {
+        for (const int version : Versions) {
+            SCOPED_TRACE(version);
+            KEPMathStream check;
+            check.SetVersion(version);
+            KEPPolyTopologyRefusal reason = KEPPolyTopologyRefusal::eNone;
+            const KEPStatus judged = KEPPolyCheckTopology(check, *body, reason);
+            if (version >= 1712) {
+                EXPECT_EQ(judged, expected);
+            }
+            for (const Door& door : Doors) {
+                SCOPED_TRACE(door.name);
+                KEPPolyStreamRecord record;
+                EXPECT_EQ(door.write(*StartStream(version), *body, Options::eDefaultLayerFilter, &record), judged);
+            }
+        }
+    };
+    judgedAlike(S_OK);
+
+    KEPIPolySurfaceVertexLine& line = *KEPPolyGetACurve(body->GetEdge(1))->CastToSurfaceVertexLine();
+    const int ends[] = {line.GetSurfaceVertex(line.GetStartVertex()), line.GetSurfaceVertex(line.GetEndVertex())};
+    const std::array corners{1, 2, 3};
+    const int corner =
+        *std::ranges::find_if(corners, [&](int vertex) { return std::ranges::find(ends, vertex) == std::end(ends); });
+    int appended = 0;
+    ASSERT_EQ(line.AppendSurfaceVertex(corner, appended), S_OK);
+    judgedAlike(E_FAIL);
 }
 
 TEST(BodyStreamRefusal, RefusesIdsThatAReaderWouldNotMakeWithEFail)
