@@ -37,9 +37,9 @@ void KEPPolyWalkListings(const KEPPolyDart& fan, Visit visit)
 
 /// How many times the writer can list a point of a vertex's fans: once for each run of darts on it, and once more for
 /// a closed fan that holds another point too, where a walk that starts inside a run leaves the point and comes back.
-/// Which dart a closed fan is walked from is not kept, so this counts the most. With `skipsLoneFans`, a fan of one dart
-/// on no edge counts only when no other fan holds the point.
-int KEPPolyCountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point, bool skipsLoneFans);
+/// Which dart a closed fan is walked from is not kept, so this counts the most. Without `countsLoneDarts`, the lone
+/// darts on faces are left out.
+int KEPPolyCountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point, bool countsLoneDarts);
 
 /// An edge that a wire entry or a side made.
 struct KEPPolyKnownEdge {

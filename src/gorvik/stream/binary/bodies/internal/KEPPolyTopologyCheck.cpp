@@ -1,8 +1,10 @@
+#include "gorvik/body/cells/internal/KEPPolyBodyTags.h"
 #include "gorvik/body/walks/KEPPolyEdgeIterators.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyCellPlacement.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologyJudgement.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -21,15 +23,20 @@ bool AreAtOneSurfaceVertex(const KEPIPolySurfaceVertex& one, const KEPIPolySurfa
 /// would build something else is the reason to refuse the body.
 class MirroredCells {
 public:
-    /// Where the body has a vertex on a face: by which point, whether with sides, and how many lone darts. The face
-    /// is kept apart, in _faceOfPlace, so that looking a place up reads the faces of the vertex alone.
+    /// Where the body has a vertex on a face: whether with sides, and how many lone darts; whether the reader puts it
+    /// there, and how many lone fans the reader adds. The face is kept apart, in _faceOfPlace, so that looking a place
+    /// up reads the faces of the vertex alone.
     struct Place {
+        /// The point by which the body has the vertex here, and once the reader puts it here, the one by which it does.
         const KEPIPolySurfaceVertex* point;
         int surfaceVertex;
         bool hasSide = false;
         bool isPlaced = false;
         int nbLoneDarts = 0;
         int nbLoneDartsAdded = 0;
+
+        /// The lone darts that the reader's vertex has here, once placed.
+        int CountLoneDartsLaid() const { return KEPPolyBodyTags::CountLoneDarts(hasSide, nbLoneDartsAdded); }
     };
 
     /// A point of the vertex at a vertex of a face's surface, on no face.
@@ -109,6 +116,7 @@ public:
             (place->point != &point && !AreAtOneSurfaceVertex(*place->point, point)))
             return Refuse(Refusal::eVertexElsewhere);
         place->isPlaced = true;
+        place->point = &point;
         return S_OK;
     }
 
@@ -201,17 +209,24 @@ public:
         return place && place->hasSide;
     }
 
-    /// What the vertex as the reader rebuilds it lists, before the lone darts that it adds.
+    /// What the vertex as the reader rebuilds it lists: the body's fans but its lone darts on faces, and the lone
+    /// darts that the reader has laid where it put the vertex on a face by that point.
     int CountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point) const
     {
-        return KEPPolyCountListings(vertex, point, true);
+        int count = KEPPolyCountListings(vertex, point, false);
+        for (const Place& place : PlacesOf(vertex))
+            count += place.isPlaced && place.point == &point ? place.CountLoneDartsLaid() : 0;
+        return count;
     }
 
-    KEPStatus AddLoneFan(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex&)
+    /// The body gives a vertex a lone fan on a face only where it put the vertex by that point.
+    KEPStatus AddLoneFan(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point)
     {
         Place* place = Find(vertex, face);
         if (!place)
             return Refuse(Refusal::eLoneDarts);
+        if (!place->isPlaced || place->point != &point)
+            return E_FAIL;
         ++place->nbLoneDartsAdded;
         return S_OK;
     }
@@ -228,9 +243,32 @@ public:
 
     KEPStatus Refuse(Refusal why) { return Refuse<KEPStatus>(why, E_FAIL); }
 
+    /// Whether a vertex holds a point off the faces, on the surface of a face where it is, that no step kept apart: the
+    /// reader took the listing of that point for one more of its fans on a face, and makes no dart off the faces for
+    /// it.
+    bool HasPointTakenForAnotherFan() const
+    {
+        return std::ranges::any_of(_lonePoints, [this](const LonePoint& lone) {
+            return !lone.isTaken && std::ranges::any_of(FacesOfPlacesOf(*lone.vertex), [&](const KEPPolyFace* face) {
+                return &face->GetSurface() == lone.point->GetSurface();
+            });
+        });
+    }
+
 private:
     /// Places go by their positions in _places, in 32 bits: a body has fewer places than darts.
     using PlaceIndex = std::uint32_t;
+
+    std::span<const Place> PlacesOf(const KEPPolyVertex& vertex) const
+    {
+        const auto [first, end] = _placesOf[IndexOf(vertex)];
+        return std::span(_places).subspan(first, end - first);
+    }
+    std::span<const KEPPolyFace* const> FacesOfPlacesOf(const KEPPolyVertex& vertex) const
+    {
+        const auto [first, end] = _placesOf[IndexOf(vertex)];
+        return std::span(_faceOfPlace).subspan(first, end - first);
+    }
 
     Place* FindAmong(PlaceIndex first, PlaceIndex end, const KEPPolyFace& face)
     {
@@ -422,14 +460,15 @@ bool KEPPolyTopologyJudgement::Finish()
 {
     if (_mirror->placement.Finish() != S_OK)
         return _mirror->Failed(Refusal::eVertexElsewhere);
-    // The body has each vertex on each face where the reader puts it, with as many lone darts there.
+    // The body has each vertex on each face where the reader puts it, with as many lone darts there, and each point
+    // off the faces where the reader keeps it.
     for (const MirroredCells::Place& place : _mirror->cells.Places()) {
         if (!place.isPlaced)
             return _mirror->Refuse(Refusal::eVertexElsewhere);
-        if (place.nbLoneDarts != (place.hasSide ? 0 : 1) + place.nbLoneDartsAdded)
+        if (place.nbLoneDarts != place.CountLoneDartsLaid())
             return _mirror->Refuse(Refusal::eLoneDarts);
     }
-    return true;
+    return !_mirror->cells.HasPointTakenForAnotherFan() || _mirror->Refuse(Refusal::eLoneDarts);
 }
 
 KEPPolyTopologyRefusal KEPPolyTopologyJudgement::Reason() const

@@ -222,7 +222,7 @@ public:
     }
     int CountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point) const
     {
-        return KEPPolyCountListings(vertex, point, false);
+        return KEPPolyCountListings(vertex, point, true);
     }
     KEPStatus AddLoneFan(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point)
     {
