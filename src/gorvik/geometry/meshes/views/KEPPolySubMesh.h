@@ -31,7 +31,7 @@ public:
 
     // Restricted to the view.
 
-    int GetNbVertices() const override { return Vertices().Size(); }
+    int GetNbVertices() const override;
     int GetNbTriangles() const override { return _triangles.Size(); }
     KEPStatus GetVertexIterator(KEPIPolySurfaceVertexIterator*& iterator) const override;
     /// A triangle that the parent lacks gives the parent's failure and three zeros.
@@ -90,6 +90,7 @@ protected:
 private:
     const KEPSetOfInt& Vertices() const;
     void EnsureVertexSetValid() const;
+    int CountVerticesInPlace() const;
     void DropCaches();
     int KeepIfIn(int triangle) const { return IsParentTriangleIn(triangle) ? triangle : 0; }
     KEPStatus KeepThoseIn(KEPStatus status, KEPRawCollint& triangles) const;
