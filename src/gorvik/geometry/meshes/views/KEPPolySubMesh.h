@@ -27,6 +27,8 @@ public:
     /// Makes room for that many triangles.
     void ReserveParentTriangles(int count) { _triangles.Reserve(count); }
     bool IsParentTriangleIn(int triangle) const { return _triangles.Contains(triangle); }
+    /// The parent triangles in the order of the triangle iterator, read in place: valid until they change.
+    const KEPSetOfInt& GetParentTriangles() const { return _triangles; }
     bool IsParentVertexIn(int vertex) const { return Vertices().Contains(vertex); }
 
     // Restricted to the view.

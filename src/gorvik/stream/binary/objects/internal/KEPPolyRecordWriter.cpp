@@ -134,7 +134,7 @@ KEPStatus KEPPolyRecordWriter::WriteSubMesh(const KEPPolySubMesh& subMesh, Heade
     const Numbering numbering = NumberingOf(parent);
     _stream.WriteULong(subMesh.GetNbVertices());
     _stream.WriteULong(subMesh.GetNbTriangles());
-    for (const int triangle : KEPEach(KEPPolyTrianglesOf(subMesh))) {
+    for (const int triangle : subMesh.GetParentTriangles()) {
         const int rank = numbering->triangles.RankOf(triangle);
         if (rank == KEPPolyIdRanks::NoRank)
             return E_FAIL;
