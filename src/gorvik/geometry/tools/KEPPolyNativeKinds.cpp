@@ -10,10 +10,15 @@ namespace Poly {
 
 const KEPIPolyMesh* GetViewedMesh(const KEPIPolySurface& surface)
 {
-    if (const KEPPolySubMesh* subMesh = KEPPolySubMesh::Cast(&surface))
-        return &subMesh->GetParentMesh();
-    const KEPPolyProxyMesh* proxy = KEPPolyProxyMesh::Cast(&surface);
-    return proxy ? &proxy->GetParentMesh() : nullptr;
+    // One visit tells both classes apart, where a cast to each would make a visit of its own.
+    switch (KEPPolyMeshTypeVisitor::Type(surface)) {
+    case KEPPolyMeshTypeVisitor::eSubMesh:
+        return &static_cast<const KEPPolySubMesh&>(surface).GetParentMesh();
+    case KEPPolyMeshTypeVisitor::eProxyMesh:
+        return &static_cast<const KEPPolyProxyMesh&>(surface).GetParentMesh();
+    default:
+        return nullptr;
+    }
 }
 
 const KEPIPolySurface& GetRootSurface(const KEPIPolySurface& surface)

@@ -1,14 +1,25 @@
 #include "gorvik/stream/binary/objects/internal/KEPPolyRecordFormat.h"
 
 #include "gorvik/geometry/meshes/overlay/KEPPolyEditableMesh.h"
-#include "gorvik/geometry/tools/KEPPolyNativeKinds.h"
+#include "gorvik/geometry/meshes/views/KEPPolyProxyMesh.h"
+#include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
+#include "gorvik/geometry/tools/KEPPolyTypeVisitors.h"
 
 namespace KEPPolyRecordFormat {
 
 const KEPIPolyMesh* ParentOf(const KEPIPolySurface& surface)
 {
-    const KEPPolyEditableMesh* overlay = KEPPolyEditableMesh::Cast(&surface);
-    return overlay ? overlay->GetParentMesh() : Poly::GetViewedMesh(surface);
+    // One visit tells the three classes apart, where a cast to each would make a visit of its own.
+    switch (KEPPolyMeshTypeVisitor::Type(surface)) {
+    case KEPPolyMeshTypeVisitor::eEditableMesh:
+        return static_cast<const KEPPolyEditableMesh&>(surface).GetParentMesh();
+    case KEPPolyMeshTypeVisitor::eSubMesh:
+        return &static_cast<const KEPPolySubMesh&>(surface).GetParentMesh();
+    case KEPPolyMeshTypeVisitor::eProxyMesh:
+        return &static_cast<const KEPPolyProxyMesh&>(surface).GetParentMesh();
+    default:
+        return nullptr;
+    }
 }
 
 bool CanBeParent(const KEPIPolySurface& surface)
