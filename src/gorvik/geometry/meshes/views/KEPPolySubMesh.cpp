@@ -151,7 +151,7 @@ int KEPPolySubMesh::GetNbVertices() const
 /// The size that the vertex set would have: the distinct corners of the triangles that the parent gives.
 int KEPPolySubMesh::CountVerticesInPlace() const
 {
-    std::array<int, 3 * MaxTrianglesCountedInPlace> corners{};
+    std::array<int, 3 * MaxTrianglesCountedInPlace> corners; // only those before the end are read
     auto end = corners.begin();
     for (const int triangle : _triangles) {
         if (KEPSucceeded(Parent().GetTriangle(triangle, std::to_address(end))))

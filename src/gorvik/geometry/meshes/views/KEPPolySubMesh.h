@@ -97,9 +97,10 @@ private:
     int KeepIfIn(int triangle) const { return IsParentTriangleIn(triangle) ? triangle : 0; }
     KEPStatus KeepThoseIn(KEPStatus status, KEPRawCollint& triangles) const;
 
+    /// Ahead of the sets, beside the parent: a writer that only counts the vertices reads the fewest lines of memory.
+    mutable std::atomic<bool> _isVertexSetValid = false;
     KEPSetOfInt _triangles;
     mutable KEPSetOfInt _vertices;
-    mutable std::atomic<bool> _isVertexSetValid = false;
     mutable KEPMutex _vertexSetMutex; ///< Its own, so that the leaves of a hierarchy do not wait for each other.
     KEPPolyNeighborhoodCache _neighborhood;
 };
