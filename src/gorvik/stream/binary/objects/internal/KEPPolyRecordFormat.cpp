@@ -3,14 +3,18 @@
 #include "gorvik/geometry/meshes/overlay/KEPPolyEditableMesh.h"
 #include "gorvik/geometry/meshes/views/KEPPolyProxyMesh.h"
 #include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
-#include "gorvik/geometry/tools/KEPPolyTypeVisitors.h"
 
 namespace KEPPolyRecordFormat {
 
 const KEPIPolyMesh* ParentOf(const KEPIPolySurface& surface)
 {
-    // One visit tells the three classes apart, where a cast to each would make a visit of its own.
-    switch (KEPPolyMeshTypeVisitor::Type(surface)) {
+    return ParentOf(surface, KEPPolyMeshTypeVisitor::Type(surface));
+}
+
+const KEPIPolyMesh* ParentOf(const KEPIPolySurface& surface, KEPPolyMeshTypeVisitor::MeshType type)
+{
+    // The class tells the three apart at once, where a cast to each would visit the surface again.
+    switch (type) {
     case KEPPolyMeshTypeVisitor::eEditableMesh:
         return static_cast<const KEPPolyEditableMesh&>(surface).GetParentMesh();
     case KEPPolyMeshTypeVisitor::eSubMesh:
