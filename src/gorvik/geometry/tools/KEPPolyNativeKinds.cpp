@@ -1,8 +1,7 @@
 #include "gorvik/geometry/tools/KEPPolyNativeKinds.h"
 
-#include "gorvik/geometry/meshes/views/KEPPolyProxyMesh.h"
-#include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
 #include "gorvik/geometry/tools/KEPPolyTypeVisitors.h"
+#include "gorvik/geometry/tools/internal/KEPPolyViewedMesh.h"
 #include "gorvik/platform/interfaces/KEPIPolyCurve.h"
 #include "gorvik/platform/interfaces/KEPIPolyPoint.h"
 
@@ -10,15 +9,7 @@ namespace Poly {
 
 const KEPIPolyMesh* GetViewedMesh(const KEPIPolySurface& surface)
 {
-    // One visit tells both classes apart, where a cast to each would make a visit of its own.
-    switch (KEPPolyMeshTypeVisitor::Type(surface)) {
-    case KEPPolyMeshTypeVisitor::eSubMesh:
-        return &static_cast<const KEPPolySubMesh&>(surface).GetParentMesh();
-    case KEPPolyMeshTypeVisitor::eProxyMesh:
-        return &static_cast<const KEPPolyProxyMesh&>(surface).GetParentMesh();
-    default:
-        return nullptr;
-    }
+    return GetViewedMesh(surface, KEPPolyMeshTypeVisitor::Type(surface));
 }
 
 const KEPIPolySurface& GetRootSurface(const KEPIPolySurface& surface)

@@ -1,8 +1,7 @@
 #include "gorvik/stream/binary/objects/internal/KEPPolyRecordFormat.h"
 
 #include "gorvik/geometry/meshes/overlay/KEPPolyEditableMesh.h"
-#include "gorvik/geometry/meshes/views/KEPPolyProxyMesh.h"
-#include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
+#include "gorvik/geometry/tools/internal/KEPPolyViewedMesh.h"
 
 namespace KEPPolyRecordFormat {
 
@@ -13,17 +12,9 @@ const KEPIPolyMesh* ParentOf(const KEPIPolySurface& surface)
 
 const KEPIPolyMesh* ParentOf(const KEPIPolySurface& surface, KEPPolyMeshTypeVisitor::MeshType type)
 {
-    // The class tells the three apart at once, where a cast to each would visit the surface again.
-    switch (type) {
-    case KEPPolyMeshTypeVisitor::eEditableMesh:
+    if (type == KEPPolyMeshTypeVisitor::eEditableMesh)
         return static_cast<const KEPPolyEditableMesh&>(surface).GetParentMesh();
-    case KEPPolyMeshTypeVisitor::eSubMesh:
-        return &static_cast<const KEPPolySubMesh&>(surface).GetParentMesh();
-    case KEPPolyMeshTypeVisitor::eProxyMesh:
-        return &static_cast<const KEPPolyProxyMesh&>(surface).GetParentMesh();
-    default:
-        return nullptr;
-    }
+    return Poly::GetViewedMesh(surface, type);
 }
 
 bool CanBeParent(const KEPIPolySurface& surface)
