@@ -97,7 +97,7 @@ private:
     KEPStatus WriteSurfaceVertex(const KEPPolyStreamNumbering& numbering, int vertex);
     KEPStatus WriteMeshPointDef(const KEPPolyStreamNumbering& numbering, KEPPolyMeshPointDef definition);
 
-    Word MeshCodeOf(const KEPIPolyMesh& mesh) const;
+    Word MeshCodeOf(KEPPolyMeshTypeVisitor::MeshType type) const;
     KEPStatus WriteMesh(const KEPIPolyMesh& mesh, Header& header);
     KEPStatus WriteSubMesh(const KEPPolySubMesh& subMesh, Header& header);
     KEPStatus WriteProxy(const KEPPolyProxyMesh& proxy, Header& header);
