@@ -48,7 +48,8 @@ public:
     CurveVertices(const CurveVertices&) = delete;
     CurveVertices& operator=(const CurveVertices&) = delete;
 
-    /// Other than the curve's count when its iterator disagrees with it; only that many are kept.
+    /// How many vertices the walk met, which differs from the curve's count when its iterator disagrees with it. No
+    /// more than that count are kept.
     int GetNbWalked() const { return _nbWalked; }
     std::span<const int> GetVertices() const { return {_vertices, Kept()}; }
     std::span<const int> GetSurfaceVertices() const { return {_surfaceVertices, Kept()}; }
