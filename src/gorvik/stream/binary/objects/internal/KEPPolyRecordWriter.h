@@ -103,7 +103,7 @@ private:
     KEPStatus WriteProxy(const KEPPolyProxyMesh& proxy, Header& header);
     KEPStatus WriteOverlay(const KEPPolyEditableMesh& overlay, Header& header);
 
-    KEPStatus WriteLineVertices(const KEPIPolySurfaceVertexLine& line, std::span<const int> vertices);
+    KEPStatus WriteLineVertices(const KEPIPolySurface& surface, std::span<const int> surfaceVertices);
     KEPStatus WriteMeshCurveVertices(const KEPIPolyMeshCurve& curve, std::span<const int> vertices);
 
     KEPStatus WritePointRecord(const KEPIPolyPoint& point, Header& header);
