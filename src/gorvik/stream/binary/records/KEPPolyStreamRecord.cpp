@@ -5,8 +5,12 @@
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
+
+/// Curves longer than that have numberings of their own; their vertices cost more than a numbering does.
+constexpr int MaxSharedNumberingSize = 64;
 
 template <class Cell>
 void SortByTag(std::vector<Cell*>& cells, const KEPPolyStreamRecord& cellTags)
@@ -94,6 +98,23 @@ KEPStatus KEPPolyStreamRecord::RecordAllEntities(const KEPPolyBody& body)
 {
     VisitEntities(body, *this, [&](const auto* entity) { Record(entity, GenerateTag()); });
     return S_OK;
+}
+
+KEPPolyStreamRecord::Numbering KEPPolyStreamRecord::SequentialNumbering(int nbVertices)
+{
+    if (nbVertices < 0 || nbVertices > MaxSharedNumberingSize)
+        return nullptr;
+    if (nbVertices >= std::ssize(_sequentialNumberings))
+        _sequentialNumberings.resize(nbVertices + 1);
+    Numbering& numbering = _sequentialNumberings[nbVertices];
+    if (!numbering) {
+        std::vector<int> vertices(nbVertices);
+        std::iota(vertices.begin(), vertices.end(), 1);
+        const auto made = std::make_shared<KEPPolyStreamNumbering>();
+        made->vertices = KEPPolySurfaceCompactVertexIndexMapper(vertices);
+        numbering = made;
+    }
+    return numbering;
 }
 
 const KEPPolySurfaceCompactVertexIndexMapper* KEPPolyStreamRecord::GetVertexMapper(const KEPIPolySurface& surface) const

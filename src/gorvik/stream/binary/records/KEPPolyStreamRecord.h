@@ -56,6 +56,7 @@ public:
 private:
     friend class KEPPolyStreamTagCompare;
     friend class KEPPolyBodyDefaultStreamer;
+    friend class KEPPolyRecordWriter;
 
     /// Room for that many more tags and numberings, which the writer of a body knows before it writes.
     void Reserve(int nbTags, int nbNumberings)
@@ -66,8 +67,13 @@ private:
 
     bool FindAddress(const void* address, unsigned int& tag) const;
 
+    /// The numbering of vertices 1 to n, which most curves have, made when first asked for and shared by all; null
+    /// for an n of a size that is not kept.
+    Numbering SequentialNumbering(int nbVertices);
+
     KEPHashMap<const void*, unsigned int> _tags;
     KEPHashMap<const void*, Numbering> _numberings;
+    std::vector<Numbering> _sequentialNumberings;
     unsigned int _currentTag = 0;
 };
 

@@ -89,9 +89,7 @@ KEPStatus KEPPolyRecordWriter::Write(const KEPIPolyCurve& curve)
     }
     KEP_TRY(layers.Write(_stream, vertices));
 
-    const auto numbering = std::make_shared<KEPPolyStreamNumbering>();
-    numbering->vertices = KEPPolySurfaceCompactVertexIndexMapper(vertices);
-    return Finish(curve, header, numbering);
+    return Finish(curve, header, NumberingOfWritten(vertices));
 }
 
 KEPStatus KEPPolyRecordWriter::WriteLineVertices(const KEPIPolySurfaceVertexLine& line, std::span<const int> vertices)

@@ -35,6 +35,20 @@ KEPPolyRecordWriter::Numbering KEPPolyRecordWriter::NumberAsItIs(const KEPIPolyS
         .keepsTriangleIds = true});
 }
 
+KEPPolyRecordWriter::Numbering KEPPolyRecordWriter::NumberingOfWritten(std::span<const int> vertices) const
+{
+    if (!_record)
+        return nullptr;
+    KEPPolySurfaceCompactVertexIndexMapper ranks(vertices);
+    if (ranks.IsSequential()) {
+        if (Numbering shared = _record->SequentialNumbering(static_cast<int>(vertices.size())))
+            return shared;
+    }
+    const auto numbering = std::make_shared<KEPPolyStreamNumbering>();
+    numbering->vertices = std::move(ranks);
+    return numbering;
+}
+
 KEPPolyRecordWriter::Numbering KEPPolyRecordWriter::NumberingOf(const KEPIPolySurface& surface)
 {
     Numbering numbering = _record->FindNumbering(surface);

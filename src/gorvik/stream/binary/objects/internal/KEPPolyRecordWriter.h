@@ -93,6 +93,9 @@ private:
     Numbering NumberingOf(const KEPIPolySurface& surface);
     Numbering NumberingOf(const KEPIPolyCurve& curve);
     static Numbering NumberAsItIs(const KEPIPolySurface& surface);
+    /// The numbering of an object whose vertices were written in this order, null without a record. Those of vertices
+    /// 1 to n share one, so that writing a curve allocates none.
+    Numbering NumberingOfWritten(std::span<const int> vertices) const;
 
     KEPStatus WriteSurfaceVertex(const KEPPolyStreamNumbering& numbering, int vertex);
     KEPStatus WriteMeshPointDef(const KEPPolyStreamNumbering& numbering, KEPPolyMeshPointDef definition);
