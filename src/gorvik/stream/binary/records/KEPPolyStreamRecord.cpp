@@ -5,6 +5,8 @@
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
 #include <algorithm>
+#include <limits>
+#include <new>
 #include <numeric>
 
 namespace {
@@ -56,18 +58,12 @@ void VisitEntities(const KEPPolyBody& body, const KEPPolyStreamRecord& cellTags,
     }
 }
 
-/// Entries come in insertion order, and nothing else removes them, so those after the first ones are the newer ones.
-/// It allocates nothing, for a write is also taken back when it is left through an exception.
-template <class Map>
-void KeepFirst(Map& map, int count)
+/// Room for one more element, made before anything changes, so that the change that follows cannot fail half way.
+template <class Element>
+void ReserveOneMore(std::vector<Element>& elements)
 {
-    int position = 0;
-    for (const auto& entry : map) {
-        if (position++ >= count) {
-            const auto newer = entry.key;
-            map.Remove(newer);
-        }
-    }
+    if (elements.size() == elements.capacity())
+        elements.reserve(std::max<std::size_t>(16, 2 * elements.size()));
 }
 
 template <class Object>
@@ -80,18 +76,57 @@ bool Lend(const KEPHashMap<int, KEPRef<Object>>& map, int tag, Object*& object)
 
 } // namespace
 
-bool KEPPolyStreamRecord::FindAddress(const void* address, unsigned int& tag) const
+KEPStatus KEPPolyStreamRecord::RecordAddress(const void* address, unsigned int tag)
 {
-    const unsigned int* found = _tags.Find(address);
-    tag = found ? *found : 0;
-    return found != nullptr;
+    ReserveOneMore(_tagged);
+    Held& held = _held.FindOrInsert(address, Held()).first;
+    if (held.HasTag())
+        return S_FALSE;
+    _tagged.push_back(address);
+    held.tag = tag;
+    held.holds |= HasTagBit;
+    return S_OK;
+}
+
+void KEPPolyStreamRecord::RecordNumbering(const KEPIPolyObject& object, Numbering numbering)
+{
+    if (_numbered.size() >= std::numeric_limits<std::uint32_t>::max() / 2)
+        throw std::bad_alloc();
+    ReserveOneMore(_numbered);
+    Held& held = _held.FindOrInsert(&object, Held()).first;
+    if (held.HasNumbering())
+        return;
+    _numbered.push_back({&object, std::move(numbering)});
+    held.holds |= static_cast<std::uint32_t>(_numbered.size()) << 1;
 }
 
 void KEPPolyStreamRecord::ForgetSince(const Mark& mark)
 {
-    KeepFirst(_tags, mark.nbTags);
-    KeepFirst(_numberings, mark.nbNumberings);
+    // Each address is logged once for its tag and once for its numbering, so the newest go first.
+    const auto forget = [this](const void* address, std::uint32_t kept) {
+        Held& held = *_held.Find(address);
+        held.holds &= kept;
+        if (!held.HasTag())
+            held.tag = 0;
+        if (held.holds == 0)
+            _held.Remove(address);
+    };
+    while (std::ssize(_tagged) > std::max(mark.nbTags, 0)) {
+        forget(_tagged.back(), ~HasTagBit);
+        _tagged.pop_back();
+    }
+    while (std::ssize(_numbered) > std::max(mark.nbNumberings, 0)) {
+        forget(_numbered.back().address, HasTagBit);
+        _numbered.pop_back();
+    }
     _currentTag = mark.currentTag;
+}
+
+void KEPPolyStreamRecord::Reserve(int nbTags, int nbNumberings)
+{
+    _held.Reserve(_held.Size() + std::max(nbTags, 0));
+    _tagged.reserve(_tagged.size() + std::max(nbTags, 0));
+    _numbered.reserve(_numbered.size() + std::max(nbNumberings, 0));
 }
 
 KEPStatus KEPPolyStreamRecord::RecordAllEntities(const KEPPolyBody& body)
@@ -119,8 +154,8 @@ KEPPolyStreamRecord::Numbering KEPPolyStreamRecord::SequentialNumbering(int nbVe
 
 const KEPPolySurfaceCompactVertexIndexMapper* KEPPolyStreamRecord::GetVertexMapper(const KEPIPolySurface& surface) const
 {
-    const Numbering numbering = FindNumbering(surface);
-    return numbering && !numbering->keepsVertexIds ? &numbering->vertices : nullptr;
+    const Numbering* numbering = NumberingOf(&surface);
+    return numbering && *numbering && !(*numbering)->keepsVertexIds ? &(*numbering)->vertices : nullptr;
 }
 
 template <class Object>
