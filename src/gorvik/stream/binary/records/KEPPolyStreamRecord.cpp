@@ -76,27 +76,40 @@ bool Lend(const KEPHashMap<int, KEPRef<Object>>& map, int tag, Object*& object)
 
 } // namespace
 
-KEPStatus KEPPolyStreamRecord::RecordAddress(const void* address, unsigned int tag)
+KEPStatus KEPPolyStreamRecord::RecordAddress(const void* address, unsigned int tag, Numbering numbering)
 {
     ReserveOneMore(_tagged);
+    if (numbering)
+        ReserveNumbering();
     Held& held = _held.FindOrInsert(address, Held()).first;
     if (held.HasTag())
         return S_FALSE;
     _tagged.push_back(address);
     held.tag = tag;
     held.holds |= HasTagBit;
+    if (numbering && !held.HasNumbering())
+        AddNumbering(held, address, std::move(numbering));
     return S_OK;
 }
 
 void KEPPolyStreamRecord::RecordNumbering(const KEPIPolyObject& object, Numbering numbering)
 {
+    ReserveNumbering();
+    Held& held = _held.FindOrInsert(&object, Held()).first;
+    if (!held.HasNumbering())
+        AddNumbering(held, &object, std::move(numbering));
+}
+
+void KEPPolyStreamRecord::ReserveNumbering()
+{
     if (_numbered.size() >= std::numeric_limits<std::uint32_t>::max() / 2)
         throw std::bad_alloc();
     ReserveOneMore(_numbered);
-    Held& held = _held.FindOrInsert(&object, Held()).first;
-    if (held.HasNumbering())
-        return;
-    _numbered.push_back({&object, std::move(numbering)});
+}
+
+void KEPPolyStreamRecord::AddNumbering(Held& held, const void* address, Numbering numbering)
+{
+    _numbered.push_back({address, std::move(numbering)});
     held.holds |= static_cast<std::uint32_t>(_numbered.size()) << 1;
 }
 

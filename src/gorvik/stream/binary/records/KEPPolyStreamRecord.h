@@ -96,7 +96,25 @@ private:
         const Held* held = _held.Find(address);
         return held && held->HasNumbering() ? &_numbered[(held->holds >> 1) - 1].numbering : nullptr;
     }
-    KEPStatus RecordAddress(const void* address, unsigned int tag);
+    /// Tags an address, and gives it the numbering in the same probe when the tag is new and the numbering is not null.
+    KEPStatus RecordAddress(const void* address, unsigned int tag, Numbering numbering = nullptr);
+    /// Tags an object that was written, and gives it its numbering when the tag is new and the numbering is not null.
+    template <class Object>
+    void RecordWritten(const Object& object, unsigned int tag, Numbering numbering)
+    {
+        // The numbering goes by the address of the object's base, which is the object's own as long as no other base
+        // comes before it.
+        const KEPIPolyObject& numbered = object;
+        if (static_cast<const void*>(&object) == &numbered)
+            RecordAddress(&object, tag, std::move(numbering));
+        else if (RecordAddress(&object, tag) == S_OK && numbering)
+            RecordNumbering(numbered, std::move(numbering));
+    }
+
+    /// Room for one more numbering, made before anything changes.
+    void ReserveNumbering();
+    /// Gives the entry a numbering; it cannot fail once the room is made.
+    void AddNumbering(Held& held, const void* address, Numbering numbering);
 
     /// The numbering of vertices 1 to n, which most curves have, made when first asked for and shared by all; null
     /// for an n of a size that is not kept.

@@ -49,24 +49,30 @@ KEPPolyRecordWriter::Numbering KEPPolyRecordWriter::NumberingOfWritten(std::span
     return numbering;
 }
 
-KEPPolyRecordWriter::Numbering KEPPolyRecordWriter::NumberingOf(const KEPIPolySurface& surface)
+const KEPPolyRecordWriter::Numbering& KEPPolyRecordWriter::NumberingOf(const KEPIPolySurface& surface)
 {
-    Numbering numbering = _record->FindNumbering(surface);
-    if (!numbering) {
-        numbering = NumberAsItIs(Poly::GetRootSurface(surface));
-        _record->RecordNumbering(surface, numbering);
-    }
-    return numbering;
+    if (!_record->NumberingOf(&surface))
+        _record->RecordNumbering(surface, NumberAsItIs(Poly::GetRootSurface(surface)));
+    if (const Numbering& recorded = *_record->NumberingOf(&surface))
+        return recorded;
+    // A null numbering that a caller recorded stands for none.
+    return _unrecorded = NumberAsItIs(Poly::GetRootSurface(surface));
 }
 
-KEPPolyRecordWriter::Numbering KEPPolyRecordWriter::NumberingOf(const KEPIPolyCurve& curve)
+const KEPPolyRecordWriter::Numbering& KEPPolyRecordWriter::NumberingOf(const KEPIPolyCurve& curve)
 {
-    if (Numbering numbering = _record->FindNumbering(curve))
-        return numbering;
+    if (!_record->NumberingOf(&curve))
+        _record->RecordNumbering(curve, NumberAsItIs(curve));
+    if (const Numbering& recorded = *_record->NumberingOf(&curve))
+        return recorded;
+    return _unrecorded = NumberAsItIs(curve);
+}
+
+KEPPolyRecordWriter::Numbering KEPPolyRecordWriter::NumberAsItIs(const KEPIPolyCurve& curve)
+{
     const auto numbering = std::make_shared<KEPPolyStreamNumbering>();
     numbering->vertices = KEPPolySurfaceCompactVertexIndexMapper(KEPPolyCollectIds(KEPPolyVerticesOf(curve)));
     numbering->keepsVertexIds = true;
-    _record->RecordNumbering(curve, numbering);
     return numbering;
 }
 
