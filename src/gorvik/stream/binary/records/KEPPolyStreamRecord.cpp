@@ -58,14 +58,6 @@ void VisitEntities(const KEPPolyBody& body, const KEPPolyStreamRecord& cellTags,
     }
 }
 
-/// Room for one more element, made before anything changes, so that the change that follows cannot fail half way.
-template <class Element>
-void ReserveOneMore(std::vector<Element>& elements)
-{
-    if (elements.size() == elements.capacity())
-        elements.reserve(std::max<std::size_t>(16, 2 * elements.size()));
-}
-
 template <class Object>
 bool Lend(const KEPHashMap<int, KEPRef<Object>>& map, int tag, Object*& object)
 {
@@ -76,20 +68,16 @@ bool Lend(const KEPHashMap<int, KEPRef<Object>>& map, int tag, Object*& object)
 
 } // namespace
 
-KEPStatus KEPPolyStreamRecord::RecordAddress(const void* address, unsigned int tag, Numbering numbering)
+KEPPolyStreamRecord::Held* KEPPolyStreamRecord::Tag(const void* address, unsigned int tag)
 {
     ReserveOneMore(_tagged);
-    if (numbering)
-        ReserveNumbering();
     Held& held = _held.FindOrInsert(address, Held()).first;
     if (held.HasTag())
-        return S_FALSE;
+        return nullptr;
     _tagged.push_back(address);
     held.tag = tag;
     held.holds |= HasTagBit;
-    if (numbering && !held.HasNumbering())
-        AddNumbering(held, address, std::move(numbering));
-    return S_OK;
+    return &held;
 }
 
 void KEPPolyStreamRecord::RecordNumbering(const KEPIPolyObject& object, Numbering numbering)
@@ -100,14 +88,7 @@ void KEPPolyStreamRecord::RecordNumbering(const KEPIPolyObject& object, Numberin
         AddNumbering(held, &object, std::move(numbering));
 }
 
-void KEPPolyStreamRecord::ReserveNumbering()
-{
-    if (_numbered.size() >= std::numeric_limits<std::uint32_t>::max() / 2)
-        throw std::bad_alloc();
-    ReserveOneMore(_numbered);
-}
-
-void KEPPolyStreamRecord::AddNumbering(Held& held, const void* address, Numbering numbering)
+void KEPPolyStreamRecord::AddNumbering(Held& held, const void* address, Numbering&& numbering)
 {
     _numbered.push_back({address, std::move(numbering)});
     held.holds |= static_cast<std::uint32_t>(_numbered.size()) << 1;
@@ -148,7 +129,7 @@ KEPStatus KEPPolyStreamRecord::RecordAllEntities(const KEPPolyBody& body)
     return S_OK;
 }
 
-KEPPolyStreamRecord::Numbering KEPPolyStreamRecord::SequentialNumbering(int nbVertices)
+KEPPolyStreamRecord::Numbering KEPPolyStreamRecord::MakeSequentialNumbering(int nbVertices)
 {
     if (nbVertices < 0 || nbVertices > MaxSharedNumberingSize)
         return nullptr;

@@ -6,8 +6,11 @@
 #include "gorvik/platform/interfaces/KEPIPolyPoint.h"
 #include "gorvik/stream/binary/records/KEPPolyStreamNumbering.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 /// What the streams of one exchange have written so far, each object under a tag by which later records refer to it.
@@ -96,29 +99,52 @@ private:
         const Held* held = _held.Find(address);
         return held && held->HasNumbering() ? &_numbered[(held->holds >> 1) - 1].numbering : nullptr;
     }
-    /// Tags an address, and gives it the numbering in the same probe when the tag is new and the numbering is not null.
-    KEPStatus RecordAddress(const void* address, unsigned int tag, Numbering numbering = nullptr);
-    /// Tags an object that was written, and gives it its numbering when the tag is new and the numbering is not null.
+    KEPStatus RecordAddress(const void* address, unsigned int tag) { return Tag(address, tag) ? S_OK : S_FALSE; }
+    /// The entry of an address that it tags, null when it had a tag already.
+    Held* Tag(const void* address, unsigned int tag);
+    /// Tags an object that was written, and gives it its numbering in the same probe when the tag is new and the
+    /// numbering is not null.
     template <class Object>
-    void RecordWritten(const Object& object, unsigned int tag, Numbering numbering)
+    void RecordWritten(const Object& object, unsigned int tag, Numbering&& numbering)
     {
         // The numbering goes by the address of the object's base, which is the object's own as long as no other base
         // comes before it.
         const KEPIPolyObject& numbered = object;
-        if (static_cast<const void*>(&object) == &numbered)
-            RecordAddress(&object, tag, std::move(numbering));
-        else if (RecordAddress(&object, tag) == S_OK && numbering)
-            RecordNumbering(numbered, std::move(numbering));
+        if (!numbering || static_cast<const void*>(&object) != &numbered) {
+            if (Tag(&object, tag) && numbering)
+                RecordNumbering(numbered, std::move(numbering));
+            return;
+        }
+        ReserveNumbering();
+        if (Held* held = Tag(&object, tag); held && !held->HasNumbering())
+            AddNumbering(*held, &object, std::move(numbering));
     }
 
-    /// Room for one more numbering, made before anything changes.
-    void ReserveNumbering();
+    /// Room for one more element, made before anything changes, so that the change that follows cannot fail half way.
+    template <class Element>
+    static void ReserveOneMore(std::vector<Element>& elements)
+    {
+        if (elements.size() == elements.capacity())
+            elements.reserve(std::max<std::size_t>(16, 2 * elements.size()));
+    }
+    void ReserveNumbering()
+    {
+        if (_numbered.size() >= std::numeric_limits<std::uint32_t>::max() / 2)
+            throw std::bad_alloc();
+        ReserveOneMore(_numbered);
+    }
     /// Gives the entry a numbering; it cannot fail once the room is made.
-    void AddNumbering(Held& held, const void* address, Numbering numbering);
+    void AddNumbering(Held& held, const void* address, Numbering&& numbering);
 
     /// The numbering of vertices 1 to n, which most curves have, made when first asked for and shared by all; null
     /// for an n of a size that is not kept.
-    Numbering SequentialNumbering(int nbVertices);
+    Numbering SequentialNumbering(int nbVertices)
+    {
+        const bool isMade =
+            nbVertices >= 0 && nbVertices < std::ssize(_sequentialNumberings) && _sequentialNumberings[nbVertices];
+        return isMade ? _sequentialNumberings[nbVertices] : MakeSequentialNumbering(nbVertices);
+    }
+    Numbering MakeSequentialNumbering(int nbVertices);
 
     /// One entry for each address, so that its tag and its numbering come in one probe.
     KEPHashMap<const void*, Held> _held;

@@ -5,6 +5,9 @@
 #include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
 #include "gorvik/geometry/tools/KEPPolyTypeVisitors.h"
 
+#include <algorithm>
+#include <ranges>
+
 using namespace KEPPolyRecordFormat;
 
 void KEPPolyRecordWriter::Begin(Header& header)
@@ -39,13 +42,13 @@ KEPPolyRecordWriter::Numbering KEPPolyRecordWriter::NumberingOfWritten(std::span
 {
     if (!_record)
         return nullptr;
-    KEPPolySurfaceCompactVertexIndexMapper ranks(vertices);
-    if (ranks.IsSequential()) {
-        if (Numbering shared = _record->SequentialNumbering(static_cast<int>(vertices.size())))
+    const auto nbVertices = static_cast<int>(vertices.size());
+    if (std::ranges::equal(vertices, std::views::iota(1, nbVertices + 1))) {
+        if (Numbering shared = _record->SequentialNumbering(nbVertices))
             return shared;
     }
     const auto numbering = std::make_shared<KEPPolyStreamNumbering>();
-    numbering->vertices = std::move(ranks);
+    numbering->vertices = KEPPolySurfaceCompactVertexIndexMapper(vertices);
     return numbering;
 }
 
