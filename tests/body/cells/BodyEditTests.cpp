@@ -1,7 +1,9 @@
 #include "gorvik/body/attributes/KEPPolyBodyDiagnosis.h"
 #include "gorvik/body/building/KEPPolyBodyBuilder.h"
+#include "gorvik/body/cells/internal/KEPPolyBodyTags.h"
 #include "gorvik/body/walks/KEPPolyBodyUtil.h"
 #include "gorvik/body/walks/KEPPolyFaceIterators.h"
+#include "gorvik/body/walks/KEPPolyVertexIterators.h"
 #include "gorvik/geometry/points/KEPPolyPoint.h"
 #include "gorvik/geometry/points/KEPPolySurfaceVertex.h"
 #include "gorvik/platform/base/KEPEnvironment.h"
@@ -235,6 +237,45 @@ TEST(BodyBuilder, PutsVerticesOnFacesAsEdgesNeedThem)
     EXPECT_TRUE(IsSoundBody(*body));
     EXPECT_EQ(builder.MakeVertex({}, a), E_FAIL);
     EXPECT_EQ(a, nullptr);
+}
+
+namespace {
+
+int CountLoneDartsOn(const KEPPolyVertex& vertex, const KEPPolyFace& face)
+{
+    int count = 0;
+    for (const KEPPolyDart* dart : KEPEach(KEPPolyVertexDartIterator(vertex)))
+        count += dart->GetFace() == &face && !dart->GetEdge() ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+// Readers count on it: a vertex put on a face has one lone dart there until a side takes it, and each lone fan adds
+// one.
+TEST(Body, LeavesAVertexOnAFaceTheLoneDartsThatItsReadersCount)
+{
+    const auto body = MakeFacesOnlyBody(1);
+    KEPPolyFace& face = *body->GetFace(1);
+    KEPIPolySurface& mesh = face.GetSurface();
+    KEPPolyVertex* sided = Poly::MakeFaceVertex(*body, face, 1);
+    KEPPolyVertex* other = Poly::MakeFaceVertex(*body, face, 2);
+    KEPPolyVertex* lone = body->MakeVertex(*KEPAdopt(KEPPolyPoint::New({1, 1, 0})));
+    ASSERT_TRUE(sided && other && lone);
+    EXPECT_EQ(body->FaceAddVertex(face, *lone, *KEPAdopt(KEPPolySurfaceVertex::New(mesh, 3))), S_OK);
+    EXPECT_EQ(CountLoneDartsOn(*lone, face), KEPPolyBodyTags::CountLoneDarts(false, 0));
+    ASSERT_TRUE(body->MakeFaceEdge(face, *sided, *other, *MakeLineOn(mesh, {1, 2})));
+
+    // A lone fan goes only where the vertex is on the face by that very point.
+    EXPECT_EQ(KEPPolyBodyTags::AddLoneFan(*body, face, *sided, *KEPAdopt(KEPPolySurfaceVertex::New(mesh, 1))), E_FAIL);
+    for (KEPPolyVertex* vertex : {sided, lone}) {
+        for (int fan = 0; fan < 2; ++fan)
+            EXPECT_EQ(KEPPolyBodyTags::AddLoneFan(*body, face, *vertex, PointOf(face, *vertex)), S_OK);
+    }
+    EXPECT_EQ(CountLoneDartsOn(*sided, face), KEPPolyBodyTags::CountLoneDarts(true, 2));
+    EXPECT_EQ(CountLoneDartsOn(*other, face), KEPPolyBodyTags::CountLoneDarts(true, 0));
+    EXPECT_EQ(CountLoneDartsOn(*lone, face), KEPPolyBodyTags::CountLoneDarts(false, 2));
+    EXPECT_TRUE(IsSoundBody(*body));
 }
 
 namespace {

@@ -22,6 +22,8 @@
 #include "tests/support/BodyComparison.h"
 #include "tests/support/RandomBodyEditor.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <stdexcept>
 
@@ -260,6 +262,36 @@ KEPRef<KEPPolyBody> MakeLoneDartBesideAFan(bool keepsTheFirstEdge)
     return body;
 }
 
+/// The two lone darts of MakeLoneDartBesideAFan, and a second point at their mesh vertex given to their vertex, which
+/// the vertex then lists before them: a reader puts the vertex on the face by that one, and has no lone fan to add to
+/// it.
+KEPRef<KEPPolyBody> MakeLoneDartsAndTheirMeshVertexOffTheFace()
+{
+    auto body = MakeLoneDartBesideAFan(false);
+    KEPPolyFace& face = *body->GetFace(1);
+    EXPECT_EQ(body->VertexAddPoint(*body->GetVertex(2), *KEPAdopt(KEPPolySurfaceVertex::New(face.GetSurface(), 2))),
+              S_OK);
+    return body;
+}
+
+/// A one-face square with v1 on it at corner 1, v2 given v1's very point off the face, and a wire from v1 to v2
+/// collapsed onto v1: v1 holds the point on the face in a lone dart and off the faces in a fan of its own, and a reader
+/// takes the second listing of the point for one more lone dart.
+KEPRef<KEPPolyBody> MakePointOnAndOffAFace()
+{
+    auto body = MakeFacesOnlyBody(1);
+    KEPPolyVertex* v1 = Poly::MakeFaceVertex(*body, *body->GetFace(1), 1);
+    KEPIPolyPoint& point = *v1->GetVeryFirstDart()->GetPoint();
+    KEPPolyVertex* v2 = body->MakeVertex(point);
+    KEPMathPoint position;
+    point.GetPosition(position);
+    KEPPolyEdge* wire = body->MakeEdge(*v1, *v2, *MakeFreeLine({position, position + KEPMathVector(1, 0, 0)}));
+    EXPECT_TRUE(wire);
+    EXPECT_EQ(body->CollapseEdge(v1, wire), S_OK);
+    EXPECT_EQ(v1->GetNbPseudoManifoldVertices(), 2u);
+    return body;
+}
+
 /// The cube, with an edge split at its middle and the first half collapsed onto its start, which leaves the middle
 /// vertex without darts.
 KEPRef<KEPPolyBody> MakeCubeAfterACollapse()
@@ -303,6 +335,8 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
         {"an edge of two faces at a mesh vertex of two vertices", MakeEdgeSharedByTheThirdFace(), Never},
         {"an edge of the third face at a mesh vertex of two vertices", MakeEdgeOfTheThirdFace(), Never},
         {"an edge on a face and on a free line", MakeFaceAddedOntoAWire(), Never},
+        {"lone darts beside a point at their mesh vertex", MakeLoneDartsAndTheirMeshVertexOffTheFace(), Never},
+        {"a point on a face and off it", MakePointOnAndOffAFace(), Never},
         // What a layout can tell comes back as it was.
         {"a lone face vertex on the first face of a mesh", MakeLoneVertexOnFace(1), 999},
         {"one vertex on both faces of a mesh", MakeOneVertexOnBothFaces(), 1712},
@@ -342,6 +376,23 @@ TEST(BodyStreamRefusal, RefusesWhatTheLayoutCannotTellAndLeavesTheStreamAsItWas)
                     EXPECT_EQ(DescribeDifference(*body, *copy, LossesAt(version, filter, isEdited)), "");
                 }
             }
+        }
+    }
+}
+
+TEST(BodyStreamRefusal, CountsTheLoneDartsThatAReaderLaysAsTheBodyLaysThem)
+{
+    // A reader adds a lone fan to a vertex only where it put the vertex on the face by the point listed again, and
+    // takes each listing again of that point for one more lone dart there.
+    for (const auto& body : {MakeLoneDartsAndTheirMeshVertexOffTheFace(), MakePointOnAndOffAFace()}) {
+        ASSERT_TRUE(IsSoundBody(*body));
+        for (const int version : Versions) {
+            SCOPED_TRACE(testing::Message() << "version " << version);
+            KEPMathStream output;
+            output.SetVersion(version);
+            KEPPolyTopologyRefusal reason = KEPPolyTopologyRefusal::eNone;
+            EXPECT_EQ(KEPPolyCheckTopology(output, *body, reason), E_FAIL);
+            EXPECT_EQ(reason, KEPPolyTopologyRefusal::eLoneDarts);
         }
     }
 }
@@ -386,6 +437,40 @@ TEST(BodyStreamRefusal, RefusesAnEdgeWithoutDartsAtEveryVersion)
             EXPECT_EQ(record.GetCurrentTag(), 0u);
         }
     }
+}
+
+TEST(BodyStreamRefusal, JudgesALineMovedUnderItsSideAsTheCheckDoes)
+{
+    // The writer takes the ends of each line as it writes the line, and judges the sides by them as the check, which
+    // reads the lines, does: a square as built is written, and refused once a line ends at another corner.
+    const auto body = Judged(MakeGridBody(1));
+    const auto judgedAlike = [&](KEPStatus expected) {
+        for (const int version : Versions) {
+            SCOPED_TRACE(version);
+            KEPMathStream check;
+            check.SetVersion(version);
+            KEPPolyTopologyRefusal reason = KEPPolyTopologyRefusal::eNone;
+            const KEPStatus judged = KEPPolyCheckTopology(check, *body, reason);
+            if (version >= 1712) {
+                EXPECT_EQ(judged, expected);
+            }
+            for (const Door& door : Doors) {
+                SCOPED_TRACE(door.name);
+                KEPPolyStreamRecord record;
+                EXPECT_EQ(door.write(*StartStream(version), *body, Options::eDefaultLayerFilter, &record), judged);
+            }
+        }
+    };
+    judgedAlike(S_OK);
+
+    KEPIPolySurfaceVertexLine& line = *KEPPolyGetACurve(body->GetEdge(1))->CastToSurfaceVertexLine();
+    const int ends[] = {line.GetSurfaceVertex(line.GetStartVertex()), line.GetSurfaceVertex(line.GetEndVertex())};
+    const std::array corners{1, 2, 3};
+    const int corner =
+        *std::ranges::find_if(corners, [&](int vertex) { return std::ranges::find(ends, vertex) == std::end(ends); });
+    int appended = 0;
+    ASSERT_EQ(line.AppendSurfaceVertex(corner, appended), S_OK);
+    judgedAlike(E_FAIL);
 }
 
 TEST(BodyStreamRefusal, RefusesIdsThatAReaderWouldNotMakeWithEFail)

@@ -79,6 +79,71 @@ TEST(CurveRecord, EveryClassLandsOnTheSameVerticesInALaterStream)
     }
 }
 
+/// A line on the mesh with holes, of that many vertices, whose ids no longer follow its order: one in front, one
+/// taken out of the middle and its id used again further on.
+KEPRef<KEPPolySurfaceVertexLine> MakeEditedLineOn(KEPIPolySurface& mesh, int nbVertices)
+{
+    const int kept[] = {2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    std::vector<int> surfaceVertices;
+    for (int rank = 0; rank < nbVertices; ++rank)
+        surfaceVertices.push_back(kept[rank % std::ssize(kept)]);
+    const auto line = MakeLineOn(mesh, surfaceVertices);
+    int vertex = 0;
+    EXPECT_EQ(line->InsertSurfaceVertex(16, line->GetStartVertex(), vertex), S_OK);
+    EXPECT_EQ(line->MergeVerticesSVL(1, 2), S_OK);
+    EXPECT_EQ(line->InsertSurfaceVertex(9, 3, vertex), S_OK);
+    return line;
+}
+
+/// The same for a free line.
+KEPRef<KEPPolyLine> MakeEditedFreeLine(int nbVertices)
+{
+    std::vector<KEPMathPoint> positions;
+    for (int rank = 0; rank < nbVertices; ++rank)
+        positions.emplace_back(rank, rank % 3, 0.5 * rank);
+    const auto line = MakeFreeLine(positions);
+    int vertex = 0;
+    EXPECT_EQ(line->SplitBar(1, 2, vertex), S_OK);
+    EXPECT_EQ(line->SetVertexPosition(vertex, {0.5, 7, 0}), S_OK);
+    EXPECT_EQ(line->MergeVertices(vertex, 2), S_OK);
+    EXPECT_EQ(line->SplitBar(vertex, 3, vertex), S_OK);
+    EXPECT_EQ(line->SetVertexPosition(vertex, {1.5, -7, 0}), S_OK);
+    return line;
+}
+
+TEST(CurveRecord, FollowsTheVerticesInTheirOrderWhateverTheirIdsAndTheirNumber)
+{
+    const auto mesh = MakeMeshWithHoles();
+    for (const int nbVertices : {3, 40}) {
+        SCOPED_TRACE(nbVertices);
+        const auto line = MakeEditedLineOn(*mesh, nbVertices);
+        const auto freeLine = MakeEditedFreeLine(nbVertices);
+        // The overlays are read through their interface, the lines from their storage: both write the same record.
+        const std::pair<KEPRef<KEPIPolyCurve>, KEPRef<KEPIPolyCurve>> cases[] = {
+            {line, KEPAdopt(KEPPolyEditableSurfaceVertexLine::New(*mesh, *line))},
+            {freeLine, KEPAdopt(KEPPolyEditableCurve::New(*freeLine))}};
+        for (const auto& [curve, overlay] : cases) {
+            Exchange exchange;
+            exchange.Mesh(*mesh);
+            const auto copy = exchange.Curve(*curve);
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(PositionsAlong(*copy), PositionsAlong(*curve));
+            const Words written = exchange.words;
+
+            // A vertex inside the curve, whose id is not its place, names the vertex at that place in the copy.
+            const int inside = VerticesAlong(*curve)[2];
+            ASSERT_NE(inside, 3);
+            const auto point = KEPAdopt(KEPPolyCurveVertex::New(*curve, inside));
+            EXPECT_EQ(PlaceOf(*exchange.Point(*point)), PlaceOf(*point));
+
+            Exchange throughInterface;
+            throughInterface.Mesh(*mesh);
+            EXPECT_EQ(PositionsAlong(*throughInterface.Curve(*overlay)), PositionsAlong(*curve));
+            EXPECT_EQ(throughInterface.words, written);
+        }
+    }
+}
+
 TEST(CurveRecord, CarriesTheIdTheTangentsAndTheWValues)
 {
     const auto line = KEPAdopt(KEPPolyLine::New(KEPIPolyObject::eFloatPrecision, true, true));

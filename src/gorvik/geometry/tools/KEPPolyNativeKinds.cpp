@@ -1,8 +1,7 @@
 #include "gorvik/geometry/tools/KEPPolyNativeKinds.h"
 
-#include "gorvik/geometry/meshes/views/KEPPolyProxyMesh.h"
-#include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
 #include "gorvik/geometry/tools/KEPPolyTypeVisitors.h"
+#include "gorvik/geometry/tools/internal/KEPPolyViewedMesh.h"
 #include "gorvik/platform/interfaces/KEPIPolyCurve.h"
 #include "gorvik/platform/interfaces/KEPIPolyPoint.h"
 
@@ -10,10 +9,7 @@ namespace Poly {
 
 const KEPIPolyMesh* GetViewedMesh(const KEPIPolySurface& surface)
 {
-    if (const KEPPolySubMesh* subMesh = KEPPolySubMesh::Cast(&surface))
-        return &subMesh->GetParentMesh();
-    const KEPPolyProxyMesh* proxy = KEPPolyProxyMesh::Cast(&surface);
-    return proxy ? &proxy->GetParentMesh() : nullptr;
+    return GetViewedMesh(surface, KEPPolyMeshTypeVisitor::Type(surface));
 }
 
 const KEPIPolySurface& GetRootSurface(const KEPIPolySurface& surface)

@@ -1,12 +1,16 @@
 #include "gorvik/geometry/meshes/views/KEPPolyProxyMesh.h"
 #include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
 #include "gorvik/geometry/tools/surface/KEPPolyDelegatingSurfaceConstTools.h"
+#include "gorvik/platform/base/KEPEach.h"
 #include "gorvik/platform/interfaces/KEPIPolyTools.h"
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
 #include "tests/support/Meshes.h"
 
 #include <gmock/gmock.h>
+
+#include <random>
+#include <set>
 
 namespace {
 
@@ -120,6 +124,31 @@ TEST_F(SubMesh, ReportsTrianglesThatItsParentLacks)
     Corners corners = {7, 7, 7};
     EXPECT_EQ(triangles->Get(corners.data()), E_FAIL);
     EXPECT_EQ(corners, Corners());
+}
+
+TEST(SubMeshVertices, CountsTheVerticesThatItWalksWhateverItsSize)
+{
+    const auto parent = MakeMesh();
+    FillGrid(*parent, 6, 6);
+    std::mt19937 random(7);
+    for (int size = 0; size <= 40; ++size) {
+        const auto view = KEPAdopt(KEPPolySubMesh::New(*parent));
+        std::set<int> corners;
+        for (int n = 0; n < size; ++n) {
+            // Now and then a triangle that the parent lacks, whose corners do not count.
+            const int triangle = std::uniform_int_distribution(1, parent->GetNbTriangles() + 8)(random);
+            view->AddParentTriangle(triangle);
+            if (Corners some{}; parent->GetTriangle(triangle, some.data()) == S_OK)
+                corners.insert(some.begin(), some.end());
+        }
+        const int counted = view->GetNbVertices();
+        std::vector<int> walked;
+        for (const int vertex : KEPEach(KEPPolyVerticesOf(*view)))
+            walked.push_back(vertex);
+        EXPECT_EQ(counted, std::ssize(corners)) << size;
+        EXPECT_EQ(std::set(walked.begin(), walked.end()), corners) << size;
+        EXPECT_EQ(view->GetNbVertices(), std::ssize(walked)) << size;
+    }
 }
 
 } // namespace

@@ -81,4 +81,11 @@ public:
     {
         return body.FaceAddLoneFan(face, vertex, point);
     }
+
+    /// How many lone darts a vertex has on a face where FaceAddVertex put it, once building is done: the one that
+    /// FaceAddVertex gives it there, until the first side laid at the vertex takes it, and one for each AddLoneFan.
+    static constexpr int CountLoneDarts(bool hasSide, int nbLoneFansAdded)
+    {
+        return (hasSide ? 0 : 1) + nbLoneFansAdded;
+    }
 };

@@ -68,6 +68,15 @@ public:
     int GetNextVertex(int vertex) const override { return _vertices.Next(vertex); }
     int GetPrevVertex(int vertex) const override { return _vertices.Prev(vertex); }
 
+    /// Calls visit(vertex, element) for each vertex, in the order of the vertex iterator, straight from the storage.
+    /// The element is what the vertex holds: a surface vertex, a position or a place on a mesh.
+    template <class Visit>
+    void ForEachVertex(Visit&& visit) const
+    {
+        for (int vertex = _vertices.Size() > 0 ? _vertices.Start() : 0; vertex != 0; vertex = _vertices.Next(vertex))
+            visit(vertex, _vertices[vertex]);
+    }
+
     KEPStatus GetVertexTangentLayer(KEPIPolyCurveVertexTangentLayer*& layer) override
     {
         return HandOutWritable<KEPMathVector>(_vertices.tangents, layer);

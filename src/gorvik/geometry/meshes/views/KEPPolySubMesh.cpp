@@ -10,6 +10,10 @@
 
 namespace {
 
+/// Up to this many triangles, the vertices are counted on the stack rather than gathered into the vertex set, which
+/// costs a few allocations: a face on a sub-mesh of its own often has only a triangle or two.
+constexpr int MaxTrianglesCountedInPlace = 16;
+
 /// The walk over a set of ids, for any of the iterator interfaces.
 template <class Interface>
 class SetWalk : public Interface {
@@ -135,6 +139,26 @@ void KEPPolySubMesh::EnsureVertexSetValid() const
         }
     }
     _isVertexSetValid.store(true, std::memory_order_release);
+}
+
+int KEPPolySubMesh::GetNbVertices() const
+{
+    if (!_isVertexSetValid.load(std::memory_order_acquire) && _triangles.Size() <= MaxTrianglesCountedInPlace)
+        return CountVerticesInPlace();
+    return Vertices().Size();
+}
+
+/// The size that the vertex set would have: the distinct corners of the triangles that the parent gives.
+int KEPPolySubMesh::CountVerticesInPlace() const
+{
+    std::array<int, 3 * MaxTrianglesCountedInPlace> corners; // only those before the end are read
+    auto end = corners.begin();
+    for (const int triangle : _triangles) {
+        if (KEPSucceeded(Parent().GetTriangle(triangle, std::to_address(end))))
+            end += 3;
+    }
+    std::sort(corners.begin(), end);
+    return static_cast<int>(std::unique(corners.begin(), end) - corners.begin());
 }
 
 KEPStatus KEPPolySubMesh::GetVertexIterator(KEPIPolySurfaceVertexIterator*& iterator) const

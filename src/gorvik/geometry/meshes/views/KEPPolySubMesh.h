@@ -27,11 +27,13 @@ public:
     /// Makes room for that many triangles.
     void ReserveParentTriangles(int count) { _triangles.Reserve(count); }
     bool IsParentTriangleIn(int triangle) const { return _triangles.Contains(triangle); }
+    /// The parent triangles in the order of the triangle iterator, read in place: valid until they change.
+    const KEPSetOfInt& GetParentTriangles() const { return _triangles; }
     bool IsParentVertexIn(int vertex) const { return Vertices().Contains(vertex); }
 
     // Restricted to the view.
 
-    int GetNbVertices() const override { return Vertices().Size(); }
+    int GetNbVertices() const override;
     int GetNbTriangles() const override { return _triangles.Size(); }
     KEPStatus GetVertexIterator(KEPIPolySurfaceVertexIterator*& iterator) const override;
     /// A triangle that the parent lacks gives the parent's failure and three zeros.
@@ -90,13 +92,15 @@ protected:
 private:
     const KEPSetOfInt& Vertices() const;
     void EnsureVertexSetValid() const;
+    int CountVerticesInPlace() const;
     void DropCaches();
     int KeepIfIn(int triangle) const { return IsParentTriangleIn(triangle) ? triangle : 0; }
     KEPStatus KeepThoseIn(KEPStatus status, KEPRawCollint& triangles) const;
 
+    /// Ahead of the sets, beside the parent: a writer that only counts the vertices reads the fewest lines of memory.
+    mutable std::atomic<bool> _isVertexSetValid = false;
     KEPSetOfInt _triangles;
     mutable KEPSetOfInt _vertices;
-    mutable std::atomic<bool> _isVertexSetValid = false;
     mutable KEPMutex _vertexSetMutex; ///< Its own, so that the leaves of a hierarchy do not wait for each other.
     KEPPolyNeighborhoodCache _neighborhood;
 };

@@ -1,22 +1,13 @@
 #include "gorvik/geometry/tools/surface/KEPPolyDelegatingSurfaceConstTools.h"
 
 #include "gorvik/geometry/meshes/views/KEPPolyProxyMesh.h"
-#include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
 #include "gorvik/geometry/supports/KEPPolyMathSurfaceSupport.h"
+#include "gorvik/geometry/tools/KEPPolyNativeKinds.h"
 #include "gorvik/platform/base/KEPCompareElements.h"
 
 namespace {
 
 using Tools = KEPIPolySurfaceConstTools;
-
-/// The mesh that a sub-mesh or a proxy shows; null for any other surface.
-const KEPIPolyMesh* ParentOf(const KEPIPolySurface& surface)
-{
-    if (const KEPPolySubMesh* subMesh = KEPPolySubMesh::Cast(&surface))
-        return &subMesh->GetParentMesh();
-    const KEPPolyProxyMesh* proxy = KEPPolyProxyMesh::Cast(&surface);
-    return proxy ? &proxy->GetParentMesh() : nullptr;
-}
 
 template <class Question, class... Arguments>
 KEPStatus Ask(const KEPIPolyMesh& parent, Question question, Arguments&... arguments)
@@ -66,7 +57,7 @@ KEPStatus KEPPolyDelegatingSurfaceConstTools::GetMathSurface(const KEPIPolySurfa
                                                              KEPPolyMathSurface*& mathSurface) const
 {
     mathSurface = nullptr;
-    if (const KEPIPolyMesh* parent = ParentOf(surface))
+    if (const KEPIPolyMesh* parent = Poly::GetViewedMesh(surface))
         return Ask(*parent, &Tools::GetMathSurface, mathSurface);
     return KEPPolyDefaultSurfaceConstTools::GetMathSurface(surface, mathSurface);
 }
@@ -90,13 +81,13 @@ KEPStatus KEPPolyDelegatingSurfaceConstTools::GetMathSurfaceSupport(const KEPIPo
 
 KEPStatus KEPPolyDelegatingSurfaceConstTools::IsPlanar(const KEPIPolySurface& surface) const
 {
-    const KEPIPolyMesh* parent = ParentOf(surface);
+    const KEPIPolyMesh* parent = Poly::GetViewedMesh(surface);
     return parent ? Ask(*parent, &Tools::IsPlanar) : KEPPolyDefaultSurfaceConstTools::IsPlanar(surface);
 }
 
 KEPStatus KEPPolyDelegatingSurfaceConstTools::GetID(const KEPIPolySurface& surface, unsigned int& id) const
 {
-    const KEPIPolyMesh* parent = ParentOf(surface);
+    const KEPIPolyMesh* parent = Poly::GetViewedMesh(surface);
     return parent ? Ask(*parent, &Tools::GetID, id) : KEPPolyDefaultSurfaceConstTools::GetID(surface, id);
 }
 
@@ -105,7 +96,7 @@ KEPPolyDelegatingSurfaceConstTools::GetVertexPositionLayer(const KEPIPolySurface
                                                            KEPIPolyVertexFloatPositionConstLayer*& layer) const
 {
     layer = nullptr;
-    if (const KEPIPolyMesh* parent = ParentOf(surface))
+    if (const KEPIPolyMesh* parent = Poly::GetViewedMesh(surface))
         return Ask(*parent, &Tools::GetVertexPositionLayer, layer);
     return KEPPolyDefaultSurfaceConstTools::GetVertexPositionLayer(surface, layer);
 }
@@ -113,7 +104,7 @@ KEPPolyDelegatingSurfaceConstTools::GetVertexPositionLayer(const KEPIPolySurface
 KEPStatus KEPPolyDelegatingSurfaceConstTools::GetVertexNormalLayer(const KEPIPolySurface& surface,
                                                                    KEPIPolyVertexFloatNormalConstLayer*& layer) const
 {
-    const KEPIPolyMesh* parent = ParentOf(surface);
+    const KEPIPolyMesh* parent = Poly::GetViewedMesh(surface);
     if (!parent)
         return KEPPolyDefaultSurfaceConstTools::GetVertexNormalLayer(surface, layer);
 
@@ -128,14 +119,14 @@ KEPStatus KEPPolyDelegatingSurfaceConstTools::GetVertexNormalLayer(const KEPIPol
 
 KEPStatus KEPPolyDelegatingSurfaceConstTools::PushSurfaceForRefinement(const KEPIPolySurface& surface) const
 {
-    const KEPIPolyMesh* parent = ParentOf(surface);
+    const KEPIPolyMesh* parent = Poly::GetViewedMesh(surface);
     const Tools* tools = parent ? parent->GetConstTools() : nullptr;
     return tools && tools != this ? tools->PushSurfaceForRefinement(surface) : S_FALSE;
 }
 
 KEPStatus KEPPolyDelegatingSurfaceConstTools::ReleaseSurfaceFromRefinementEngine(const KEPIPolySurface& surface) const
 {
-    const KEPIPolyMesh* parent = ParentOf(surface);
+    const KEPIPolyMesh* parent = Poly::GetViewedMesh(surface);
     if (!parent)
         return KEPPolyDefaultSurfaceConstTools::ReleaseSurfaceFromRefinementEngine(surface);
     const Tools* tools = parent->GetConstTools();

@@ -93,14 +93,24 @@ private:
     KEPSetOfPtr _listed;
 };
 
+/// Calls written(object) once each object is written.
+template <class Object, class Writer, class Written>
+KEPStatus WriteObjects(KEPMathStream& stream, const std::vector<const Object*>& objects, Writer& writer,
+                       KEPPolyStreamRecord& record, Written written)
+{
+    stream.WriteLong(static_cast<int>(objects.size()));
+    for (const Object* object : objects) {
+        KEP_TRY(writer.Stream(stream, *object, &record));
+        written(*object);
+    }
+    return S_OK;
+}
+
 template <class Object, class Writer>
 KEPStatus WriteObjects(KEPMathStream& stream, const std::vector<const Object*>& objects, Writer& writer,
                        KEPPolyStreamRecord& record)
 {
-    stream.WriteLong(static_cast<int>(objects.size()));
-    for (const Object* object : objects)
-        KEP_TRY(writer.Stream(stream, *object, &record));
-    return S_OK;
+    return WriteObjects(stream, objects, writer, record, [](const Object&) {});
 }
 
 std::uint32_t FlagWordOf(const KEPIPolyBodyAttributes& attributes)
@@ -164,9 +174,13 @@ KEPStatus KEPPolyBodyDefaultStreamer::StreamPrivate(KEPMathStream& stream, const
     pointWriter.SetCompression(_compression);
 
     KEP_TRY(WriteObjects(stream, inventory.surfaces, surfaceWriter, tags));
-    KEP_TRY(WriteObjects(stream, inventory.curves, curveWriter, tags));
+    // The topology's judgement reads the ends of each line again, long after it is written.
+    KEPPolyNotedLineEnds lineEnds(inventory.curves.size());
+    KEP_TRY(WriteObjects(stream, inventory.curves, curveWriter, tags,
+                         [&](const KEPIPolyCurve& curve) { lineEnds.Note(curve); }));
     KEP_TRY(WriteObjects(stream, inventory.points, pointWriter, tags));
-    return StreamCheckedPolyBody(stream, body, tags);
+    KEP_TRY(KEPPolyWriteTopology(stream, body, tags, &lineEnds));
+    return Poly::IsVersionSupported(stream, Poly::eReferenceLevel) ? StreamAttributes(stream, body) : S_OK;
 }
 
 KEPStatus KEPPolyBodyDefaultStreamer::GetPolySurfaceStreamer(KEPIPolySurfaceStreamer*& streamer) const

@@ -27,16 +27,12 @@ int CountListings(const KEPPolyDart& fan, const KEPIPolyPoint& point)
 
 } // namespace
 
-int KEPPolyCountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point, bool skipsLoneFans)
+int KEPPolyCountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point, bool countsLoneDarts)
 {
     int count = 0;
-    bool hasLoneFans = false;
     for (const KEPPolyDart* fan : KEPEach(KEPPolyCellOrbitIterator(vertex))) {
-        if (skipsLoneFans && KEPPolyIsLoneDartOnAFace(*fan) && fan->GetPoint() == &point) {
-            hasLoneFans = true;
-            continue;
-        }
-        count += CountListings(*fan, point);
+        if (countsLoneDarts || !KEPPolyIsLoneDartOnAFace(*fan))
+            count += CountListings(*fan, point);
     }
-    return count == 0 && hasLoneFans ? 1 : count;
+    return count;
 }

@@ -6,6 +6,7 @@
 #include "gorvik/platform/base/KEPHashTable.h"
 #include "gorvik/platform/interfaces/KEPIPolyCurve.h"
 #include "gorvik/platform/interfaces/KEPIPolySurface.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyLineEnds.h"
 
 #include <algorithm>
 #include <array>
@@ -36,14 +37,13 @@ void KEPPolyWalkListings(const KEPPolyDart& fan, Visit visit)
 
 /// How many times the writer can list a point of a vertex's fans: once for each run of darts on it, and once more for
 /// a closed fan that holds another point too, where a walk that starts inside a run leaves the point and comes back.
-/// Which dart a closed fan is walked from is not kept, so this counts the most. With `skipsLoneFans`, a fan of one dart
-/// on no edge counts only when no other fan holds the point.
-int KEPPolyCountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point, bool skipsLoneFans);
+/// Which dart a closed fan is walked from is not kept, so this counts the most. Without `countsLoneDarts`, the lone
+/// darts on faces are left out.
+int KEPPolyCountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point, bool countsLoneDarts);
 
-/// An edge that a wire entry or a side made, and the face of the side that made it.
+/// An edge that a wire entry or a side made.
 struct KEPPolyKnownEdge {
     KEPPolyEdge* edge = nullptr;
-    KEPPolyFace* firstFace = nullptr;
 };
 
 /// The rules by which a body reader lays the cells of a topology section, kept in one place because the writer runs
@@ -114,7 +114,7 @@ public:
         if (!face)
             return nullptr;
         _lastFace = nullptr;
-        const std::size_t position = _faces.size();
+        const auto position = static_cast<FaceIndex>(_faces.size());
         const auto [number, isFirst] =
             _surfaceNumbers.FindOrInsert(&surface, static_cast<std::uint32_t>(_surfaces.size()));
         if (isFirst)
@@ -165,6 +165,7 @@ public:
             return E_FAIL;
         _claims.push_back({vertex, onSurface, newest, true});
         newest = static_cast<ClaimIndex>(_claims.size() - 1);
+        ++_nbWaitingClaims;
         return S_OK;
     }
 
@@ -183,29 +184,30 @@ public:
     void KnowWire(unsigned int cellTag, KEPPolyEdge* edge)
     {
         if (KnownEdge& known = _cells.KnownEdgeOf(cellTag); !known.edge)
-            known = {edge, nullptr};
+            known = {edge};
     }
 
     /// Finds the ends of a side on the face, by the vertices of its edge when the edge is known already, and where
-    /// the loop comes from and goes back to otherwise.
-    KEPStatus FindEnds(KEPPolyFace& face, KEPIPolyCurve& curve, const Loop& loop, Side& side)
+    /// the loop comes from and goes back to otherwise. `noted`, when given, holds the ends of the curve, which is its
+    /// own line (as KEPPolyNotedLineEnds notes them), so the line is not read again.
+    KEPStatus FindEnds(KEPPolyFace& face, KEPIPolyCurve& curve, const KEPPolyLineEnds* noted, const Loop& loop,
+                       Side& side)
     {
-        side.known = &_cells.KnownEdgeOf(side.cellTag);
-        const KEPPolyEdge* edge = side.known->edge;
-        side.line = curve.CastToSurfaceVertexLine();
+        side.line = noted ? static_cast<KEPIPolySurfaceVertexLine*>(&curve) : curve.CastToSurfaceVertexLine();
         if (!side.line)
             return E_FAIL;
-        const int start = side.line->GetSurfaceVertex(curve.GetStartVertex());
-        const int end = side.line->GetSurfaceVertex(curve.GetEndVertex());
+        const KEPPolyLineEnds ends = noted ? *noted : KEPPolyEndsOf(*side.line, curve);
+        side.known = &_cells.KnownEdgeOf(side.cellTag);
+        const KEPPolyEdge* edge = side.known->edge;
         if (edge) {
             const KEPPolyDart* first = edge->GetVeryFirstDart();
-            side.start = TakeVertex(face, start, first ? first->GetVertex() : nullptr);
-            side.end = TakeVertex(face, end, first ? first->GetAlpha0()->GetVertex() : nullptr);
+            side.start = TakeVertex(face, ends.start, first ? first->GetVertex() : nullptr);
+            side.end = TakeVertex(face, ends.end, first ? first->GetAlpha0()->GetVertex() : nullptr);
         } else {
             KEPPolyVertex* entry = loop.lastEdge ? loop.previous.Exit() : nullptr;
             KEPPolyVertex* exit = loop.isClosed && loop.nbLeft == 1 ? loop.first.Entry() : nullptr;
-            side.start = FindVertex(face, start, side.runsForward ? entry : exit);
-            side.end = FindVertex(face, end, side.runsForward ? exit : entry);
+            side.start = FindVertex(face, ends.start, side.runsForward ? entry : exit);
+            side.end = FindVertex(face, ends.end, side.runsForward ? exit : entry);
         }
         return side.start && side.end ? S_OK : E_FAIL;
     }
@@ -246,7 +248,7 @@ public:
             _waitingSides.push_back({side.cellTag, laid, &face, partnerFace});
         KEPPolyEdge* edge = laid->GetEdge();
         if (!known.edge) {
-            known = {edge, &face};
+            known = {edge};
             made = true;
         }
         KEPPolyDart* entry = side.runsForward ? laid : laid->GetAlpha0();
@@ -295,7 +297,9 @@ private:
     /// Claims go by their places in _claims, in 32 bits, which keeps the tables of claims small.
     using ClaimIndex = std::uint32_t;
     static constexpr ClaimIndex NoClaim = UINT32_MAX;
-    static constexpr std::size_t NoFace = SIZE_MAX;
+    /// Faces on surfaces go by their positions in _faces, in 32 bits, as claims do.
+    using FaceIndex = std::uint32_t;
+    static constexpr FaceIndex NoFace = UINT32_MAX;
     static constexpr std::uint32_t NoSurface = UINT32_MAX;
 
     /// The newest claim at a surface vertex.
@@ -311,8 +315,8 @@ private:
     /// The faces on one surface, by their positions in _faces, chained in face order. Before 1712 only the first.
     /// Also the newest claims at its vertices, while there are few.
     struct FacesOfSurface {
-        std::size_t first = NoFace;
-        std::size_t last = NoFace;
+        FaceIndex first = NoFace;
+        FaceIndex last = NoFace;
         int count = 0;
         /// How many of claimed are used; -1 once the claims of the surface are in _newestClaim.
         int nbClaimed = 0;
@@ -321,7 +325,7 @@ private:
 
     struct FaceOnSurface {
         KEPPolyFace* face;
-        std::size_t next;
+        FaceIndex next;
     };
 
     /// A point by which a vertex stands at a surface vertex. The claims on one surface vertex are chained from the
@@ -361,7 +365,7 @@ private:
     }
 
     /// The position of the first face on the surface, NoFace when there is none.
-    std::size_t FirstFaceOn(const KEPIPolySurface* surface) const
+    FaceIndex FirstFaceOn(const KEPIPolySurface* surface) const
     {
         const FacesOfSurface* faces = FacesOn(surface);
         return faces ? faces->first : NoFace;
@@ -459,6 +463,7 @@ private:
         if (!waiting)
             return expected ? TakeVertex(face, surfaceVertex, nullptr) : nullptr;
         waiting->isWaiting = false;
+        --_nbWaitingClaims;
         return KEPSucceeded(_cells.FaceAddVertex(face, *waiting->vertex, *waiting->point)) ? waiting->vertex : nullptr;
     }
 
@@ -482,11 +487,14 @@ private:
 
     KEPStatus PlaceWaitingPoints()
     {
+        // Where the loops took every point, as on a body of sewn faces, the claims need not be read again.
+        if (_nbWaitingClaims == 0)
+            return S_OK;
         for (const Claim& claim : _claims) {
             if (!claim.isWaiting)
                 continue;
             KEPPolyFace* lacking = nullptr;
-            for (std::size_t position = FirstFaceOn(claim.point->GetSurface()); position != NoFace && !lacking;
+            for (FaceIndex position = FirstFaceOn(claim.point->GetSurface()); position != NoFace && !lacking;
                  position = _faces[position].next) {
                 if (!_cells.IsOnFace(*claim.vertex, *_faces[position].face))
                     lacking = _faces[position].face;
@@ -544,6 +552,8 @@ private:
     KEPHashMap<std::pair<const KEPIPolySurface*, int>, ClaimIndex> _newestClaim;
     int _nbPointsExpected = 0;
     std::vector<Claim> _claims;
+    /// How many claims still wait for a loop.
+    std::size_t _nbWaitingClaims = 0;
     /// How many times each point of a surface of one face was listed for its vertex, where it was listed again.
     KEPHashMap<std::pair<KEPPolyVertex*, KEPIPolySurfaceVertex*>, int> _nbListings;
     KEPHashMap<const KEPIPolyPoint*, KEPPolyVertex*> _vertexOfPoint;

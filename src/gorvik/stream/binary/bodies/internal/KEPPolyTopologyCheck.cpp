@@ -1,8 +1,10 @@
+#include "gorvik/body/cells/internal/KEPPolyBodyTags.h"
 #include "gorvik/body/walks/KEPPolyEdgeIterators.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyCellPlacement.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologyJudgement.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -21,15 +23,20 @@ bool AreAtOneSurfaceVertex(const KEPIPolySurfaceVertex& one, const KEPIPolySurfa
 /// would build something else is the reason to refuse the body.
 class MirroredCells {
 public:
-    /// Where the body has a vertex on a face: by which point, whether with sides, and how many lone darts.
+    /// Where the body has a vertex on a face: whether with sides, and how many lone darts; whether the reader puts it
+    /// there, and how many lone fans the reader adds. The face is kept apart, in _faceOfPlace, so that looking a place
+    /// up reads the faces of the vertex alone.
     struct Place {
-        const KEPPolyFace* face;
+        /// The point by which the body has the vertex here, and once the reader puts it here, the one by which it does.
         const KEPIPolySurfaceVertex* point;
         int surfaceVertex;
         bool hasSide = false;
         bool isPlaced = false;
         int nbLoneDarts = 0;
         int nbLoneDartsAdded = 0;
+
+        /// The lone darts that the reader's vertex has here, once placed.
+        int CountLoneDartsLaid() const { return KEPPolyBodyTags::CountLoneDarts(hasSide, nbLoneDartsAdded); }
     };
 
     /// A point of the vertex at a vertex of a face's surface, on no face.
@@ -60,7 +67,9 @@ public:
         _placesOf.assign(body.GetVertices().GetNbIndices(), {0, 0});
         _knownEdges.assign(body.GetEdges().GetNbIndices(), {});
         // A vertex is on a face by a run of darts, which on a sewn surface takes two darts of each face.
-        _places.reserve(static_cast<std::size_t>(std::max(body.GetNbVertices(), body.GetDarts().Size() / 2)));
+        const auto nbPlaces = static_cast<std::size_t>(std::max(body.GetNbVertices(), body.GetDarts().Size() / 2));
+        _places.reserve(nbPlaces);
+        _faceOfPlace.reserve(nbPlaces);
     }
 
     /// Notes where the vertex has the dart: the places of a vertex are gathered together, before the reader is given
@@ -69,16 +78,17 @@ public:
     {
         _vertex = &vertex;
         _lastVertex = nullptr;
-        _firstPlace = _places.size();
+        _firstPlace = static_cast<PlaceIndex>(_places.size());
         _givenPoints.clear();
     }
     void Gather(const KEPPolyDart& dart)
     {
         if (const KEPPolyFace* face = dart.GetFace()) {
-            Place* place = FindAmong(_firstPlace, _places.size(), *face);
+            Place* place = FindAmong(_firstPlace, static_cast<PlaceIndex>(_places.size()), *face);
             if (!place) {
                 const KEPIPolySurfaceVertex* point = dart.GetSurfaceVertex();
-                place = &_places.emplace_back(Place{face, point, point ? point->GetSurfaceVertexIndex() : -1});
+                place = &_places.emplace_back(Place{point, point ? point->GetSurfaceVertexIndex() : -1});
+                _faceOfPlace.push_back(face);
             }
             place->hasSide = place->hasSide || dart.GetEdge();
             place->nbLoneDarts += KEPPolyIsLoneDartOnAFace(dart) ? 1 : 0;
@@ -89,7 +99,7 @@ public:
             Refuse(Refusal::eSideOffItsFaces);
         }
     }
-    void EndVertex() { _placesOf[IndexOf(*_vertex)] = {_firstPlace, _places.size()}; }
+    void EndVertex() { _placesOf[IndexOf(*_vertex)] = {_firstPlace, static_cast<PlaceIndex>(_places.size())}; }
     const std::vector<Place>& Places() const { return _places; }
 
     KEPPolyFace* MakeFace(KEPIPolySurface&) { return nextFace; }
@@ -106,6 +116,7 @@ public:
             (place->point != &point && !AreAtOneSurfaceVertex(*place->point, point)))
             return Refuse(Refusal::eVertexElsewhere);
         place->isPlaced = true;
+        place->point = &point;
         return S_OK;
     }
 
@@ -198,17 +209,24 @@ public:
         return place && place->hasSide;
     }
 
-    /// What the vertex as the reader rebuilds it lists, before the lone darts that it adds.
+    /// What the vertex as the reader rebuilds it lists: the body's fans but its lone darts on faces, and the lone
+    /// darts that the reader has laid where it put the vertex on a face by that point.
     int CountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point) const
     {
-        return KEPPolyCountListings(vertex, point, true);
+        int count = KEPPolyCountListings(vertex, point, false);
+        for (const Place& place : PlacesOf(vertex))
+            count += place.isPlaced && place.point == &point ? place.CountLoneDartsLaid() : 0;
+        return count;
     }
 
-    KEPStatus AddLoneFan(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex&)
+    /// The body gives a vertex a lone fan on a face only where it put the vertex by that point.
+    KEPStatus AddLoneFan(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point)
     {
         Place* place = Find(vertex, face);
         if (!place)
             return Refuse(Refusal::eLoneDarts);
+        if (!place->isPlaced || place->point != &point)
+            return E_FAIL;
         ++place->nbLoneDartsAdded;
         return S_OK;
     }
@@ -225,11 +243,37 @@ public:
 
     KEPStatus Refuse(Refusal why) { return Refuse<KEPStatus>(why, E_FAIL); }
 
-private:
-    Place* FindAmong(std::size_t first, std::size_t end, const KEPPolyFace& face)
+    /// Whether a vertex holds a point off the faces, on the surface of a face where it is, that no step kept apart: the
+    /// reader took the listing of that point for one more of its fans on a face, and makes no dart off the faces for
+    /// it.
+    bool HasPointTakenForAnotherFan() const
     {
-        for (std::size_t position = end; position > first; --position) {
-            if (_places[position - 1].face == &face)
+        return std::ranges::any_of(_lonePoints, [this](const LonePoint& lone) {
+            return !lone.isTaken && std::ranges::any_of(FacesOfPlacesOf(*lone.vertex), [&](const KEPPolyFace* face) {
+                return &face->GetSurface() == lone.point->GetSurface();
+            });
+        });
+    }
+
+private:
+    /// Places go by their positions in _places, in 32 bits: a body has fewer places than darts.
+    using PlaceIndex = std::uint32_t;
+
+    std::span<const Place> PlacesOf(const KEPPolyVertex& vertex) const
+    {
+        const auto [first, end] = _placesOf[IndexOf(vertex)];
+        return std::span(_places).subspan(first, end - first);
+    }
+    std::span<const KEPPolyFace* const> FacesOfPlacesOf(const KEPPolyVertex& vertex) const
+    {
+        const auto [first, end] = _placesOf[IndexOf(vertex)];
+        return std::span(_faceOfPlace).subspan(first, end - first);
+    }
+
+    Place* FindAmong(PlaceIndex first, PlaceIndex end, const KEPPolyFace& face)
+    {
+        for (PlaceIndex position = end; position > first; --position) {
+            if (_faceOfPlace[position - 1] == &face)
                 return &_places[position - 1];
         }
         return nullptr;
@@ -260,8 +304,9 @@ private:
 
     /// The places of each vertex lie together, from the first to the end that _placesOf gives.
     std::vector<Place> _places;
+    std::vector<const KEPPolyFace*> _faceOfPlace;
     /// By the index of the vertex in the body's list.
-    std::vector<std::pair<std::size_t, std::size_t>> _placesOf;
+    std::vector<std::pair<PlaceIndex, PlaceIndex>> _placesOf;
     /// By the index of the edge in the body's list.
     std::vector<KEPPolyKnownEdge> _knownEdges;
     /// The place found last; gathering a vertex, which may move the places, forgets it.
@@ -269,7 +314,7 @@ private:
     const KEPPolyFace* _lastFace = nullptr;
     Place* _lastPlace = nullptr;
     KEPPolyVertex* _vertex = nullptr;
-    std::size_t _firstPlace = 0;
+    PlaceIndex _firstPlace = 0;
     std::vector<const KEPIPolyPoint*> _givenPoints;
     std::vector<LonePoint> _lonePoints;
 };
@@ -281,7 +326,8 @@ using Placement = KEPPolyCellPlacement<MirroredCells>;
 /// Runs the reader's placement over the body, entry by entry in the order in which the writer writes them.
 class KEPPolyTopologyJudgement::Mirror {
 public:
-    Mirror(const KEPPolyBody& body, bool hasLoops) : placement(cells, hasLoops)
+    Mirror(const KEPPolyBody& body, bool hasLoops, std::span<const KEPPolyLineEnds> ends)
+        : placement(cells, hasLoops), notedEnds(ends)
     {
         cells.Reserve(body);
         // A vertex lists a point for each run of darts, which on a sewn surface takes two darts of each face, and a
@@ -299,12 +345,23 @@ public:
     /// The reason that a step gave, or the one that its failure stands for.
     bool Failed(Refusal otherwise) { return Refuse(cells.reason != Refusal::eNone ? cells.reason : otherwise); }
 
+    /// The ends noted for the curve when it is the next line noted, which is then passed; null otherwise.
+    const KEPPolyLineEnds* TakeNotedEnds(const KEPIPolyCurve& curve)
+    {
+        if (nextNoted == notedEnds.size() || notedEnds[nextNoted].line != &curve)
+            return nullptr;
+        return &notedEnds[nextNoted++];
+    }
+
     MirroredCells cells;
     Placement placement;
+    std::span<const KEPPolyLineEnds> notedEnds;
+    std::size_t nextNoted = 0;
 };
 
-KEPPolyTopologyJudgement::KEPPolyTopologyJudgement(const KEPPolyBody& body, bool hasLoops)
-    : _mirror(std::make_unique<Mirror>(body, hasLoops))
+KEPPolyTopologyJudgement::KEPPolyTopologyJudgement(const KEPPolyBody& body, bool hasLoops,
+                                                   std::span<const KEPPolyLineEnds> notedEnds)
+    : _mirror(std::make_unique<Mirror>(body, hasLoops, notedEnds))
 {}
 
 KEPPolyTopologyJudgement::~KEPPolyTopologyJudgement() = default;
@@ -339,6 +396,8 @@ bool KEPPolyTopologyJudgement::Wire(const KEPPolyEdge& wire)
     if (!first)
         return true;
     _mirror->cells.nextWire = &wire;
+    if (first->GetCurve())
+        _mirror->TakeNotedEnds(*first->GetCurve());
     // No side names a wire, which has no faces, so the reader's table of edges by tag need not know it.
     return _mirror->placement.MakeWire(wire.GetStartVertex(), wire.GetEndVertex(), first->GetCurve()) ||
            _mirror->Failed(Refusal::eSideElsewhere);
@@ -356,7 +415,8 @@ bool KEPPolyTopologyJudgement::Loop(KEPPolyFace& face, std::span<const KEPPolyDa
         entry.cellTag = edge.GetCellTag();
         entry.runsForward = side->GetVertex() == start;
         _mirror->cells.SetNextSide(*side, start, end);
-        if (!side->GetCurve() || _mirror->placement.FindEnds(face, *side->GetCurve(), loop, entry) != S_OK)
+        KEPIPolyCurve* curve = side->GetCurve();
+        if (!curve || _mirror->placement.FindEnds(face, *curve, _mirror->TakeNotedEnds(*curve), loop, entry) != S_OK)
             return _mirror->Failed(Refusal::eVertexElsewhere);
         if (entry.start != start || entry.end != end)
             return _mirror->Refuse(Refusal::eVertexElsewhere);
@@ -400,14 +460,15 @@ bool KEPPolyTopologyJudgement::Finish()
 {
     if (_mirror->placement.Finish() != S_OK)
         return _mirror->Failed(Refusal::eVertexElsewhere);
-    // The body has each vertex on each face where the reader puts it, with as many lone darts there.
+    // The body has each vertex on each face where the reader puts it, with as many lone darts there, and each point
+    // off the faces where the reader keeps it.
     for (const MirroredCells::Place& place : _mirror->cells.Places()) {
         if (!place.isPlaced)
             return _mirror->Refuse(Refusal::eVertexElsewhere);
-        if (place.nbLoneDarts != (place.hasSide ? 0 : 1) + place.nbLoneDartsAdded)
+        if (place.nbLoneDarts != place.CountLoneDartsLaid())
             return _mirror->Refuse(Refusal::eLoneDarts);
     }
-    return true;
+    return !_mirror->cells.HasPointTakenForAnotherFan() || _mirror->Refuse(Refusal::eLoneDarts);
 }
 
 KEPPolyTopologyRefusal KEPPolyTopologyJudgement::Reason() const

@@ -21,7 +21,8 @@ enum class KEPPolyTopologyRefusal {
     eSewingPartner,
     /// A point listed twice that the reader gives one dart.
     ePointInSeveralFans,
-    /// The reader would give a vertex more or fewer lone darts on a face than it has.
+    /// The reader would give a vertex more or fewer lone darts on a face than it has, or take a point that the vertex
+    /// also holds off the faces for one more of its fans on a face.
     eLoneDarts,
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gorvik/body/cells/KEPPolyBody.h"
+#include "gorvik/stream/binary/bodies/internal/KEPPolyLineEnds.h"
 #include "gorvik/stream/binary/bodies/internal/KEPPolyTopologyCheck.h"
 
 #include <memory>
@@ -11,7 +12,9 @@
 /// found the reason to refuse the body, which Reason gives; the judgement is then over.
 class KEPPolyTopologyJudgement {
 public:
-    KEPPolyTopologyJudgement(const KEPPolyBody& body, bool hasLoops);
+    /// Takes the ends of the lines from notedEnds, when it has them in the order of the sides, instead of reading the
+    /// lines again.
+    KEPPolyTopologyJudgement(const KEPPolyBody& body, bool hasLoops, std::span<const KEPPolyLineEnds> notedEnds);
     ~KEPPolyTopologyJudgement();
     KEPPolyTopologyJudgement(const KEPPolyTopologyJudgement&) = delete;
     KEPPolyTopologyJudgement& operator=(const KEPPolyTopologyJudgement&) = delete;

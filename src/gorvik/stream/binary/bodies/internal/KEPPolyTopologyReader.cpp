@@ -222,7 +222,7 @@ public:
     }
     int CountListings(const KEPPolyVertex& vertex, const KEPIPolyPoint& point) const
     {
-        return KEPPolyCountListings(vertex, point, false);
+        return KEPPolyCountListings(vertex, point, true);
     }
     KEPStatus AddLoneFan(KEPPolyFace& face, KEPPolyVertex& vertex, KEPIPolySurfaceVertex& point)
     {
@@ -512,7 +512,7 @@ private:
         side.runsForward = curveTag > 0;
         KEPIPolyCurve* curve =
             curveTag != std::numeric_limits<int>::min() ? Find<KEPIPolyCurve>(std::abs(curveTag)) : nullptr;
-        return curve ? _placement.FindEnds(face, *curve, loop, side) : E_FAIL;
+        return curve ? _placement.FindEnds(face, *curve, nullptr, loop, side) : E_FAIL;
     }
 
     KEPStatus ReadEdgeWithoutLoops()

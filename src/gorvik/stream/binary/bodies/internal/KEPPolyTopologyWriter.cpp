@@ -104,8 +104,8 @@ private:
 template <class Sink>
 class TopologyWriter {
 public:
-    TopologyWriter(Sink& sink, const KEPPolyBody& body, bool hasLoops)
-        : _sink(sink), _body(body), _hasLoops(hasLoops), _tagOfCell(body), _judgement(body, hasLoops)
+    TopologyWriter(Sink& sink, const KEPPolyBody& body, bool hasLoops, std::span<const KEPPolyLineEnds> notedEnds)
+        : _sink(sink), _body(body), _hasLoops(hasLoops), _tagOfCell(body), _judgement(body, hasLoops, notedEnds)
     {}
 
     KEPStatus Write()
@@ -157,10 +157,11 @@ private:
     {
         _sink.WriteLong(_body.GetNbFaces());
         for (KEPPolyFace* face : _body.GetFaces()) {
-            if (_sink.TagOf(&face->GetSurface()) == 0)
+            const unsigned int surfaceTag = _sink.TagOf(&face->GetSurface());
+            if (surfaceTag == 0)
                 return E_FAIL;
             WriteCellTag(*face);
-            WriteTagOf(&face->GetSurface());
+            _sink.WriteULong(surfaceTag);
             KEP_TRY(Record(face));
             _judgement.Face(*face);
         }
@@ -322,17 +323,19 @@ bool HasLoops(const KEPMathStream& stream)
 
 } // namespace
 
-KEPStatus KEPPolyWriteTopology(KEPMathStream& stream, const KEPPolyBody& body, KEPPolyStreamRecord& record)
+KEPStatus KEPPolyWriteTopology(KEPMathStream& stream, const KEPPolyBody& body, KEPPolyStreamRecord& record,
+                               const KEPPolyNotedLineEnds* lineEnds)
 {
     StreamSink sink(stream, record);
-    KEP_TRY(TopologyWriter(sink, body, HasLoops(stream)).Write());
+    const std::span<const KEPPolyLineEnds> notedEnds = lineEnds ? lineEnds->Ends() : std::span<const KEPPolyLineEnds>();
+    KEP_TRY(TopologyWriter(sink, body, HasLoops(stream), notedEnds).Write());
     return stream.GetStatus();
 }
 
 KEPStatus KEPPolyCheckTopology(const KEPMathStream& stream, const KEPPolyBody& body, KEPPolyTopologyRefusal& reason)
 {
     NoSink sink;
-    TopologyWriter writer(sink, body, HasLoops(stream));
+    TopologyWriter writer(sink, body, HasLoops(stream), {});
     const KEPStatus status = writer.Write();
     reason = writer.Reason();
     if (KEPFailed(status) && reason == KEPPolyTopologyRefusal::eNone)

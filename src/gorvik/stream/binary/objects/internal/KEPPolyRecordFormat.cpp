@@ -1,14 +1,20 @@
 #include "gorvik/stream/binary/objects/internal/KEPPolyRecordFormat.h"
 
 #include "gorvik/geometry/meshes/overlay/KEPPolyEditableMesh.h"
-#include "gorvik/geometry/tools/KEPPolyNativeKinds.h"
+#include "gorvik/geometry/tools/internal/KEPPolyViewedMesh.h"
 
 namespace KEPPolyRecordFormat {
 
 const KEPIPolyMesh* ParentOf(const KEPIPolySurface& surface)
 {
-    const KEPPolyEditableMesh* overlay = KEPPolyEditableMesh::Cast(&surface);
-    return overlay ? overlay->GetParentMesh() : Poly::GetViewedMesh(surface);
+    return ParentOf(surface, KEPPolyMeshTypeVisitor::Type(surface));
+}
+
+const KEPIPolyMesh* ParentOf(const KEPIPolySurface& surface, KEPPolyMeshTypeVisitor::MeshType type)
+{
+    if (type == KEPPolyMeshTypeVisitor::eEditableMesh)
+        return static_cast<const KEPPolyEditableMesh&>(surface).GetParentMesh();
+    return Poly::GetViewedMesh(surface, type);
 }
 
 bool CanBeParent(const KEPIPolySurface& surface)

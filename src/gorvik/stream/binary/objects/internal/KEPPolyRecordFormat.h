@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gorvik/geometry/tools/KEPPolyTypeVisitors.h"
 #include "gorvik/platform/base/KEPStatus.h"
 #include "gorvik/platform/interfaces/KEPPolyForward.h"
 
@@ -99,6 +100,8 @@ constexpr KEPStatus CheckFillers(std::int64_t nbMade, std::int64_t nbKept, KEPSt
 
 /// The mesh under a sub-mesh, a proxy or an overlay; null for any other.
 const KEPIPolyMesh* ParentOf(const KEPIPolySurface& surface);
+/// The same for a surface whose class `KEPPolyMeshTypeVisitor::Type` gave already.
+const KEPIPolyMesh* ParentOf(const KEPIPolySurface& surface, KEPPolyMeshTypeVisitor::MeshType type);
 /// Whether a mesh may be built on this one without too long a chain.
 bool CanBeParent(const KEPIPolySurface& surface);
 

@@ -114,25 +114,27 @@ KEPStatus KEPPolyRecordWriter::Write(const KEPIPolySurface& surface)
     if (const KEPStatus status = WriteBackReference(surface, SurfaceKind); status != S_OK)
         return status;
 
-    const Word code = MeshCodeOf(*mesh);
+    // The class is asked once: the code, the parent and the casts below follow from it.
+    const KEPPolyMeshTypeVisitor::MeshType type = KEPPolyMeshTypeVisitor::Type(*mesh);
+    const Word code = MeshCodeOf(type);
     Header header{.word = SurfaceKind | code};
     AddID(surface, header);
     if (code != SubMeshCode && code != ProxyMeshCode && code != OverlayCode)
         return WriteMesh(*mesh, header);
-    if (!CanBeParent(*ParentOf(surface)))
+    if (!CanBeParent(*ParentOf(*mesh, type)))
         return E_FAIL;
     if (code == SubMeshCode)
-        return WriteSubMesh(*KEPPolySubMesh::Cast(mesh), header);
+        return WriteSubMesh(static_cast<const KEPPolySubMesh&>(*mesh), header);
     if (code == ProxyMeshCode)
-        return WriteProxy(*KEPPolyProxyMesh::Cast(mesh), header);
-    return WriteOverlay(*KEPPolyEditableMesh::Cast(mesh), header);
+        return WriteProxy(static_cast<const KEPPolyProxyMesh&>(*mesh), header);
+    return WriteOverlay(static_cast<const KEPPolyEditableMesh&>(*mesh), header);
 }
 
-Word KEPPolyRecordWriter::MeshCodeOf(const KEPIPolyMesh& mesh) const
+Word KEPPolyRecordWriter::MeshCodeOf(KEPPolyMeshTypeVisitor::MeshType type) const
 {
     using enum KEPPolyMeshTypeVisitor::MeshType;
     const Word inFull = Supports(Poly::eMeshCurveLevel) ? CompactMeshConstCode : CompactMeshCode;
-    switch (KEPPolyMeshTypeVisitor::Type(mesh)) {
+    switch (type) {
     case eMeshImpl:
         return MeshImplCode;
     case eCompactMesh:
@@ -157,7 +159,7 @@ KEPStatus KEPPolyRecordWriter::WriteSubMesh(const KEPPolySubMesh& subMesh, Heade
     const Numbering numbering = NumberingOf(parent);
     _stream.WriteULong(subMesh.GetNbVertices());
     _stream.WriteULong(subMesh.GetNbTriangles());
-    for (const int triangle : KEPEach(KEPPolyTrianglesOf(subMesh))) {
+    for (const int triangle : subMesh.GetParentTriangles()) {
         const int rank = numbering->triangles.RankOf(triangle);
         if (rank == KEPPolyIdRanks::NoRank)
             return E_FAIL;

@@ -102,13 +102,13 @@ private:
     KEPStatus WriteSurfaceVertex(const KEPPolyStreamNumbering& numbering, int vertex);
     KEPStatus WriteMeshPointDef(const KEPPolyStreamNumbering& numbering, KEPPolyMeshPointDef definition);
 
-    Word MeshCodeOf(const KEPIPolyMesh& mesh) const;
+    Word MeshCodeOf(KEPPolyMeshTypeVisitor::MeshType type) const;
     KEPStatus WriteMesh(const KEPIPolyMesh& mesh, Header& header);
     KEPStatus WriteSubMesh(const KEPPolySubMesh& subMesh, Header& header);
     KEPStatus WriteProxy(const KEPPolyProxyMesh& proxy, Header& header);
     KEPStatus WriteOverlay(const KEPPolyEditableMesh& overlay, Header& header);
 
-    KEPStatus WriteLineVertices(const KEPIPolySurfaceVertexLine& line, std::span<const int> vertices);
+    KEPStatus WriteLineVertices(const KEPIPolySurface& surface, std::span<const int> surfaceVertices);
     KEPStatus WriteMeshCurveVertices(const KEPIPolyMeshCurve& curve, std::span<const int> vertices);
 
     KEPStatus WritePointRecord(const KEPIPolyPoint& point, Header& header);
