@@ -3,6 +3,10 @@
 
 #include "tests/stream/records/Exchange.h"
 
+#include <array>
+#include <map>
+#include <random>
+
 namespace {
 
 template <class Object>
@@ -55,6 +59,83 @@ TEST(StreamRecord, ForgetsWhatWasRecordedAfterAMark)
     EXPECT_EQ(record.GenerateTag(), 2U);
     record.Record(forgotten.Get(), 2);
     EXPECT_EQ(TagOf(record, forgotten.Get()), 2U);
+}
+
+TEST(StreamRecord, AgreesWithAPlainModelThroughGrowthAndMarksTakenBack)
+{
+    // Enough objects for the table to grow several times, tags of any value, numberings given before and after tags,
+    // and marks taken back in any order, each of which must leave the record as it was when the mark was taken.
+    struct Model {
+        std::map<const void*, unsigned int> tags;
+        std::map<const void*, KEPPolyStreamRecord::Numbering> numberings;
+        unsigned int currentTag = 0;
+    };
+    std::vector<KEPRef<KEPPolyPoint>> points;
+    for (int n = 0; n < 1500; ++n)
+        points.push_back(KEPAdopt(KEPPolyPoint::New()));
+    const std::array<KEPPolyStreamRecord::Numbering, 3> numberings = {
+        std::make_shared<KEPPolyStreamNumbering>(), std::make_shared<KEPPolyStreamNumbering>(), nullptr};
+
+    KEPPolyStreamRecord record;
+    Model model;
+    std::vector<std::pair<KEPPolyStreamRecord::Mark, Model>> marks;
+    const auto agrees = [&](const KEPIPolyPoint* point) {
+        unsigned int tag = 7;
+        const auto tagged = model.tags.find(point);
+        const bool isTagged = tagged != model.tags.end();
+        EXPECT_EQ(record.Find(point, tag), isTagged);
+        EXPECT_EQ(tag, isTagged ? tagged->second : 0U);
+        if (point) {
+            const auto numbered = model.numberings.find(point);
+            EXPECT_EQ(record.FindNumbering(*point), numbered == model.numberings.end() ? nullptr : numbered->second);
+        }
+    };
+    std::mt19937 random(35);
+    for (int step = 0; step < 30000 && !testing::Test::HasFailure(); ++step) {
+        const KEPIPolyPoint* point = step % 101 == 0 ? nullptr : points[random() % points.size()].Get();
+        switch (random() % 10) {
+        case 0:
+        case 1:
+        case 2: {
+            const unsigned int tag = random() % 3 == 0 ? static_cast<unsigned int>(random() % 4) : record.GenerateTag();
+            model.currentTag = record.GetCurrentTag();
+            const bool isNew = model.tags.emplace(point, tag).second;
+            EXPECT_EQ(record.Record(point, tag), isNew ? S_OK : S_FALSE);
+            break;
+        }
+        case 3:
+        case 4:
+            if (point) {
+                const auto& numbering = numberings[random() % numberings.size()];
+                model.numberings.emplace(point, numbering);
+                record.RecordNumbering(*point, numbering);
+            }
+            break;
+        case 5:
+            if (marks.size() < 6)
+                marks.emplace_back(record.GetMark(), model);
+            break;
+        case 6:
+            if (!marks.empty()) {
+                const auto at = marks.begin() + random() % marks.size();
+                record.ForgetSince(at->first);
+                model = at->second;
+                marks.erase(at, marks.end());
+                for (const auto& kept : points)
+                    agrees(kept.Get());
+                EXPECT_EQ(record.GetCurrentTag(), model.currentTag);
+                EXPECT_EQ(record.GetMark().nbTags, std::ssize(model.tags));
+                EXPECT_EQ(record.GetMark().nbNumberings, std::ssize(model.numberings));
+            }
+            break;
+        default:
+            break;
+        }
+        agrees(point);
+    }
+    for (const auto& kept : points)
+        agrees(kept.Get());
+    agrees(nullptr);
 }
 
 TEST(StreamRecord, BothSidesTagABodyAlikeInTheOrderOfItsCellTags)

@@ -5,8 +5,14 @@
 #include "gorvik/platform/interfaces/KEPPolyQueries.h"
 
 #include <algorithm>
+#include <limits>
+#include <new>
+#include <numeric>
 
 namespace {
+
+/// Curves longer than that have numberings of their own; their vertices cost more than a numbering does.
+constexpr int MaxSharedNumberingSize = 64;
 
 template <class Cell>
 void SortByTag(std::vector<Cell*>& cells, const KEPPolyStreamRecord& cellTags)
@@ -52,20 +58,6 @@ void VisitEntities(const KEPPolyBody& body, const KEPPolyStreamRecord& cellTags,
     }
 }
 
-/// Entries come in insertion order, and nothing else removes them, so those after the first ones are the newer ones.
-/// It allocates nothing, for a write is also taken back when it is left through an exception.
-template <class Map>
-void KeepFirst(Map& map, int count)
-{
-    int position = 0;
-    for (const auto& entry : map) {
-        if (position++ >= count) {
-            const auto newer = entry.key;
-            map.Remove(newer);
-        }
-    }
-}
-
 template <class Object>
 bool Lend(const KEPHashMap<int, KEPRef<Object>>& map, int tag, Object*& object)
 {
@@ -76,18 +68,59 @@ bool Lend(const KEPHashMap<int, KEPRef<Object>>& map, int tag, Object*& object)
 
 } // namespace
 
-bool KEPPolyStreamRecord::FindAddress(const void* address, unsigned int& tag) const
+KEPPolyStreamRecord::Held* KEPPolyStreamRecord::Tag(const void* address, unsigned int tag)
 {
-    const unsigned int* found = _tags.Find(address);
-    tag = found ? *found : 0;
-    return found != nullptr;
+    ReserveOneMore(_tagged);
+    Held& held = _held.FindOrInsert(address, Held()).first;
+    if (held.HasTag())
+        return nullptr;
+    _tagged.push_back(address);
+    held.tag = tag;
+    held.holds |= HasTagBit;
+    return &held;
+}
+
+void KEPPolyStreamRecord::RecordNumbering(const KEPIPolyObject& object, Numbering numbering)
+{
+    ReserveNumbering();
+    Held& held = _held.FindOrInsert(&object, Held()).first;
+    if (!held.HasNumbering())
+        AddNumbering(held, &object, std::move(numbering));
+}
+
+void KEPPolyStreamRecord::AddNumbering(Held& held, const void* address, Numbering&& numbering)
+{
+    _numbered.push_back({address, std::move(numbering)});
+    held.holds |= static_cast<std::uint32_t>(_numbered.size()) << 1;
 }
 
 void KEPPolyStreamRecord::ForgetSince(const Mark& mark)
 {
-    KeepFirst(_tags, mark.nbTags);
-    KeepFirst(_numberings, mark.nbNumberings);
+    // Each address is logged once for its tag and once for its numbering, so the newest go first.
+    const auto forget = [this](const void* address, std::uint32_t kept) {
+        Held& held = *_held.Find(address);
+        held.holds &= kept;
+        if (!held.HasTag())
+            held.tag = 0;
+        if (held.holds == 0)
+            _held.Remove(address);
+    };
+    while (std::ssize(_tagged) > std::max(mark.nbTags, 0)) {
+        forget(_tagged.back(), ~HasTagBit);
+        _tagged.pop_back();
+    }
+    while (std::ssize(_numbered) > std::max(mark.nbNumberings, 0)) {
+        forget(_numbered.back().address, HasTagBit);
+        _numbered.pop_back();
+    }
     _currentTag = mark.currentTag;
+}
+
+void KEPPolyStreamRecord::Reserve(int nbTags, int nbNumberings)
+{
+    _held.Reserve(_held.Size() + std::max(nbTags, 0));
+    _tagged.reserve(_tagged.size() + std::max(nbTags, 0));
+    _numbered.reserve(_numbered.size() + std::max(nbNumberings, 0));
 }
 
 KEPStatus KEPPolyStreamRecord::RecordAllEntities(const KEPPolyBody& body)
@@ -96,10 +129,27 @@ KEPStatus KEPPolyStreamRecord::RecordAllEntities(const KEPPolyBody& body)
     return S_OK;
 }
 
+KEPPolyStreamRecord::Numbering KEPPolyStreamRecord::MakeSequentialNumbering(int nbVertices)
+{
+    if (nbVertices < 0 || nbVertices > MaxSharedNumberingSize)
+        return nullptr;
+    if (nbVertices >= std::ssize(_sequentialNumberings))
+        _sequentialNumberings.resize(nbVertices + 1);
+    Numbering& numbering = _sequentialNumberings[nbVertices];
+    if (!numbering) {
+        std::vector<int> vertices(nbVertices);
+        std::iota(vertices.begin(), vertices.end(), 1);
+        const auto made = std::make_shared<KEPPolyStreamNumbering>();
+        made->vertices = KEPPolySurfaceCompactVertexIndexMapper(vertices);
+        numbering = made;
+    }
+    return numbering;
+}
+
 const KEPPolySurfaceCompactVertexIndexMapper* KEPPolyStreamRecord::GetVertexMapper(const KEPIPolySurface& surface) const
 {
-    const Numbering numbering = FindNumbering(surface);
-    return numbering && !numbering->keepsVertexIds ? &numbering->vertices : nullptr;
+    const Numbering* numbering = NumberingOf(&surface);
+    return numbering && *numbering && !(*numbering)->keepsVertexIds ? &(*numbering)->vertices : nullptr;
 }
 
 template <class Object>

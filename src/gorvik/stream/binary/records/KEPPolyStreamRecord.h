@@ -6,7 +6,12 @@
 #include "gorvik/platform/interfaces/KEPIPolyPoint.h"
 #include "gorvik/stream/binary/records/KEPPolyStreamNumbering.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <new>
+#include <vector>
 
 /// What the streams of one exchange have written so far, each object under a tag by which later records refer to it.
 /// It holds no reference: the objects must stay alive, and keep their ids, for as long as it is in use.
@@ -17,10 +22,10 @@ public:
     unsigned int GetCurrentTag() const { return _currentTag; }
 
     /// An object that is already there keeps its first tag, and gives S_FALSE. The current tag does not change.
-    KEPStatus Record(const KEPPolyCell* cell, unsigned int tag) { return _tags.Insert(cell, tag); }
-    KEPStatus Record(const KEPIPolyCurve* curve, unsigned int tag) { return _tags.Insert(curve, tag); }
-    KEPStatus Record(const KEPIPolyPoint* point, unsigned int tag) { return _tags.Insert(point, tag); }
-    KEPStatus Record(const KEPIPolySurface* surface, unsigned int tag) { return _tags.Insert(surface, tag); }
+    KEPStatus Record(const KEPPolyCell* cell, unsigned int tag) { return RecordAddress(cell, tag); }
+    KEPStatus Record(const KEPIPolyCurve* curve, unsigned int tag) { return RecordAddress(curve, tag); }
+    KEPStatus Record(const KEPIPolyPoint* point, unsigned int tag) { return RecordAddress(point, tag); }
+    KEPStatus Record(const KEPIPolySurface* surface, unsigned int tag) { return RecordAddress(surface, tag); }
 
     /// False, with tag 0, for an object that is not recorded.
     bool Find(const KEPPolyCell* cell, unsigned int& tag) const { return FindAddress(cell, tag); }
@@ -34,7 +39,7 @@ public:
         int nbNumberings = 0;
         unsigned int currentTag = 0;
     };
-    Mark GetMark() const { return {_tags.Size(), _numberings.Size(), _currentTag}; }
+    Mark GetMark() const { return {static_cast<int>(_tagged.size()), static_cast<int>(_numbered.size()), _currentTag}; }
     /// Forgets what was recorded after the mark, and the tags generated since, so that the objects of a write that was
     /// taken back are written in full by the next one.
     void ForgetSince(const Mark& mark);
@@ -45,29 +50,108 @@ public:
 
     /// How a surface or a curve was numbered when it was first written; null when it was not written.
     using Numbering = std::shared_ptr<const KEPPolyStreamNumbering>;
-    Numbering FindNumbering(const KEPIPolyObject& object) const { return _numberings.GetOr(&object); }
-    void RecordNumbering(const KEPIPolyObject& object, Numbering numbering)
+    Numbering FindNumbering(const KEPIPolyObject& object) const
     {
-        _numberings.Insert(&object, std::move(numbering));
+        const Numbering* numbering = NumberingOf(&object);
+        return numbering ? *numbering : nullptr;
     }
+    /// An object that has a numbering already keeps it.
+    void RecordNumbering(const KEPIPolyObject& object, Numbering numbering);
     /// Lends the mapper of a surface that was written; null for any other, and when its vertices keep their ids.
     const KEPPolySurfaceCompactVertexIndexMapper* GetVertexMapper(const KEPIPolySurface& surface) const;
 
 private:
     friend class KEPPolyStreamTagCompare;
     friend class KEPPolyBodyDefaultStreamer;
+    friend class KEPPolyRecordWriter;
+
+    /// What the record holds of one address.
+    struct Held {
+        unsigned int tag = 0;
+        /// Bit 0 says whether the address has a tag; the others are one more than the place of its numbering in
+        /// `_numbered`, or 0 when it has none. An address that holds neither has no entry.
+        std::uint32_t holds = 0;
+
+        bool HasTag() const { return (holds & HasTagBit) != 0; }
+        bool HasNumbering() const { return holds > HasTagBit; }
+    };
+    static constexpr std::uint32_t HasTagBit = 1;
+
+    /// An address and its numbering, in the order in which they were recorded.
+    struct Numbered {
+        const void* address = nullptr;
+        Numbering numbering;
+    };
 
     /// Room for that many more tags and numberings, which the writer of a body knows before it writes.
-    void Reserve(int nbTags, int nbNumberings)
+    void Reserve(int nbTags, int nbNumberings);
+
+    bool FindAddress(const void* address, unsigned int& tag) const
     {
-        _tags.Reserve(_tags.Size() + nbTags);
-        _numberings.Reserve(_numberings.Size() + nbNumberings);
+        const Held* held = _held.Find(address);
+        const bool isTagged = held && held->HasTag();
+        tag = isTagged ? held->tag : 0;
+        return isTagged;
+    }
+    /// Null when the address has no numbering.
+    const Numbering* NumberingOf(const void* address) const
+    {
+        const Held* held = _held.Find(address);
+        return held && held->HasNumbering() ? &_numbered[(held->holds >> 1) - 1].numbering : nullptr;
+    }
+    KEPStatus RecordAddress(const void* address, unsigned int tag) { return Tag(address, tag) ? S_OK : S_FALSE; }
+    /// The entry of an address that it tags, null when it had a tag already.
+    Held* Tag(const void* address, unsigned int tag);
+    /// Tags an object that was written, and gives it its numbering in the same probe when the tag is new and the
+    /// numbering is not null.
+    template <class Object>
+    void RecordWritten(const Object& object, unsigned int tag, Numbering&& numbering)
+    {
+        // The numbering goes by the address of the object's base, which is the object's own as long as no other base
+        // comes before it.
+        const KEPIPolyObject& numbered = object;
+        if (!numbering || static_cast<const void*>(&object) != &numbered) {
+            if (Tag(&object, tag) && numbering)
+                RecordNumbering(numbered, std::move(numbering));
+            return;
+        }
+        ReserveNumbering();
+        if (Held* held = Tag(&object, tag); held && !held->HasNumbering())
+            AddNumbering(*held, &object, std::move(numbering));
     }
 
-    bool FindAddress(const void* address, unsigned int& tag) const;
+    /// Room for one more element, made before anything changes, so that the change that follows cannot fail half way.
+    template <class Element>
+    static void ReserveOneMore(std::vector<Element>& elements)
+    {
+        if (elements.size() == elements.capacity())
+            elements.reserve(std::max<std::size_t>(16, 2 * elements.size()));
+    }
+    void ReserveNumbering()
+    {
+        if (_numbered.size() >= std::numeric_limits<std::uint32_t>::max() / 2)
+            throw std::bad_alloc();
+        ReserveOneMore(_numbered);
+    }
+    /// Gives the entry a numbering; it cannot fail once the room is made.
+    void AddNumbering(Held& held, const void* address, Numbering&& numbering);
 
-    KEPHashMap<const void*, unsigned int> _tags;
-    KEPHashMap<const void*, Numbering> _numberings;
+    /// The numbering of vertices 1 to n, which most curves have, made when first asked for and shared by all; null
+    /// for an n of a size that is not kept.
+    Numbering SequentialNumbering(int nbVertices)
+    {
+        const bool isMade =
+            nbVertices >= 0 && nbVertices < std::ssize(_sequentialNumberings) && _sequentialNumberings[nbVertices];
+        return isMade ? _sequentialNumberings[nbVertices] : MakeSequentialNumbering(nbVertices);
+    }
+    Numbering MakeSequentialNumbering(int nbVertices);
+
+    /// One entry for each address, so that its tag and its numbering come in one probe.
+    KEPHashMap<const void*, Held> _held;
+    /// The tagged addresses in the order in which they were recorded, and the numbered ones, for `ForgetSince`.
+    std::vector<const void*> _tagged;
+    std::vector<Numbered> _numbered;
+    std::vector<Numbering> _sequentialNumberings;
     unsigned int _currentTag = 0;
 };
 
@@ -136,7 +220,12 @@ public:
     unsigned int Hash(const void* element) const override { return TagOf(element); }
 
 private:
-    unsigned int TagOf(const void* element) const { return _record._tags.GetOr(element); }
+    unsigned int TagOf(const void* element) const
+    {
+        unsigned int tag = 0;
+        _record.FindAddress(element, tag);
+        return tag;
+    }
 
     const KEPPolyStreamRecord& _record;
 };

@@ -190,9 +190,7 @@ KEPStatus KEPPolyRecordWriter::Write(const KEPIPolyCurve& curve)
     }
     KEP_TRY(layers.Write(_stream, vertices));
 
-    const auto numbering = std::make_shared<KEPPolyStreamNumbering>();
-    numbering->vertices = KEPPolySurfaceCompactVertexIndexMapper(vertices);
-    return Finish(curve, header, numbering);
+    return Finish(curve, header, NumberingOfWritten(vertices));
 }
 
 KEPStatus KEPPolyRecordWriter::WriteLineVertices(const KEPIPolySurface& surface, std::span<const int> surfaceVertices)

@@ -5,6 +5,9 @@
 #include "gorvik/geometry/meshes/views/KEPPolySubMesh.h"
 #include "gorvik/geometry/tools/KEPPolyTypeVisitors.h"
 
+#include <algorithm>
+#include <ranges>
+
 using namespace KEPPolyRecordFormat;
 
 void KEPPolyRecordWriter::Begin(Header& header)
@@ -35,24 +38,44 @@ KEPPolyRecordWriter::Numbering KEPPolyRecordWriter::NumberAsItIs(const KEPIPolyS
         .keepsTriangleIds = true});
 }
 
-KEPPolyRecordWriter::Numbering KEPPolyRecordWriter::NumberingOf(const KEPIPolySurface& surface)
+KEPPolyRecordWriter::Numbering KEPPolyRecordWriter::NumberingOfWritten(std::span<const int> vertices) const
 {
-    Numbering numbering = _record->FindNumbering(surface);
-    if (!numbering) {
-        numbering = NumberAsItIs(Poly::GetRootSurface(surface));
-        _record->RecordNumbering(surface, numbering);
+    if (!_record)
+        return nullptr;
+    const auto nbVertices = static_cast<int>(vertices.size());
+    if (std::ranges::equal(vertices, std::views::iota(1, nbVertices + 1))) {
+        if (Numbering shared = _record->SequentialNumbering(nbVertices))
+            return shared;
     }
+    const auto numbering = std::make_shared<KEPPolyStreamNumbering>();
+    numbering->vertices = KEPPolySurfaceCompactVertexIndexMapper(vertices);
     return numbering;
 }
 
-KEPPolyRecordWriter::Numbering KEPPolyRecordWriter::NumberingOf(const KEPIPolyCurve& curve)
+const KEPPolyRecordWriter::Numbering& KEPPolyRecordWriter::NumberingOf(const KEPIPolySurface& surface)
 {
-    if (Numbering numbering = _record->FindNumbering(curve))
-        return numbering;
+    if (!_record->NumberingOf(&surface))
+        _record->RecordNumbering(surface, NumberAsItIs(Poly::GetRootSurface(surface)));
+    if (const Numbering& recorded = *_record->NumberingOf(&surface))
+        return recorded;
+    // A null numbering that a caller recorded stands for none.
+    return _unrecorded = NumberAsItIs(Poly::GetRootSurface(surface));
+}
+
+const KEPPolyRecordWriter::Numbering& KEPPolyRecordWriter::NumberingOf(const KEPIPolyCurve& curve)
+{
+    if (!_record->NumberingOf(&curve))
+        _record->RecordNumbering(curve, NumberAsItIs(curve));
+    if (const Numbering& recorded = *_record->NumberingOf(&curve))
+        return recorded;
+    return _unrecorded = NumberAsItIs(curve);
+}
+
+KEPPolyRecordWriter::Numbering KEPPolyRecordWriter::NumberAsItIs(const KEPIPolyCurve& curve)
+{
     const auto numbering = std::make_shared<KEPPolyStreamNumbering>();
     numbering->vertices = KEPPolySurfaceCompactVertexIndexMapper(KEPPolyCollectIds(KEPPolyVerticesOf(curve)));
     numbering->keepsVertexIds = true;
-    _record->RecordNumbering(curve, numbering);
     return numbering;
 }
 

@@ -76,13 +76,13 @@ private:
         return S_OK;
     }
 
-    /// Records the object, unless the stream has failed.
+    /// Records the object, with its numbering when it is newly tagged, unless the stream has failed.
     template <class Object>
-    KEPStatus Finish(const Object& object, const Header& header, const Numbering& numbering = nullptr)
+    KEPStatus Finish(const Object& object, const Header& header, Numbering numbering = nullptr)
     {
         KEP_TRY(_stream.GetStatus());
-        if (_record && _record->Record(&object, header.tag) == S_OK && numbering)
-            _record->RecordNumbering(object, numbering);
+        if (_record)
+            _record->RecordWritten(object, header.tag, std::move(numbering));
         return S_OK;
     }
 
@@ -90,9 +90,14 @@ private:
     void WriteID(const Header& header);
 
     /// What was recorded without being written is taken to have the same ids on the reader's side.
-    Numbering NumberingOf(const KEPIPolySurface& surface);
-    Numbering NumberingOf(const KEPIPolyCurve& curve);
+    /// The numbering that the record holds, which lasts until the record takes another.
+    const Numbering& NumberingOf(const KEPIPolySurface& surface);
+    const Numbering& NumberingOf(const KEPIPolyCurve& curve);
+    static Numbering NumberAsItIs(const KEPIPolyCurve& curve);
     static Numbering NumberAsItIs(const KEPIPolySurface& surface);
+    /// The numbering of an object whose vertices were written in this order, null without a record. Those of vertices
+    /// 1 to n share one, so that writing a curve allocates none.
+    Numbering NumberingOfWritten(std::span<const int> vertices) const;
 
     KEPStatus WriteSurfaceVertex(const KEPPolyStreamNumbering& numbering, int vertex);
     KEPStatus WriteMeshPointDef(const KEPPolyStreamNumbering& numbering, KEPPolyMeshPointDef definition);
@@ -124,6 +129,8 @@ private:
     KEPMathStream& _stream;
     KEPPolyStreamRecord* _record;
     unsigned int _filter;
+    /// What `NumberingOf` lends for an object whose numbering a caller recorded as null.
+    Numbering _unrecorded;
 };
 
 /// Writes, for each vertex, the value that `get(vertex, value)` gives, and stops at its first failure.
