@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 using namespace KEPPolyRecordFormat;
@@ -27,6 +29,20 @@ Word PolylineCodeOf(KEPPolyCurveTypeVisitor::CurveType type)
     const bool isReadAsLine = type == eLine || type == eMeshCurve || type == eMeshCurveConst || type == eEditableCurve;
     return isReadAsLine ? LineCode : LineConstCode;
 }
+
+/// A class of this library's curves whose storage the writer reads, by the type that names it.
+template <KEPPolyCurveTypeVisitor::CurveType Type, class Stored>
+struct StoredCurve {
+    static constexpr KEPPolyCurveTypeVisitor::CurveType type = Type;
+    using Class = Stored;
+};
+
+using StoredCurves =
+    std::tuple<StoredCurve<eSurfaceVertexLine, KEPPolySurfaceVertexLine>,
+               StoredCurve<eCompactSurfaceVertexLine, KEPPolyCompactSurfaceVertexLine>,
+               StoredCurve<eCompactSurfaceVertexLineConst, KEPPolyCompactSurfaceVertexLineConst>,
+               StoredCurve<eLine, KEPPolyLine>, StoredCurve<eLineConst, KEPPolyLineConst>,
+               StoredCurve<eMeshCurve, KEPPolyMeshCurve>, StoredCurve<eMeshCurveConst, KEPPolyMeshCurveConst>>;
 
 /// The vertices of a curve in the order of its iterator and, when asked for a line, the surface vertex that each one
 /// stands on. The curves of this library are read from their storage, others through their interface. Up to a few
@@ -59,27 +75,14 @@ private:
 
     std::size_t Kept() const { return static_cast<std::size_t>(std::min(_nbWalked, _capacity)); }
 
-    /// False for a curve of another class. The type tells the class.
+    /// False for a curve of another class. The type tells the class; only a line has surface vertices to give.
     bool ReadStorage(const KEPIPolyCurve& curve, KEPPolyCurveTypeVisitor::CurveType type, bool withSurfaceVertices)
     {
-        switch (type) {
-        case eSurfaceVertexLine:
-            return ReadStored(static_cast<const KEPPolySurfaceVertexLine&>(curve), withSurfaceVertices);
-        case eCompactSurfaceVertexLine:
-            return ReadStored(static_cast<const KEPPolyCompactSurfaceVertexLine&>(curve), withSurfaceVertices);
-        case eCompactSurfaceVertexLineConst:
-            return ReadStored(static_cast<const KEPPolyCompactSurfaceVertexLineConst&>(curve), withSurfaceVertices);
-        case eLine:
-            return ReadStored(static_cast<const KEPPolyLine&>(curve), false);
-        case eLineConst:
-            return ReadStored(static_cast<const KEPPolyLineConst&>(curve), false);
-        case eMeshCurve:
-            return ReadStored(static_cast<const KEPPolyMeshCurve&>(curve), false);
-        case eMeshCurveConst:
-            return ReadStored(static_cast<const KEPPolyMeshCurveConst&>(curve), false);
-        default:
-            return false;
-        }
+        return [&]<class... Entry>(std::tuple<Entry...>*) {
+            return ((type == Entry::type &&
+                     ReadStored(static_cast<const typename Entry::Class&>(curve), withSurfaceVertices)) ||
+                    ...);
+        }(static_cast<StoredCurves*>(nullptr));
     }
 
     template <class Stored>
