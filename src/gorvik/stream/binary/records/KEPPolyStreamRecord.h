@@ -121,11 +121,13 @@ private:
     }
 
     /// Room for one more element, made before anything changes, so that the change that follows cannot fail half way.
+    /// The room doubles as it runs out, from a few elements.
     template <class Element>
     static void ReserveOneMore(std::vector<Element>& elements)
     {
+        constexpr std::size_t FirstRoom = 16;
         if (elements.size() == elements.capacity())
-            elements.reserve(std::max<std::size_t>(16, 2 * elements.size()));
+            elements.reserve(std::max(FirstRoom, 2 * elements.size()));
     }
     void ReserveNumbering()
     {
